@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+/// What the command line asks for.
+struct AppOptions {
+  bool headless = false;
+  int frames = -1;  ///< run this many frames and exit; -1 = until the window closes
+  std::filesystem::path dataDir;
+  std::filesystem::path settingsFile;
+  int screen = -1;  ///< start at this screen instead of the first
+  std::filesystem::path screenshot;
+  std::filesystem::path script;
+};
+
+/// Parses the command line; returns nullopt after printing help or an error (exit code set).
+std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode);
+
+/// The XDG data home's floorbound folder ($XDG_DATA_HOME/floorbound or ~/.local/share/floorbound).
+std::filesystem::path DefaultDataDir();
+
+/// Runs the game with these options; returns the process exit code.
+int Run(const AppOptions& options);
+
+}  // namespace app

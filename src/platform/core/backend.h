@@ -1,0 +1,28 @@
+#pragma once
+
+#include "platform/audio/audio_backend.h"
+#include "platform/core/math.h"
+#include "platform/render/render_backend.h"
+
+namespace platform {
+
+class Input;
+
+/// What the engine needs of a platform: a screen, its events, drawing, sound and a motor.
+/// The SDL window, the offscreen surface and the headless recorder each implement it.
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  /// The game's viewport in pixels (the letterboxed 9:16 area of a window).
+  virtual Vec2 ScreenSize() const = 0;
+  /// Feeds this frame's events into `input`.
+  virtual void PollEvents(Input& input) = 0;
+  virtual RenderBackend& Renderer() = 0;
+  virtual AudioBackend& Audio() = 0;
+  /// One short vibration.
+  virtual void Vibrate() = 0;
+  /// Text entry on (IME shown) or off, for text inputs.
+  virtual void SetTextInput(bool /*on*/) {}
+};
+
+}  // namespace platform

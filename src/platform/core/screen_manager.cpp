@@ -1,0 +1,123 @@
+#include "platform/core/screen_manager.h"
+
+#include <stdexcept>
+
+#include "platform/core/engine.h"
+#include "platform/design/design_loader.h"
+#include "platform/log/log.h"
+
+namespace platform {
+
+ScreenManager::ScreenManager(Engine& engine, std::vector<std::string> screens)
+    : engine_(engine),
+      screens_(std::move(screens)),
+      persistent_(std::make_unique<Scene>("KeptAlive", -1)) {
+  persistent_->Activate();
+}
+
+ScreenManager::~ScreenManager() { Shutdown(); }
+
+const std::string& ScreenManager::ScreenDocument(int index) const {
+  if (index < 0 || index >= static_cast<int>(screens_.size()))
+    throw std::out_of_range("no screen number " + std::to_string(index));
+  return screens_[static_cast<size_t>(index)];
+}
+
+void ScreenManager::Load(int index) {
+  ScreenDocument(index);  // an unknown number fails now, where the caller can see it
+  pending_ = index;
+}
+
+std::unique_ptr<Scene> ScreenManager::Build(int index, const Json& document) {
+  const std::string& name = ScreenDocument(index);
+  auto scene = std::make_unique<Scene>(name, index);
+  for (auto& root : design::BuildScreen(document, name)) scene->AddRoot(std::move(root));
+  return scene;
+}
+
+void ScreenManager::Replace(std::unique_ptr<Scene> next) {
+  std::unique_ptr<Scene> old = std::move(active_);
+  active_ = std::move(next);
+  if (old) {
+    // The old screen's elements go in this frame's destroy phase; until then nothing finds
+    // them, since the searches only look at the active screen.
+    for (auto& root : old->ReleaseRoots()) engine_.QueueDestroyOwned(std::move(root));
+  }
+  active_->Activate();
+  engine_.FlushStarts();
+}
+
+void ScreenManager::LoadNow(int index) {
+  Json doc = design::ReadDocument(engine_.AssetPath(ScreenDocument(index)), ScreenDocument(index));
+  Replace(Build(index, doc));
+}
+
+void ScreenManager::SetActive(std::unique_ptr<Scene> scene) { Replace(std::move(scene)); }
+
+std::shared_ptr<AsyncScreenLoad> ScreenManager::LoadAsync(int index) {
+  auto op = std::make_shared<AsyncScreenLoad>();
+  op->index_ = index;
+  const std::string name = ScreenDocument(index);
+  const auto path = engine_.AssetPath(name);
+  op->document_ = std::async(std::launch::async,
+                             [path, name] { return design::ReadDocument(path, name); });
+  async_.push_back(op);
+  return op;
+}
+
+void ScreenManager::KeepAlive(Element* element) {
+  if (!element) return;
+  if (element->GetScene() == persistent_.get()) return;
+  std::unique_ptr<Element> owned;
+  if (element->Parent()) {
+    const Vec3 world = element->WorldPosition();
+    owned = element->Detach();
+    owned->SetLocalPosition(world);
+  } else if (Scene* s = element->GetScene()) {
+    owned = s->TakeRoot(element);
+  }
+  if (owned) persistent_->AddRoot(std::move(owned));
+}
+
+void ScreenManager::ApplyPending() {
+  for (size_t i = 0; i < async_.size();) {
+    auto& op = async_[i];
+    if (!op->failed_ && op->document_.valid() &&
+        op->document_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+      op->progress_ = 0.9f;
+    }
+    if (op->progress_ >= 0.9f && op->allowActivation_ && !op->failed_) {
+      try {
+        Json doc = op->document_.get();
+        Replace(Build(op->index_, doc));
+        op->progress_ = 1;
+        op->done_ = true;
+      } catch (const std::exception& e) {
+        log::Error(std::string("Screen load failed: ") + e.what());
+        op->failed_ = true;
+      }
+    }
+    if (op->done_ || op->failed_)
+      async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
+    else
+      ++i;
+  }
+  if (pending_ >= 0) {
+    const int index = pending_;
+    pending_ = -1;
+    try {
+      LoadNow(index);
+    } catch (const std::exception& e) {
+      log::Error(std::string("Screen load failed: ") + e.what());
+    }
+  }
+}
+
+void ScreenManager::Shutdown() {
+  async_.clear();
+  active_.reset();
+  persistent_ = std::make_unique<Scene>("KeptAlive", -1);
+  persistent_->Activate();
+}
+
+}  // namespace platform

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/math.h"
+
+namespace platform {
+
+enum class FillMethod { Horizontal, Vertical, Radial360 };
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Middle, Bottom };
+enum class TextOverflow { Wrap, Overflow, Truncate };
+
+/// A picture (or a plain colour quad when `picture` is empty) drawn into `rect`, a rectangle
+/// in the element's own space, mapped to screen pixels (y up) by `transform`.
+struct ImageDraw {
+  std::string picture;
+  Affine2 transform;
+  Rect rect;
+  Color color;
+  bool filled = false;  ///< whether the fill settings below apply
+  FillMethod fillMethod = FillMethod::Horizontal;
+  float fillAmount = 1;
+  int fillOrigin = 0;  ///< horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 top
+  bool fillClockwise = true;
+  bool preserveAspect = false;
+};
+
+/// UTF-8 text laid out inside `rect` (element space) and mapped by `transform`.
+struct TextDraw {
+  std::string text;
+  Affine2 transform;
+  Rect rect;
+  float fontSize = 36;
+  Color color;
+  HAlign hAlign = HAlign::Center;
+  VAlign vAlign = VAlign::Middle;
+  TextOverflow overflow = TextOverflow::Wrap;
+  bool bold = false;
+  Color outline = Color::Clear();  ///< an outline colour with alpha 0 draws none
+};
+
+/// What a backend draws with. Called only in the render phase, in draw order.
+class RenderBackend {
+ public:
+  virtual ~RenderBackend() = default;
+  virtual void BeginFrame(Vec2 screenSize) = 0;
+  virtual void DrawImage(const ImageDraw& draw) = 0;
+  virtual void DrawText(const TextDraw& draw) = 0;
+  virtual void EndFrame() = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/render/renderer.h"
+
+#include <algorithm>
+
+#include "platform/core/element.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphic.h"
+#include "platform/ui/canvas.h"
+
+namespace platform {
+
+void Renderer::Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder,
+                    int layer) {
+  if (!e.ActiveSelf()) return;
+  const Affine2 world = parent * e.LocalMatrix();
+  if (e.Layer() > layer) layer = e.Layer();
+  for (const auto& c : e.Components()) {
+    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled())
+      alpha *= group->alpha;
+  }
+  if (alpha <= 0) return;
+  const Affine2 toScreen = space == 0 ? worldToScreen_ * world : world;
+  for (const auto& c : e.Components()) {
+    auto* g = dynamic_cast<Graphic*>(c.get());
+    if (!g || !g->Enabled() || g->PendingRemoval()) continue;
+    items_.push_back({space, sortOrder, layer, items_.size(), g, toScreen, alpha});
+  }
+  for (const auto& child : e.Children()) Walk(*child, world, alpha, space, sortOrder, layer);
+}
+
+void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
+  items_.clear();
+  Camera* camera = Camera::Main();
+  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+  auto walkScene = [&](Scene* scene) {
+    if (!scene) return;
+    for (const auto& root : scene->Roots()) {
+      int space = 0, sortOrder = 0;
+      if (auto* canvas = root->GetComponent<Canvas>()) {
+        if (canvas->mode == CanvasMode::Overlay) {
+          canvas->FitToScreen(screenSize);
+          space = 1;
+        }
+        sortOrder = canvas->sortOrder;
+      }
+      Walk(*root, Affine2::Identity(), 1.0f, space, sortOrder, 0);
+    }
+  };
+  walkScene(&engine.Screens().Persistent());
+  walkScene(engine.Screens().Active());
+  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+    if (a.space != b.space) return a.space < b.space;
+    if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
+    if (a.layer != b.layer) return a.layer < b.layer;
+    return a.sequence < b.sequence;
+  });
+
+  backend.BeginFrame(screenSize);
+  hits_.clear();
+  for (auto& item : items_) {
+    DrawContext ctx{backend, item.toScreen, item.alpha};
+    item.graphic->Draw(ctx);
+    Element* e = item.graphic->GetElement();
+    hits_.push_back({e, item.toScreen.Inverse(), e->LocalRect(), item.graphic->raycastTarget});
+  }
+  backend.EndFrame();
+  lastDrawCount_ = items_.size();
+}
+
+std::vector<Element*> Renderer::RaycastAll(Vec2 screenPos) const {
+  std::vector<Element*> out;
+  for (auto it = hits_.rbegin(); it != hits_.rend(); ++it) {
+    if (!it->raycastTarget) continue;
+    Element* e = it->element.Get();
+    if (!e || !e->ActiveInHierarchy() || e->IsDestroying()) continue;
+    if (!it->rect.Contains(it->toLocal.Apply(screenPos))) continue;
+    bool accepted = true;
+    for (const auto& c : e->Components())
+      if (c->Enabled() && !c->IsRaycastLocationValid(screenPos)) accepted = false;
+    if (accepted && std::find(out.begin(), out.end(), e) == out.end()) out.push_back(e);
+  }
+  return out;
+}
+
+Element* Renderer::Raycast(Vec2 screenPos) const {
+  auto all = RaycastAll(screenPos);
+  return all.empty() ? nullptr : all.front();
+}
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <vector>
+
+#include "platform/core/handles.h"
+#include "platform/core/math.h"
+#include "platform/render/render_backend.h"
+
+namespace platform {
+
+class Engine;
+class Graphic;
+class Element;
+
+/// Builds each frame's draw list from the kept-alive elements and the active screen: world
+/// canvases (through the main camera) below overlay canvases, then by canvas sort order,
+/// drawing layer and tree order. Keeps what it drew for the next frame's hit tests.
+class Renderer {
+ public:
+  struct HitEntry {
+    ElementRef element;
+    Affine2 toLocal;  ///< screen pixels to the element's own space
+    Rect rect;
+    bool raycastTarget;
+  };
+
+  void Render(Engine& engine, RenderBackend& backend, Vec2 screenSize);
+
+  /// The front-most element under `screenPos` that takes hits and whose components all accept
+  /// the position; null when none.
+  Element* Raycast(Vec2 screenPos) const;
+  /// Every element under `screenPos` that takes hits, front to back.
+  std::vector<Element*> RaycastAll(Vec2 screenPos) const;
+
+  size_t LastDrawCount() const { return lastDrawCount_; }
+
+ private:
+  struct Item {
+    int space;  // 0 world, 1 overlay
+    int sortOrder;
+    int layer;
+    size_t sequence;
+    Graphic* graphic;
+    Affine2 toScreen;
+    float alpha;
+  };
+  void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer);
+
+  std::vector<Item> items_;
+  std::vector<HitEntry> hits_;
+  size_t lastDrawCount_ = 0;
+  Affine2 worldToScreen_;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/core/element.h"
+#include "platform/core/engine.h"
+#include "platform/net/fake_http_client.h"
+#include "platform/store/memory_store.h"
+#include "platform/util/json.h"
+
+namespace harness {
+
+struct Options {
+  /// Design documents by screen number; empty: the game's own screens.
+  std::vector<std::string> screens;
+  /// Game time of one frame.
+  int64_t frameUs = 10'000;
+  platform::Vec2 screen{1080, 1920};
+  /// Register the game's component types too (not only the engine's).
+  bool gameTypes = true;
+};
+
+/// The engine, headless, with a manual clock, an in-memory store and a scriptable HTTP client.
+/// Drives it like a player: frames and time, drags and clicks through the real input path,
+/// and reads back what the screen shows and what was stored.
+class Harness {
+ public:
+  explicit Harness(Options options = {});
+  ~Harness();
+
+  platform::Engine& engine() { return *engine_; }
+  platform::HeadlessBackend backend;
+  platform::MemoryStore store;
+  platform::FakeHttpClient http;
+
+  /// Builds screen `n` now, as at start-up.
+  void LoadScreen(int n);
+  /// Builds a screen from an inline document (tests of the engine itself).
+  void LoadDesign(const platform::Json& document, const std::string& name = "test.json");
+  void LoadDesign(const std::string& jsonText, const std::string& name = "test.json");
+
+  void Frames(int n);
+  /// Runs frames until `ms` of game time have passed.
+  void AdvanceMs(int64_t ms);
+  int64_t NowMs() const { return engine_->TimeUs() / 1000; }
+
+  /// Presses at the centre of `from`, moves in `steps` frames to the centre of `to`, releases.
+  void Drag(const std::string& from, const std::string& to, int steps = 8);
+  void Drag(platform::Vec2 from, platform::Vec2 to, int steps = 8);
+  /// Presses and releases over the element at `path` (fails the test if something else would
+  /// take the click).
+  void Click(const std::string& path);
+  void PressKey(int key);
+
+  /// An element of the active screen (or of the kept-alive ones) by path; fails if missing.
+  platform::Element* Find(const std::string& path);
+  platform::Element* TryFind(const std::string& path);
+  std::string LabelText(const std::string& path);
+  bool Visible(const std::string& path);
+  float Fill(const std::string& path);
+  std::optional<std::string> Stored(const std::string& key) { return store.Get(key); }
+
+  /// The centre of an element in screen pixels.
+  platform::Vec2 ScreenCenter(const platform::Element& e);
+
+ private:
+  Options options_;
+  std::unique_ptr<platform::Engine> engine_;
+};
+
+}  // namespace harness
