@@ -26,6 +26,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   eo.backend = &backend;
   eo.store = &store;
   eo.http = &http;
+  eo.assetsRoot = options_.assetsRoot;
   if (options_.screens.empty()) {
     int count = 0;
     const char* const* docs = game::ScreenDocuments(count);
@@ -43,15 +44,15 @@ void Harness::LoadScreen(int n) {
   engine_->GetRenderer().Render(*engine_, backend.Renderer(), backend.ScreenSize());
 }
 
-void Harness::LoadDesign(const Json& document, const std::string& name) {
+void Harness::LoadDesignJson(const Json& document, const std::string& name) {
   auto scene = std::make_unique<Scene>(name, 0);
   for (auto& root : design::BuildScreen(document, name)) scene->AddRoot(std::move(root));
   engine_->Screens().SetActive(std::move(scene));
   engine_->GetRenderer().Render(*engine_, backend.Renderer(), backend.ScreenSize());
 }
 
-void Harness::LoadDesign(const std::string& jsonText, const std::string& name) {
-  LoadDesign(Json::parse(jsonText), name);
+void Harness::LoadDesign(std::string_view jsonText, const std::string& name) {
+  LoadDesignJson(Json::parse(jsonText), name);
 }
 
 void Harness::Frames(int n) {

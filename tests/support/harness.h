@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,6 +23,26 @@ struct Options {
   platform::Vec2 screen{1080, 1920};
   /// Register the game's component types too (not only the engine's).
   bool gameTypes = true;
+  /// Assets folder; empty: the game's own.
+  std::filesystem::path assetsRoot;
+
+  /// Only the engine's component types: for tests of the engine itself.
+  Options& EngineOnly() {
+    gameTypes = false;
+    return *this;
+  }
+  Options& Screens(std::vector<std::string> s) {
+    screens = std::move(s);
+    return *this;
+  }
+  Options& Assets(std::filesystem::path root) {
+    assetsRoot = std::move(root);
+    return *this;
+  }
+  Options& FrameUs(int64_t us) {
+    frameUs = us;
+    return *this;
+  }
 };
 
 /// The engine, headless, with a manual clock, an in-memory store and a scriptable HTTP client.
@@ -40,8 +61,8 @@ class Harness {
   /// Builds screen `n` now, as at start-up.
   void LoadScreen(int n);
   /// Builds a screen from an inline document (tests of the engine itself).
-  void LoadDesign(const platform::Json& document, const std::string& name = "test.json");
-  void LoadDesign(const std::string& jsonText, const std::string& name = "test.json");
+  void LoadDesign(std::string_view jsonText, const std::string& name = "test.json");
+  void LoadDesignJson(const platform::Json& document, const std::string& name = "test.json");
 
   void Frames(int n);
   /// Runs frames until `ms` of game time have passed.

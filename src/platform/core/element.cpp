@@ -9,9 +9,7 @@ namespace platform {
 
 ElementRef::ElementRef(const Element* e) : id_(e ? e->Id() : ObjectId{}) {}
 
-Element::Element(std::string name) : name_(std::move(name)) {
-  id_ = ObjectTable::Get().Add(this);
-}
+Element::Element(std::string name) : name_(std::move(name)) { id_ = ObjectTable::Get().Add(this); }
 
 Element::~Element() {
   // Hooks first, while the whole subtree still exists; then children; then components.

@@ -59,7 +59,9 @@ class Engine {
   uint64_t FrameCount() const { return frame_; }
 
   const std::filesystem::path& AssetsRoot() const { return assetsRoot_; }
-  std::filesystem::path AssetPath(std::string_view relative) const { return assetsRoot_ / relative; }
+  std::filesystem::path AssetPath(std::string_view relative) const {
+    return assetsRoot_ / relative;
+  }
 
   Backend& GetBackend() { return *backend_; }
   Input& GetInput() { return input_; }

@@ -34,7 +34,9 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(const T* c);  // NOLINT: implicit on purpose
 
-  T* Get() const { return static_cast<T*>(static_cast<Component*>(ObjectTable::Get().Resolve(id_))); }
+  T* Get() const {
+    return static_cast<T*>(static_cast<Component*>(ObjectTable::Get().Resolve(id_)));
+  }
   T* operator->() const { return Get(); }
   T& operator*() const { return *Get(); }
   explicit operator bool() const { return Get() != nullptr; }

@@ -68,7 +68,7 @@ struct Affine2 {
     return Translate(t) * Rotate(degrees) * Scale(s);
   }
   Affine2 operator*(const Affine2& o) const {
-    return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d,
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
             b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
   }
   Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
@@ -88,7 +88,9 @@ struct Affine2 {
 /// An axis-aligned rectangle: min corner and size.
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
-  constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr bool Contains(Vec2 p) const {
+    return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h;
+  }
   constexpr Vec2 Center() const { return {x + w / 2, y + h / 2}; }
 };
 

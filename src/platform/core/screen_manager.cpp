@@ -59,8 +59,8 @@ std::shared_ptr<AsyncScreenLoad> ScreenManager::LoadAsync(int index) {
   op->index_ = index;
   const std::string name = ScreenDocument(index);
   const auto path = engine_.AssetPath(name);
-  op->document_ = std::async(std::launch::async,
-                             [path, name] { return design::ReadDocument(path, name); });
+  op->document_ =
+      std::async(std::launch::async, [path, name] { return design::ReadDocument(path, name); });
   async_.push_back(op);
   return op;
 }

@@ -274,7 +274,8 @@ class Builder {
     auto type = node.find("type");
     if (type == node.end() || !type->is_string()) ctx_.Fail(path, "missing \"type\"");
     const TypeInfo* info = TypeRegistry::Get().Find(type->get<std::string>());
-    if (!info) ctx_.Fail(Join(path, "type"), "unknown component type \"" + type->get<std::string>() + "\"");
+    if (!info)
+      ctx_.Fail(Join(path, "type"), "unknown component type \"" + type->get<std::string>() + "\"");
     Component* c = e.AddComponent(info->create());
     ReadFields(*c, *info, node, path);
   }
@@ -350,9 +351,11 @@ std::vector<std::unique_ptr<Element>> BuildScreen(const Json& document, const st
   LoadContext ctx(name, AssetsRoot());
   if (!document.is_object()) ctx.Fail("", "expected {\"roots\": [...]}");
   auto roots = document.find("roots");
-  if (roots == document.end() || !roots->is_array()) ctx.Fail("/roots", "expected an array of elements");
+  if (roots == document.end() || !roots->is_array())
+    ctx.Fail("/roots", "expected an array of elements");
   for (auto it = document.begin(); it != document.end(); ++it)
-    if (it.key() != "roots" && it.key() != "comment") ctx.Fail("/" + it.key(), "unknown key of a screen");
+    if (it.key() != "roots" && it.key() != "comment")
+      ctx.Fail("/" + it.key(), "unknown key of a screen");
   Builder builder(ctx);
   std::vector<std::unique_ptr<Element>> out;
   std::vector<Element*> raw;

@@ -31,7 +31,8 @@ struct FieldIO<M, std::enable_if_t<std::is_arithmetic_v<M> && !std::is_same_v<M,
 template <>
 struct FieldIO<bool> {
   static void Read(bool& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    if (!j.is_boolean()) ctx.Fail(path, "expected true or false, found " + field_detail::Describe(j));
+    if (!j.is_boolean())
+      ctx.Fail(path, "expected true or false, found " + field_detail::Describe(j));
     out = j.get<bool>();
   }
   static void Copy(bool& dst, const bool& src, const CopyContext&) { dst = src; }
@@ -106,7 +107,8 @@ struct AssetFieldIO {
       out.path.clear();
       return;
     }
-    if (!j.is_string()) ctx.Fail(path, "expected an asset path, found " + field_detail::Describe(j));
+    if (!j.is_string())
+      ctx.Fail(path, "expected an asset path, found " + field_detail::Describe(j));
     out.path = j.get<std::string>();
     if (!out.path.empty()) ctx.CheckAsset(path, out.path);
   }
@@ -128,7 +130,8 @@ struct FieldIO<ElementRef> {
       out = nullptr;
       return;
     }
-    if (!j.is_string()) ctx.Fail(path, "expected an element path, found " + field_detail::Describe(j));
+    if (!j.is_string())
+      ctx.Fail(path, "expected an element path, found " + field_detail::Describe(j));
     const std::string target = j.get<std::string>();
     ctx.Defer([&out, target, &ctx, path] {
       Element* e = ctx.Resolve(target);
@@ -148,7 +151,8 @@ struct FieldIO<Ref<T>> {
       out = nullptr;
       return;
     }
-    if (!j.is_string()) ctx.Fail(path, "expected an element path, found " + field_detail::Describe(j));
+    if (!j.is_string())
+      ctx.Fail(path, "expected an element path, found " + field_detail::Describe(j));
     const std::string target = j.get<std::string>();
     ctx.Defer([&out, target, &ctx, path] {
       Element* e = ctx.Resolve(target);

@@ -32,7 +32,9 @@ class CopyContext {
   void Map(ObjectId from, ObjectId to) { map_[Key(from)] = to; }
   ElementRef Remap(const ElementRef& ref) const {
     auto it = map_.find(Key(ref.Id()));
-    return it == map_.end() ? ref : ElementRef(static_cast<Element*>(ObjectTable::Get().Resolve(it->second)));
+    return it == map_.end()
+               ? ref
+               : ElementRef(static_cast<Element*>(ObjectTable::Get().Resolve(it->second)));
   }
   template <class T>
   Ref<T> Remap(const Ref<T>& ref) const {
@@ -92,36 +94,33 @@ class TypeBuilder {
   TypeBuilder& Field(std::string name, M C::*member) {
     static_assert(std::is_base_of_v<C, T>);
     M T::*m = member;
-    info_.fields.push_back(FieldInfo{
-        name,
-        [m](Component& c, const Json& j, LoadContext& ctx, const std::string& path) {
-          FieldIO<M>::Read(static_cast<T&>(c).*m, j, ctx, path);
-        },
-        [m](Component& dst, const Component& src, const CopyContext& ctx) {
-          FieldIO<M>::Copy(static_cast<T&>(dst).*m, static_cast<const T&>(src).*m, ctx);
-        }});
+    info_.fields.push_back(
+        FieldInfo{name,
+                  [m](Component& c, const Json& j, LoadContext& ctx, const std::string& path) {
+                    FieldIO<M>::Read(static_cast<T&>(c).*m, j, ctx, path);
+                  },
+                  [m](Component& dst, const Component& src, const CopyContext& ctx) {
+                    FieldIO<M>::Copy(static_cast<T&>(dst).*m, static_cast<const T&>(src).*m, ctx);
+                  }});
     return *this;
   }
 
   template <class C>
   TypeBuilder& Method(std::string name, void (C::*method)()) {
-    info_.methods[name] = MethodInfo{[method](Component& c, const std::string&) {
-      (static_cast<T&>(c).*method)();
-    }};
+    info_.methods[name] =
+        MethodInfo{[method](Component& c, const std::string&) { (static_cast<T&>(c).*method)(); }};
     return *this;
   }
   template <class C>
   TypeBuilder& Method(std::string name, void (C::*method)(const std::string&)) {
-    info_.methods[name] = MethodInfo{[method](Component& c, const std::string& arg) {
-      (static_cast<T&>(c).*method)(arg);
-    }};
+    info_.methods[name] = MethodInfo{
+        [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); }};
     return *this;
   }
   template <class C>
   TypeBuilder& Method(std::string name, void (C::*method)(std::string)) {
-    info_.methods[name] = MethodInfo{[method](Component& c, const std::string& arg) {
-      (static_cast<T&>(c).*method)(arg);
-    }};
+    info_.methods[name] = MethodInfo{
+        [method](Component& c, const std::string& arg) { (static_cast<T&>(c).*method)(arg); }};
     return *this;
   }
 

@@ -14,13 +14,26 @@ namespace {
 void Dispatch(Component& c, unsigned kind, PointerEventData& data) {
   try {
     switch (kind) {
-      case kPointerDown: c.OnPointerDown(data); break;
-      case kPointerUp: c.OnPointerUp(data); break;
-      case kPointerClick: c.OnPointerClick(data); break;
-      case kBeginDrag: c.OnBeginDrag(data); break;
-      case kDrag: c.OnDrag(data); break;
-      case kEndDrag: c.OnEndDrag(data); break;
-      default: break;
+      case kPointerDown:
+        c.OnPointerDown(data);
+        break;
+      case kPointerUp:
+        c.OnPointerUp(data);
+        break;
+      case kPointerClick:
+        c.OnPointerClick(data);
+        break;
+      case kBeginDrag:
+        c.OnBeginDrag(data);
+        break;
+      case kDrag:
+        c.OnDrag(data);
+        break;
+      case kEndDrag:
+        c.OnEndDrag(data);
+        break;
+      default:
+        break;
     }
   } catch (const std::exception& e) {
     log::Error(std::string("Unhandled error in a pointer handler: ") + e.what());
@@ -53,9 +66,15 @@ Element* EventSystem::Bubble(Element* from, unsigned kind, PointerEventData& dat
 void EventSystem::Process(const Input& input) {
   for (const auto& e : input.PointerEvents()) {
     switch (e.kind) {
-      case PointerInput::Down: Down(e); break;
-      case PointerInput::Move: Move(e); break;
-      case PointerInput::Up: Up(e); break;
+      case PointerInput::Down:
+        Down(e);
+        break;
+      case PointerInput::Move:
+        Move(e);
+        break;
+      case PointerInput::Up:
+        Up(e);
+        break;
     }
   }
 }

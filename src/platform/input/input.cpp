@@ -41,6 +41,8 @@ void Input::BeginFrame(Vec2 screenSize) {
   }
 }
 
-bool Input::KeyDown(int key) const { return std::find(keys_.begin(), keys_.end(), key) != keys_.end(); }
+bool Input::KeyDown(int key) const {
+  return std::find(keys_.begin(), keys_.end(), key) != keys_.end();
+}
 
 }  // namespace platform

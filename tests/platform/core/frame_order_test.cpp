@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/screen_manager.h"
+#include "platform/render/graphic.h"
+#include "support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+/// Notes every place of the frame it is called from.
+class Probe : public Graphic {
+ public:
+  void Update() override { gLog.push_back("update"); }
+  void OnDestroy() override { gLog.push_back("destroy"); }
+  unsigned PointerHandlers() const override { return kPointerDown; }
+  void OnPointerDown(PointerEventData&) override { gLog.push_back("input"); }
+  void Draw(DrawContext&) override { gLog.push_back("render"); }
+  static void Reflect(TypeBuilder<Probe>& t) { ReflectGraphic(t); }
+};
+
+/// Notes when a screen it is on becomes live.
+class ScreenProbe : public Component {
+ public:
+  void Awake() override { gLog.push_back("screen-change"); }
+  static void Reflect(TypeBuilder<ScreenProbe>&) {}
+};
+
+TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
+  RegisterComponent<Probe>("Probe");
+  RegisterComponent<ScreenProbe>("ScreenProbe");
+  const std::string dir = ::testing::TempDir() + "/frame_order";
+  std::filesystem::create_directories(dir + "/screens");
+  {
+    std::ofstream(dir + "/screens/next.json")
+        << R"({"roots": [{"name": "Next", "components": [{"type": "Canvas"}, {"type": "ScreenProbe"}],
+               "children": [{"name": "P", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})";
+  }
+  harness::Harness h{harness::Options().EngineOnly().Screens({"screens/next.json"}).Assets(dir)};
+  h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Probe", "rect": {"size": [200, 200]}, "components": [{"type": "Probe"}]},
+      {"name": "Doomed", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})");
+  Element* probe = h.Find("Canvas/Probe");
+  auto* probeComponent = probe->GetComponent<Probe>();
+  h.Frames(1);
+
+  // Everything below happens in one frame.
+  auto& engine = h.engine();
+  auto task = [](Component*) -> Task {
+    co_await NextFrame{};
+    gLog.push_back("tasks");
+    co_await EndOfFrame{};
+    gLog.push_back("end-of-frame");
+  };
+  engine.AddPhaseHook(FramePhase::Tweens, [](float) { gLog.push_back("tweens"); });
+  engine.AddPhaseHook(FramePhase::Skeleton, [](float) { gLog.push_back("skeleton"); });
+  engine.AddPhaseHook(FramePhase::Particles, [](float) { gLog.push_back("particles"); });
+  gLog.clear();
+  probeComponent->StartTask(task(probeComponent));  // waits for the next frame's task phase
+  engine.MainQueue().Post([] { gLog.push_back("main-queue"); });
+  h.backend.QueuePointer({PointerInput::Down, 0, h.ScreenCenter(*probe)});
+  h.Find("Canvas/Doomed")->Destroy();
+  engine.Screens().Load(0);
+  engine.RunFrame(10'000);
+
+  // Remove repeated notes of one phase (two probes update and draw).
+  std::vector<std::string> order;
+  for (auto& s : gLog)
+    if (order.empty() || order.back() != s) order.push_back(s);
+  // The old screen's probes are destroyed in the destroy phase, after the new screen woke.
+  EXPECT_EQ(order, (std::vector<std::string>{"main-queue", "input", "update", "tasks", "tweens",
+                                             "skeleton", "particles", "end-of-frame",
+                                             "screen-change", "destroy", "render"}));
+  gLog.clear();
+}
+
+}  // namespace
