@@ -34,6 +34,8 @@ Engine::Engine(EngineOptions options)
   if (!backend_) throw std::invalid_argument("the engine needs a backend");
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
   gCurrent = this;
+  static uint64_t serials = 0;
+  serial_ = ++serials;
   scheduler_.SetNow(0, 0);
   scheduler_.MakeCurrent();
   screens_ = std::make_unique<ScreenManager>(*this, std::move(options.screens));

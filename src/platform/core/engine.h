@@ -43,6 +43,8 @@ class Engine {
   Engine& operator=(const Engine&) = delete;
 
   static Engine& Current();
+  /// Distinguishes engines made one after another (tests make one per case).
+  uint64_t Serial() const { return serial_; }
   static Engine* CurrentOrNull();
 
   /// Runs one frame, `dtUs` microseconds of game time after the previous one, in the order of
@@ -127,6 +129,7 @@ class Engine {
   float deltaSeconds_ = 0;
   uint64_t frame_ = 0;
   bool quit_ = false;
+  uint64_t serial_ = 0;
 };
 
 }  // namespace platform

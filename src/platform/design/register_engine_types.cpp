@@ -1,6 +1,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/design/design_loader.h"
 #include "platform/render/camera.h"
+#include "platform/render/particle_system.h"
+#include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -19,6 +21,8 @@ void RegisterEngineTypes() {
   RegisterComponent<CanvasGroup>("CanvasGroup");
   RegisterComponent<Camera>("Camera");
   RegisterComponent<AudioSource>("AudioSource");
+  RegisterComponent<SkeletonGraphic>("SkeletonGraphic");
+  RegisterComponent<ParticleSystem>("ParticleSystem");
 }
 
 }  // namespace platform::design
