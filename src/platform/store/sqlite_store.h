@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+
+#include "platform/store/key_value_store.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform {
+
+/// A KeyValueStore in one SQLite file (the game keeps `prefs.sqlite3` in its data folder).
+///
+/// Every Set is its own transaction and stays in the tens of microseconds: the file is in WAL
+/// mode without fsync on commit, and the WAL is folded back into the database by a background
+/// thread with its own connection rather than inside a write on the caller's thread. A killed
+/// process never leaves the file damaged; see the .cpp for what a power loss can cost.
+///
+/// Frame thread only (the background thread never touches this object's connection).
+class SqliteStore final : public KeyValueStore {
+ public:
+  /// Opens or creates `file`, creating its parent folders. Returns nullptr and logs an error
+  /// when the folder or the file cannot be created, or the file is not a database.
+  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file);
+
+  /// Runs a last checkpoint (waiting for it) and closes the file.
+  ~SqliteStore() override;
+  SqliteStore(const SqliteStore&) = delete;
+  SqliteStore& operator=(const SqliteStore&) = delete;
+
+  std::optional<std::string> Get(std::string_view key) override;
+  bool Set(std::string_view key, std::string_view value) override;
+  bool Has(std::string_view key) override;
+  void Remove(std::string_view key) override;
+  void RemoveAll() override;
+  std::vector<std::string> Keys() override;
+
+  /// Runs SQLite's integrity check; true when it finds nothing wrong (problems are logged).
+  bool IntegrityOk();
+  /// How many checkpoints the background thread has completed so far (for diagnostics).
+  uint64_t CheckpointCount() const;
+
+ private:
+  class Checkpointer;
+
+  SqliteStore(sqlite3* db, std::unique_ptr<Checkpointer> checkpointer);
+  bool Prepare();
+  bool Exec(const char* sql, const char* what);
+  void LogFailure(const char* what);
+  static int OnWalCommit(void* self, sqlite3* db, const char* dbName, int walPages);
+
+  sqlite3* db_ = nullptr;
+  std::unique_ptr<Checkpointer> checkpointer_;
+  sqlite3_stmt* get_ = nullptr;
+  sqlite3_stmt* has_ = nullptr;
+  sqlite3_stmt* upsert_ = nullptr;
+  sqlite3_stmt* delete_ = nullptr;
+  sqlite3_stmt* deleteAll_ = nullptr;
+  sqlite3_stmt* keys_ = nullptr;
+};
+
+}  // namespace platform
