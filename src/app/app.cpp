@@ -1,18 +1,54 @@
 #include "app/app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
+#include "app/script_player.h"
 #include "platform/backend/headless/headless_backend.h"
+#include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
 #include "platform/store/sqlite_store.h"
+#include "platform/util/json.h"
 #include "screens/game_types.h"
 
 namespace app {
+
+namespace {
+
+constexpr int64_t FRAME_US = 1'000'000 / 60;
+constexpr int64_t MAX_FRAME_US = 100'000;
+constexpr int SCREENSHOT_FRAMES = 60;
+
+// The settings file's "font" member ("path" or "path#index"), empty when it has none.
+std::string FontSetting(const std::filesystem::path& settingsFile) {
+  if (settingsFile.empty()) return {};
+  std::ifstream in(settingsFile, std::ios::binary);
+  if (!in) {
+    platform::log::Error("Cannot read the settings file " + settingsFile.string());
+    return {};
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string error;
+  auto doc = platform::ParseJson(text.str(), &error);
+  if (!doc) {
+    platform::log::ErrorF("Settings file {} is not JSON: {}", settingsFile.string(), error);
+    return {};
+  }
+  if (doc->is_object() && doc->contains("font") && (*doc)["font"].is_string())
+    return (*doc)["font"].get<std::string>();
+  return {};
+}
+
+}  // namespace
 
 std::filesystem::path DefaultDataDir() {
   if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
@@ -29,13 +65,28 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--frames", o.frames, "Run this many frames, then exit");
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved profile (default: XDG data home)");
   cli.add_option("--settings", o.settingsFile, "Deployment settings file (JSON)");
-  cli.add_option("--screen", o.screen, "Start at this screen number");
-  cli.add_option("--screenshot", o.screenshot, "Write a PNG of the last frame (offscreen)");
+  std::string screen;
+  cli.add_option("--screen", screen, "Start at this screen: a number or a name (\"demo\")");
+  cli.add_option("--screenshot", o.screenshot,
+                 "Render offscreen (no display needed) and write a PNG of the last frame");
   cli.add_option("--script", o.script, "Replay timed input from this file");
+  cli.add_option("--print-store", o.printStore, "Print the stored value of a key and exit");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     exitCode = cli.exit(e);
+    return std::nullopt;
+  }
+  if (!screen.empty()) {
+    if (screen.find_first_not_of("0123456789") == std::string::npos)
+      o.screen = std::stoi(screen);
+    else
+      o.screenName = screen;
+  }
+  if (o.headless && !o.screenshot.empty()) {
+    std::cerr << "--screenshot draws offscreen with the software renderer; it cannot be "
+                 "combined with --headless\n";
+    exitCode = 2;
     return std::nullopt;
   }
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
@@ -49,27 +100,92 @@ int Run(const AppOptions& options) {
     platform::log::Error("Cannot open the profile store in " + options.dataDir.string());
     return 1;
   }
+  if (!options.printStore.empty()) {
+    const auto value = store->Get(options.printStore);
+    if (!value) return 1;
+    std::cout << *value << std::endl;
+    return 0;
+  }
+
+  std::optional<ScriptPlayer> script;
+  if (!options.script.empty()) {
+    std::string error;
+    script = ScriptPlayer::Load(options.script, error);
+    if (!script) {
+      platform::log::Error("Cannot read the input script " + error);
+      return 1;
+    }
+  }
+
+  // Headless and offscreen runs step a fixed 1/60 s so that they repeat exactly; the window
+  // follows the clock.
+  const bool offscreen = !options.screenshot.empty();
+  const bool fixedStep = options.headless || offscreen;
+  std::unique_ptr<platform::Backend> backend;
+  platform::SdlBackend* sdl = nullptr;
+  if (options.headless) {
+    backend = std::make_unique<platform::HeadlessBackend>();
+  } else {
+    platform::SdlBackendOptions so;
+    so.offscreen = offscreen;
+    so.font = FontSetting(options.settingsFile);
+    auto b = platform::SdlBackend::Create(so);
+    if (!b) return 1;
+    sdl = b.get();
+    backend = std::move(b);
+  }
+
   int count = 0;
   const char* const* docs = game::ScreenDocuments(count);
-  platform::HeadlessBackend backend;
   platform::EngineOptions eo;
-  eo.backend = &backend;
+  eo.backend = backend.get();
   eo.store = store.get();
   eo.screens.assign(docs, docs + count);
   platform::Engine engine(std::move(eo));
-  const int first = options.screen >= 0 ? options.screen : 0;
+  int first = options.screen >= 0 ? options.screen : 0;
+  if (!options.screenName.empty()) {
+    const std::string wanted = "screens/" + options.screenName + ".json";
+    first = -1;
+    for (int i = 0; i < count; ++i)
+      if (docs[i] == wanted || docs[i] == options.screenName) first = i;
+    if (first < 0) {
+      platform::log::Error("No screen named " + options.screenName);
+      return 1;
+    }
+  }
   try {
     engine.Screens().LoadNow(first);
   } catch (const std::exception& e) {
     platform::log::Error(std::string("Cannot start: ") + e.what());
     return 1;
   }
-  const int64_t frameUs = 1000000 / 60;
-  for (int frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    engine.RunFrame(frameUs);
+
+  const int frames = options.frames >= 0 ? options.frames : (offscreen ? SCREENSHOT_FRAMES : -1);
+  using Clock = std::chrono::steady_clock;
+  auto last = Clock::now();
+  auto deadline = last;
+  for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    int64_t dtUs = FRAME_US;
+    if (!fixedStep && frame > 0) {
+      const auto now = Clock::now();
+      dtUs = std::chrono::duration_cast<std::chrono::microseconds>(now - last).count();
+      dtUs = std::clamp<int64_t>(dtUs, 0, MAX_FRAME_US);
+      last = now;
+    } else if (!fixedStep) {
+      last = Clock::now();
+    }
+    if (script) script->Feed(engine.GetInput(), engine.TimeUs() + dtUs, backend->ScreenSize());
+    engine.RunFrame(dtUs);
     if (engine.QuitRequested()) break;
-    if (!options.headless) std::this_thread::sleep_for(std::chrono::microseconds(frameUs));
+    if (!fixedStep) {
+      // Paced by the clock rather than by vsync, which Xvfb and some drivers lack.
+      deadline += std::chrono::microseconds(FRAME_US);
+      const auto now = Clock::now();
+      if (deadline < now) deadline = now;
+      std::this_thread::sleep_until(deadline);
+    }
   }
+  if (offscreen && !sdl->SavePng(options.screenshot)) return 1;
   return 0;
 }
 

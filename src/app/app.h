@@ -13,8 +13,11 @@ struct AppOptions {
   std::filesystem::path dataDir;
   std::filesystem::path settingsFile;
   int screen = -1;  ///< start at this screen instead of the first
+  /// ...or at the screen of this document name ("demo" for screens/demo.json)
+  std::string screenName;
   std::filesystem::path screenshot;
   std::filesystem::path script;
+  std::string printStore;  ///< print the stored value of this key and exit
 };
 
 /// Parses the command line; returns nullopt after printing help or an error (exit code set).

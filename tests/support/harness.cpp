@@ -102,6 +102,12 @@ void Harness::Click(const std::string& path) {
   Frames(2);
 }
 
+void Harness::ClickAt(Vec2 at) {
+  backend.QueuePointer({PointerInput::Down, 0, at});
+  backend.QueuePointer({PointerInput::Up, 0, at});
+  Frames(2);
+}
+
 void Harness::PressKey(int key) {
   backend.QueueKey(key);
   Frames(1);

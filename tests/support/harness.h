@@ -75,6 +75,8 @@ class Harness {
   /// Presses and releases over the element at `path` (fails the test if something else would
   /// take the click).
   void Click(const std::string& path);
+  /// Presses and releases at a screen point.
+  void ClickAt(platform::Vec2 screenPos);
   void PressKey(int key);
 
   /// An element of the active screen (or of the kept-alive ones) by path; fails if missing.

@@ -118,8 +118,9 @@ void Engine::RunUpdates() {
 }
 
 void Engine::FlushStarts() {
-  const size_t n = updateList_.size();
-  for (size_t i = 0; i < n; ++i) {
+  // Components made by a Start (a level built from its template) start too, before the
+  // screen's first frame is drawn.
+  for (size_t i = 0; i < updateList_.size(); ++i) {
     auto* c = static_cast<Component*>(ObjectTable::Get().Resolve(updateList_[i]));
     if (c && !c->Started() && c->IsActiveAndEnabled() && !c->PendingRemoval()) c->RunStart();
   }

@@ -5,8 +5,12 @@
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/dropdown.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/ui/scroll_view.h"
+#include "platform/ui/text_input.h"
+#include "platform/ui/vertical_stack.h"
 
 namespace platform::design {
 
@@ -23,6 +27,10 @@ void RegisterEngineTypes() {
   RegisterComponent<AudioSource>("AudioSource");
   RegisterComponent<SkeletonGraphic>("SkeletonGraphic");
   RegisterComponent<ParticleSystem>("ParticleSystem");
+  RegisterComponent<TextInput>("TextInput");
+  RegisterComponent<Dropdown>("Dropdown");
+  RegisterComponent<ScrollView>("ScrollView");
+  RegisterComponent<VerticalStack>("VerticalStack");
 }
 
 }  // namespace platform::design

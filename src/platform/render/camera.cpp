@@ -1,18 +1,56 @@
 #include "platform/render/camera.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 
 namespace platform {
 
+namespace {
+
+// Every camera in existence: the renderer asks for the main camera every frame, and a search
+// of the screen's components for it cost as much as the rest of the frame on a busy screen.
+std::vector<Camera*>& AllCameras() {
+  static std::vector<Camera*> all;
+  return all;
+}
+
+bool MainIn(const Camera& c, const Scene* scene) {
+  return c.isMain && c.IsActiveAndEnabled() && c.GetElement()->GetScene() == scene;
+}
+
+}  // namespace
+
+Camera::Camera() { AllCameras().push_back(this); }
+
+Camera::~Camera() {
+  auto& all = AllCameras();
+  all.erase(std::remove(all.begin(), all.end(), this), all.end());
+}
+
 Camera* Camera::Main() {
   Engine* engine = Engine::CurrentOrNull();
   if (!engine) return nullptr;
-  for (Camera* c : engine->Screens().FindAll<Camera>())
-    if (c->isMain && c->IsActiveAndEnabled()) return c;
-  for (Camera* c : engine->Screens().Persistent().FindAll<Camera>())
-    if (c->isMain && c->IsActiveAndEnabled()) return c;
+  for (const Scene* scene : {static_cast<const Scene*>(engine->Screens().Active()),
+                             static_cast<const Scene*>(&engine->Screens().Persistent())}) {
+    if (!scene) continue;
+    Camera* only = nullptr;
+    int count = 0;
+    for (Camera* c : AllCameras())
+      if (MainIn(*c, scene)) {
+        only = c;
+        ++count;
+      }
+    if (count == 1) return only;
+    if (count > 1) {
+      // Several main cameras: the first in tree order wins.
+      for (Camera* c : scene->FindAll<Camera>())
+        if (c->isMain && c->IsActiveAndEnabled()) return c;
+    }
+  }
   return nullptr;
 }
 

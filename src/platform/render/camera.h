@@ -13,6 +13,9 @@ class Camera : public Component {
   bool isMain = true;
   Color background = {0.53f, 0.78f, 0.92f, 1};
 
+  Camera();
+  ~Camera() override;
+
   /// The main camera of the active screen (or of the kept-alive elements), null when none.
   static Camera* Main();
 

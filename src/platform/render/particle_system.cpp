@@ -46,6 +46,7 @@ void ParticleSystem::Emit(int count) {
     p.velocity = {std::cos(angle) * v, std::sin(angle) * v};
     p.life = std::max(0.01f, Rand(lifetime.x, lifetime.y));
     p.rotation = Rand(0, 360);
+    if (inParentSpace) p.position = GetElement()->LocalPosition().XY();
     particles_.push_back(p);
   }
 }
@@ -77,12 +78,15 @@ void ParticleSystem::Step(float dt) {
 }
 
 void ParticleSystem::Draw(DrawContext& ctx) {
+  // Particles kept in the parent's space are drawn through the parent's transform.
+  const Affine2 base =
+      inParentSpace ? ctx.toScreen * GetElement()->LocalMatrix().Inverse() : ctx.toScreen;
   for (const auto& p : particles_) {
     const float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
     const float s = Lerp(size.x, size.y, t);
     ImageDraw d;
     d.picture = picture.path;
-    d.transform = ctx.toScreen * Affine2::TRS(p.position, p.rotation, {s, s});
+    d.transform = base * Affine2::TRS(p.position, p.rotation, {s, s});
     d.rect = {-0.5f, -0.5f, 1, 1};
     d.color = color * Lerp(startColor, endColor, t);
     d.color.a *= ctx.alpha;
@@ -107,7 +111,8 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
       .Field("endColor", &ParticleSystem::endColor)
       .Field("size", &ParticleSystem::size)
       .Field("spin", &ParticleSystem::spin)
-      .Field("maxParticles", &ParticleSystem::maxParticles);
+      .Field("maxParticles", &ParticleSystem::maxParticles)
+      .Field("inParentSpace", &ParticleSystem::inParentSpace);
 }
 
 }  // namespace platform

@@ -29,6 +29,8 @@ class ParticleSystem : public Graphic {
   Vec2 size{40, 10};  ///< start and end size, element units
   float spin = 0;     ///< degrees per second
   int maxParticles = 300;
+  /// Particles live in the parent's space, so moving the emitter leaves a trail behind it.
+  bool inParentSpace = false;
 
   ParticleSystem() { raycastTarget = false; }
 

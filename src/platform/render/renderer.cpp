@@ -11,21 +11,40 @@
 
 namespace platform {
 
+Renderer::Kind Renderer::KindOf(const Component& c) {
+  const std::type_info* type = &typeid(c);
+  auto it = kinds_.find(type);
+  if (it != kinds_.end()) return it->second;
+  Kind kind = Kind::Other;
+  if (dynamic_cast<const Graphic*>(&c))
+    kind = Kind::Graphic;
+  else if (dynamic_cast<const CanvasGroup*>(&c))
+    kind = Kind::CanvasGroup;
+  kinds_.emplace(type, kind);
+  return kind;
+}
+
 void Renderer::Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder,
                     int layer) {
   if (!e.ActiveSelf()) return;
   const Affine2 world = parent * e.LocalMatrix();
   if (e.Layer() > layer) layer = e.Layer();
+  bool drawsSomething = false;
   for (const auto& c : e.Components()) {
-    if (auto* group = dynamic_cast<CanvasGroup*>(c.get()); group && group->Enabled())
-      alpha *= group->alpha;
+    const Kind kind = KindOf(*c);
+    if (kind == Kind::CanvasGroup && c->Enabled())
+      alpha *= static_cast<CanvasGroup*>(c.get())->alpha;
+    drawsSomething |= kind == Kind::Graphic;
   }
   if (alpha <= 0) return;
   const Affine2 toScreen = space == 0 ? worldToScreen_ * world : world;
-  for (const auto& c : e.Components()) {
-    auto* g = dynamic_cast<Graphic*>(c.get());
-    if (!g || !g->Enabled() || g->PendingRemoval()) continue;
-    items_.push_back({space, sortOrder, layer, items_.size(), g, toScreen, alpha});
+  if (drawsSomething) {
+    for (const auto& c : e.Components()) {
+      if (KindOf(*c) != Kind::Graphic) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (!g->Enabled() || g->PendingRemoval()) continue;
+      items_.push_back({space, sortOrder, layer, items_.size(), g, toScreen, alpha});
+    }
   }
   for (const auto& child : e.Children()) Walk(*child, world, alpha, space, sortOrder, layer);
 }
@@ -50,12 +69,15 @@ void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
   };
   walkScene(&engine.Screens().Persistent());
   walkScene(engine.Screens().Active());
-  std::stable_sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
+  auto drawOrder = [](const Item& a, const Item& b) {
     if (a.space != b.space) return a.space < b.space;
     if (a.sortOrder != b.sortOrder) return a.sortOrder < b.sortOrder;
     if (a.layer != b.layer) return a.layer < b.layer;
     return a.sequence < b.sequence;
-  });
+  };
+  // Most screens are one canvas without layers: tree order is already draw order.
+  if (!std::is_sorted(items_.begin(), items_.end(), drawOrder))
+    std::stable_sort(items_.begin(), items_.end(), drawOrder);
 
   backend.BeginFrame(screenSize);
   hits_.clear();

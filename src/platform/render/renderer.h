@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/handles.h"
@@ -8,6 +11,7 @@
 
 namespace platform {
 
+class Component;
 class Engine;
 class Graphic;
 class Element;
@@ -45,7 +49,12 @@ class Renderer {
     float alpha;
   };
   void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer);
+  // What a component is to the walk, found once per type: a dynamic_cast of every component
+  // in every frame cost more than the rest of the walk.
+  enum class Kind : uint8_t { Other, Graphic, CanvasGroup };
+  Kind KindOf(const Component& c);
 
+  std::unordered_map<const std::type_info*, Kind> kinds_;
   std::vector<Item> items_;
   std::vector<HitEntry> hits_;
   size_t lastDrawCount_ = 0;

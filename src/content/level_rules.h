@@ -1,0 +1,95 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "content/enemy.h"
+#include "content/enemy_type.h"
+
+namespace game {
+
+/// How the hero deals with an occupant of a floor.
+enum class OccupantGroup {
+  Monster,          ///< beaten only by a strictly greater attack, which then absorbs its value
+  DrainingMonster,  ///< a monster that also kills when it would bring the hero to 0 or below
+  PickUpItem,       ///< adds its value
+  Food,             ///< multiplies the attack by its value in tenths
+  Key,              ///< opens locks and chests for the rest of the level
+  Gold,             ///< nothing
+  TrainingPost,     ///< adds its value unless that would bring the hero to 0 or below
+  Chest,            ///< ends the move (floor not cleared) without a key
+  Lock,             ///< ends the move (floor not cleared) without a key
+  Princess,         ///< nothing
+  Trap,             ///< like a training post, sprung by the hero
+};
+
+/// The child of an occupant element whose skeletal picture animates it.
+enum class AnimatedPicture {
+  None,
+  Ground,  ///< the occupant's child "Ground"
+  Render,  ///< the occupant's child "Render" (traps: the sprung trap)
+};
+
+/// Everything the level screen and the content tools need to know about one kind.
+struct OccupantRule {
+  EnemyType type;
+  OccupantGroup group;
+  AnimatedPicture picture;
+  /// Whether the occupant shows its value on an "Attack" label (every kind but the lock).
+  bool showsLabel;
+  /// File stem of its art: assets/art/occupants/{art}.svg, and for animated kinds
+  /// assets/skeletons/occupants/{art}.json.
+  std::string_view art;
+};
+
+/// The rule of every kind, indexed by its number.
+std::span<const OccupantRule> OccupantRules();
+/// The rule of `type`; throws std::out_of_range for a number that is no declared kind.
+const OccupantRule& RuleOf(EnemyType type);
+
+inline OccupantGroup GroupOf(EnemyType type) { return RuleOf(type).group; }
+/// Monsters and draining monsters: the kinds the hero fights.
+inline bool IsFought(EnemyType type) {
+  const OccupantGroup g = GroupOf(type);
+  return g == OccupantGroup::Monster || g == OccupantGroup::DrainingMonster;
+}
+/// "Ground", "Render" or nullptr: the child holding the occupant's skeletal picture.
+const char* AnimatedPictureChild(EnemyType type);
+/// The picture of `type`, e.g. "art/occupants/monster3.svg".
+std::string PicturePath(EnemyType type);
+/// The skeleton of an animated kind, e.g. "skeletons/occupants/monster3.json"; empty for kinds
+/// without an animated picture.
+std::string SkeletonPath(EnemyType type);
+/// The skeleton that shows a floor's lock (it has an "Open" animation).
+inline constexpr std::string_view LOCK_SKELETON = "skeletons/occupants/lock.json";
+
+/// The text of an occupant's label: food as a multiplier ("x1.5" for 15, "x2" for 20), every
+/// other kind its value.
+std::string LabelText(const Enemy& enemy);
+
+/// The attack food adds: (atk / 10 - 1) * heroAtk in single precision, truncated toward zero,
+/// so 15 on a hero of 15 adds 7 and 13 on a hero of 10 adds 2 (1.3f is a little below 1.3).
+int32_t FoodBonus(int32_t foodAtk, int32_t heroAtk);
+
+/// What happens when the hero meets one occupant.
+struct Encounter {
+  enum class Result {
+    Continue,  ///< go on with the next occupant
+    Lost,      ///< the hero dies; the level is lost
+    EndsMove,  ///< a chest or lock without a key: the move stops, the floor stays uncleared
+  };
+  Result result = Result::Continue;
+  /// Change of the hero's attack (0 unless the result is Continue).
+  int32_t atkChange = 0;
+  /// The hero takes a key.
+  bool takesKey = false;
+};
+
+/// The rule of the move-and-fight sequence for one occupant, given the hero's attack and
+/// whether he holds a key. An item without a "Render" child is skipped by the level screen
+/// before this applies.
+Encounter Meet(const Enemy& occupant, int32_t heroAtk, bool hasKey);
+
+}  // namespace game

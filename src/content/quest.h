@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/core/resources.h"
+#include "platform/design/assets.h"
+#include "platform/util/json.h"
+
+namespace game {
+
+/// A daily quest. Ids 1 to 3 count won levels, 4 to 11 defeats of one monster kind.
+struct Quest {
+  int32_t id = 0;
+  std::string info;         ///< the description shown to the player
+  int32_t bonus = 0;        ///< coins paid on claim
+  int32_t requirement = 0;  ///< progress needed
+  platform::PictureRef questImg;
+};
+
+FLOORBOUND_JSON_FIELDS(Quest, id, info, bonus, requirement, questImg)
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/core/component.h"
+#include "platform/core/element.h"
+#include "platform/design/type_registry.h"
+#include "platform/tween/tween.h"
+#include "platform/ui/image.h"
+
+namespace game {
+
+/// The first level's tutorial: a hand slides from a start mark to an end mark while an arrow
+/// fills, until the hero is dropped; then a second stage whose button starts his move.
+/// Shown in level 1 only.
+class Guide : public platform::Component {
+ public:
+  platform::ElementRef guideGO;
+  platform::ElementRef round1;
+  platform::ElementRef round2;
+  platform::Ref<platform::Image> arrow;
+  platform::ElementRef hand;
+  platform::ElementRef start;
+  platform::ElementRef end;
+
+  void Start() override;
+  /// Closes the tutorial and starts the hero's move.
+  void Continue();
+
+  static void Reflect(platform::TypeBuilder<Guide>& t);
+
+ private:
+  platform::Task Sequence();
+  platform::Tween fill_;
+  platform::Tween slide_;
+};
+
+}  // namespace game

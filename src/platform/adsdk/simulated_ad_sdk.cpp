@@ -1,0 +1,610 @@
+#include "platform/adsdk/simulated_ad_sdk.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <condition_variable>
+#include <cstdlib>
+#include <deque>
+#include <exception>
+#include <map>
+#include <mutex>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "platform/core/main_thread_queue.h"
+#include "platform/log/log.h"
+#include "platform/util/random.h"
+
+namespace platform {
+
+using Clock = std::chrono::steady_clock;
+
+// ---------------------------------------------------------------------------------------------
+// Settings
+
+SimulatedAdSettings SimulatedAdSettings::FromJson(const Json& adsdk) {
+  SimulatedAdSettings s = adsdk.get<SimulatedAdSettings>();
+  s.Clamp();
+  return s;
+}
+
+namespace {
+
+bool ParseInt(const char* text, int64_t& out) {
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(text, &end, 10);
+  if (errno != 0 || end == text || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+bool ParseDouble(const char* text, double& out) {
+  char* end = nullptr;
+  errno = 0;
+  const double v = std::strtod(text, &end);
+  if (errno != 0 || end == text || *end != '\0') return false;
+  out = v;
+  return true;
+}
+
+}  // namespace
+
+void SimulatedAdSettings::ApplyEnvironment(const std::function<const char*(const char*)>& getenv) {
+  auto read = [&](const char* name) -> const char* {
+    return getenv ? getenv(name) : std::getenv(name);
+  };
+  auto ignored = [](const char* name, const char* value) {
+    log::Error(fmt::format("Ignoring {}={}: not a number", name, value));
+  };
+  auto integer = [&](const char* name, auto& field) {
+    const char* value = read(name);
+    if (!value) return;
+    int64_t v = 0;
+    using Field = std::remove_reference_t<decltype(field)>;
+    if (ParseInt(value, v) && std::in_range<Field>(v))
+      field = static_cast<Field>(v);
+    else
+      ignored(name, value);
+  };
+  if (const char* value = read("FLOORBOUND_AD_FILL")) {
+    double v = 0;
+    if (ParseDouble(value, v))
+      fillRate = v;
+    else
+      ignored("FLOORBOUND_AD_FILL", value);
+  }
+  integer("FLOORBOUND_AD_DELAY_MS", loadDelayMs);
+  integer("FLOORBOUND_AD_INIT_DELAY_MS", initDelayMs);
+  integer("FLOORBOUND_AD_REGION", regionCode);
+  integer("FLOORBOUND_AD_CONSENT", consentLevel);
+  integer("FLOORBOUND_AD_COUNTDOWN_MS", rewardCountdownMs);
+  integer("FLOORBOUND_AD_SEED", seed);
+  int fails = initFails ? 1 : 0;
+  integer("FLOORBOUND_AD_INIT_FAILS", fails);
+  initFails = fails != 0;
+  Clamp();
+}
+
+void SimulatedAdSettings::Clamp() {
+  loadDelayMs = std::max(loadDelayMs, 0);
+  initDelayMs = std::max(initDelayMs, 0);
+  rewardCountdownMs = std::max(rewardCountdownMs, 0);
+  interstitialCountdownMs = std::max(interstitialCountdownMs, 0);
+  cacheSize = std::max(cacheSize, 1);
+  fillRate = std::clamp(fillRate, 0.0, 1.0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Shared state of the SDK and its worker
+
+struct SimulatedAdSdk::State {
+  struct Event {
+    Clock::time_point due;
+    uint64_t seq = 0;
+    bool held = false;
+    std::function<void()> run;
+  };
+  struct LoadOutcome {
+    bool filled = false;
+    std::string code;
+    std::string message;
+  };
+
+  explicit State(SimulatedAdSettings s) : settings(s), random(s.seed) {}
+
+  mutable std::mutex mutex;
+  std::condition_variable wake;  // the worker waits on it
+  std::condition_variable idle;  // DeliverPending and WaitIdle wait on it
+  SimulatedAdSettings settings;
+  Random random;
+  std::vector<Event> events;
+  uint64_t nextSeq = 0;
+  bool stop = false;
+  bool hold = false;
+  bool delivering = false;
+  std::thread::id workerId;
+
+  bool initialised = false;
+  bool showing = false;
+  uint64_t adsServed = 0;
+  std::map<std::string, int> rewardedCache;
+  std::map<std::string, int> interstitialCache;
+  std::shared_ptr<RewardedVideoListener> rewarded;
+  std::shared_ptr<InterstitialListener> interstitial;
+  AdPresenter* presenter = nullptr;
+  MainThreadQueue* frameQueue = nullptr;
+  std::deque<bool> rewardedScript;
+  std::deque<bool> interstitialScript;
+  bool playbackFails = false;
+  bool rewardTwice = false;
+  bool withholdReward = false;
+  Calls calls;
+
+  // All of the following expect `mutex` to be held.
+
+  void Schedule(int delayMs, std::function<void()> run) {
+    // What the SDK thread schedules while delivering is a consequence of a delivery the test
+    // already released, so it is never held.
+    const bool fromWorker = std::this_thread::get_id() == workerId;
+    Event e;
+    e.held = hold && !fromWorker;
+    e.due = hold ? Clock::now() : Clock::now() + std::chrono::milliseconds(delayMs);
+    e.seq = nextSeq++;
+    e.run = std::move(run);
+    events.push_back(std::move(e));
+    wake.notify_one();
+  }
+
+  bool Idle() const {
+    if (delivering) return false;
+    return std::none_of(events.begin(), events.end(), [](const Event& e) { return !e.held; });
+  }
+
+  void DebugLog(const std::string& text) const {
+    if (calls.debugLogging) log::Info("AdSdk: " + text);
+  }
+
+  AdInfo NextInfo(const std::string& placementId) {
+    return AdInfo{"simulated", placementId, fmt::format("test-ad-{}", ++adsServed), 0};
+  }
+
+  LoadOutcome DecideLoad(std::deque<bool>& script) {
+    if (!initialised) return {false, CODE_NOT_INITIALISED, "the SDK is not initialised"};
+    bool filled;
+    if (!script.empty()) {
+      filled = script.front();
+      script.pop_front();
+    } else {
+      filled = random.Range(0, 1'000'000) < static_cast<int>(settings.fillRate * 1'000'000);
+    }
+    if (filled) return {true, "", ""};
+    return {false, CODE_NO_FILL, "no fill"};
+  }
+
+  void Rewarded(int delayMs, std::function<void(RewardedVideoListener&)> notify) {
+    Schedule(delayMs, [this, notify = std::move(notify)] {
+      std::shared_ptr<RewardedVideoListener> listener;
+      {
+        std::lock_guard lock(mutex);
+        listener = rewarded;
+      }
+      if (listener) notify(*listener);
+    });
+  }
+
+  void Interstitial(int delayMs, std::function<void(InterstitialListener&)> notify) {
+    Schedule(delayMs, [this, notify = std::move(notify)] {
+      std::shared_ptr<InterstitialListener> listener;
+      {
+        std::lock_guard lock(mutex);
+        listener = interstitial;
+      }
+      if (listener) notify(*listener);
+    });
+  }
+
+  /// Puts the test ad on screen through the presenter on the frame thread, or, without one,
+  /// lets it run for its countdown here.
+  void Present(const std::shared_ptr<State>& self, AdFormat format, const std::string& placementId,
+               AdInfo info) {
+    const int countdownMs = format == AdFormat::Rewarded ? settings.rewardCountdownMs
+                                                         : settings.interstitialCountdownMs;
+    Schedule(0, [this, weak = std::weak_ptr<State>(self), format, placementId, info, countdownMs] {
+      std::unique_lock lock(mutex);
+      if (!presenter || !frameQueue) {
+        Schedule(countdownMs, [weak, format, placementId, info] {
+          if (auto s = weak.lock()) s->Finish(format, placementId, info, AdOutcome::Completed);
+        });
+        return;
+      }
+      frameQueue->Post([weak, format, placementId, info, countdownMs] {
+        auto s = weak.lock();
+        if (!s) return;
+        AdPresenter* target;
+        {
+          std::lock_guard inner(s->mutex);
+          target = s->presenter;
+        }
+        auto once = std::make_shared<bool>(false);
+        AdPresentation p;
+        p.format = format;
+        p.placementId = placementId;
+        p.countdownMs = countdownMs;
+        p.finished = [weak, format, placementId, info, once](AdOutcome outcome) {
+          if (*once) return;
+          *once = true;
+          if (auto state = weak.lock()) state->Finish(format, placementId, info, outcome);
+        };
+        if (target)
+          target->Present(std::move(p));
+        else
+          p.finished(AdOutcome::Completed);
+      });
+    });
+  }
+
+  /// The test ad went off screen: tell the listener how it ended.
+  void Finish(AdFormat format, const std::string& placementId, const AdInfo& info,
+              AdOutcome outcome) {
+    std::lock_guard lock(mutex);
+    showing = false;
+    const bool completed = outcome == AdOutcome::Completed;
+    DebugLog(fmt::format("{} {} {}", format == AdFormat::Rewarded ? "rewarded" : "interstitial",
+                         placementId, completed ? "completed" : "closed early"));
+    if (format == AdFormat::Interstitial) {
+      if (completed)
+        Interstitial(0, [=](InterstitialListener& l) { l.OnVideoEnded(placementId, info); });
+      Interstitial(0, [=](InterstitialListener& l) { l.OnClosed(placementId, info); });
+      return;
+    }
+    if (!completed) {
+      Rewarded(0, [=](RewardedVideoListener& l) { l.OnClosed(placementId, false, info); });
+      return;
+    }
+    Rewarded(0, [=](RewardedVideoListener& l) { l.OnPlayEnded(placementId, info); });
+    const int rewards = withholdReward ? 0 : rewardTwice ? 2 : 1;
+    for (int i = 0; i < rewards; ++i)
+      Rewarded(0, [=](RewardedVideoListener& l) { l.OnReward(placementId, info); });
+    Rewarded(0, [=](RewardedVideoListener& l) { l.OnClosed(placementId, true, info); });
+  }
+};
+
+namespace {
+
+void WorkerLoop(SimulatedAdSdk::State& s);
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// The SDK
+
+SimulatedAdSdk::SimulatedAdSdk(SimulatedAdSettings settings) {
+  settings.Clamp();
+  state_ = std::make_shared<State>(settings);
+  std::lock_guard lock(state_->mutex);
+  worker_ = std::thread([s = state_.get()] { WorkerLoop(*s); });
+  state_->workerId = worker_.get_id();
+}
+
+SimulatedAdSdk::~SimulatedAdSdk() {
+  {
+    std::lock_guard lock(state_->mutex);
+    state_->stop = true;
+    state_->presenter = nullptr;
+    state_->frameQueue = nullptr;
+  }
+  state_->wake.notify_all();
+  worker_.join();
+}
+
+namespace {
+
+void WorkerLoop(SimulatedAdSdk::State& s) {
+  using Event = SimulatedAdSdk::State::Event;
+  std::unique_lock lock(s.mutex);
+  while (!s.stop) {
+    auto next = s.events.end();
+    for (auto it = s.events.begin(); it != s.events.end(); ++it) {
+      if (it->held) continue;
+      if (next == s.events.end() || it->due < next->due ||
+          (it->due == next->due && it->seq < next->seq))
+        next = it;
+    }
+    if (next == s.events.end()) {
+      s.idle.notify_all();
+      s.wake.wait(lock);
+      continue;
+    }
+    if (next->due > Clock::now()) {
+      s.wake.wait_until(lock, next->due);
+      continue;
+    }
+    Event event = std::move(*next);
+    s.events.erase(next);
+    s.delivering = true;
+    lock.unlock();
+    try {
+      event.run();
+    } catch (const std::exception& e) {
+      log::Error(std::string("AdSdk: a listener failed: ") + e.what());
+    } catch (...) {
+      log::Error("AdSdk: a listener failed");
+    }
+    lock.lock();
+    s.delivering = false;
+    s.idle.notify_all();
+  }
+}
+
+}  // namespace
+
+void SimulatedAdSdk::SetDebugLogging(bool on) {
+  std::lock_guard lock(state_->mutex);
+  state_->calls.debugLogging = on;
+}
+
+void SimulatedAdSdk::GetUserLocation(std::shared_ptr<AdLocationListener> listener) {
+  std::lock_guard lock(state_->mutex);
+  ++state_->calls.locationRequests;
+  if (!listener) return;
+  state_->Schedule(state_->settings.initDelayMs, [listener, region = state_->settings.regionCode] {
+    listener->OnGetUserLocation(region);
+  });
+}
+
+int SimulatedAdSdk::ConsentLevel() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->settings.consentLevel;
+}
+
+void SimulatedAdSdk::ShowConsentDialog() {
+  std::lock_guard lock(state_->mutex);
+  ++state_->calls.consentDialogs;
+  state_->DebugLog("consent dialog shown");
+}
+
+void SimulatedAdSdk::Init(const std::string& appId, const std::string& appKey,
+                          std::shared_ptr<AdInitListener> listener) {
+  std::lock_guard lock(state_->mutex);
+  State& s = *state_;
+  ++s.calls.inits;
+  s.calls.appId = appId;
+  s.calls.appKey = appKey;
+  s.DebugLog("init " + appId);
+  const bool fails = s.settings.initFails;
+  s.Schedule(s.settings.initDelayMs, [&s, listener, fails] {
+    {
+      std::lock_guard inner(s.mutex);
+      s.initialised = !fails;
+    }
+    if (!listener) return;
+    if (fails)
+      listener->OnError("simulated initialisation failure");
+    else
+      listener->OnSuccess();
+  });
+}
+
+void SimulatedAdSdk::SetRewardedVideoListener(std::shared_ptr<RewardedVideoListener> listener) {
+  std::lock_guard lock(state_->mutex);
+  ++state_->calls.rewardedListenerSets;
+  state_->rewarded = std::move(listener);
+}
+
+void SimulatedAdSdk::SetInterstitialListener(std::shared_ptr<InterstitialListener> listener) {
+  std::lock_guard lock(state_->mutex);
+  ++state_->calls.interstitialListenerSets;
+  state_->interstitial = std::move(listener);
+}
+
+void SimulatedAdSdk::LoadRewardedVideo(const std::string& placementId, const AdExtras& extras) {
+  std::lock_guard lock(state_->mutex);
+  State& s = *state_;
+  ++s.calls.rewardedLoads;
+  s.calls.lastRewardedPlacement = placementId;
+  s.calls.lastRewardedExtras = extras;
+  const State::LoadOutcome outcome = s.DecideLoad(s.rewardedScript);
+  s.DebugLog(fmt::format("load rewarded {}: {}", placementId, outcome.filled ? "fill" : "no fill"));
+  s.Schedule(s.settings.loadDelayMs, [&s, placementId, outcome] {
+    std::shared_ptr<RewardedVideoListener> listener;
+    {
+      std::lock_guard inner(s.mutex);
+      if (outcome.filled) {
+        int& cached = s.rewardedCache[placementId];
+        cached = std::min(cached + 1, s.settings.cacheSize);
+      }
+      listener = s.rewarded;
+    }
+    if (!listener) return;
+    if (outcome.filled)
+      listener->OnLoaded(placementId);
+    else
+      listener->OnLoadFailed(placementId, outcome.code, outcome.message);
+  });
+}
+
+bool SimulatedAdSdk::IsRewardedVideoReady(const std::string& placementId) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->rewardedCache.find(placementId);
+  return it != state_->rewardedCache.end() && it->second > 0;
+}
+
+void SimulatedAdSdk::ShowRewardedVideo(const std::string& placementId) {
+  std::lock_guard lock(state_->mutex);
+  State& s = *state_;
+  ++s.calls.rewardedShows;
+  auto fail = [&](const char* code, std::string message) {
+    s.DebugLog(fmt::format("show rewarded {}: {}", placementId, message));
+    s.Rewarded(0, [placementId, code, message](RewardedVideoListener& l) {
+      l.OnPlayFailed(placementId, code, message);
+    });
+  };
+  if (s.showing) return fail(CODE_ALREADY_SHOWING, "another ad is showing");
+  int& cached = s.rewardedCache[placementId];
+  if (cached <= 0) return fail(CODE_NOT_READY, "no ad is ready");
+  --cached;
+  if (s.playbackFails) return fail(CODE_PLAYBACK_FAILED, "playback failed");
+  s.showing = true;
+  const AdInfo info = s.NextInfo(placementId);
+  s.DebugLog("show rewarded " + placementId);
+  s.Rewarded(0,
+             [placementId, info](RewardedVideoListener& l) { l.OnPlayStarted(placementId, info); });
+  s.Present(state_, AdFormat::Rewarded, placementId, info);
+}
+
+void SimulatedAdSdk::LoadInterstitial(const std::string& placementId, const AdExtras& extras) {
+  std::lock_guard lock(state_->mutex);
+  State& s = *state_;
+  ++s.calls.interstitialLoads;
+  s.calls.lastInterstitialPlacement = placementId;
+  s.calls.lastInterstitialExtras = extras;
+  const State::LoadOutcome outcome = s.DecideLoad(s.interstitialScript);
+  s.DebugLog(
+      fmt::format("load interstitial {}: {}", placementId, outcome.filled ? "fill" : "no fill"));
+  s.Schedule(s.settings.loadDelayMs, [&s, placementId, outcome] {
+    std::shared_ptr<InterstitialListener> listener;
+    {
+      std::lock_guard inner(s.mutex);
+      if (outcome.filled) {
+        int& cached = s.interstitialCache[placementId];
+        cached = std::min(cached + 1, s.settings.cacheSize);
+      }
+      listener = s.interstitial;
+    }
+    if (!listener) return;
+    if (outcome.filled)
+      listener->OnLoaded(placementId);
+    else
+      listener->OnLoadFailed(placementId, outcome.code, outcome.message);
+  });
+}
+
+bool SimulatedAdSdk::IsInterstitialReady(const std::string& placementId) const {
+  std::lock_guard lock(state_->mutex);
+  auto it = state_->interstitialCache.find(placementId);
+  return it != state_->interstitialCache.end() && it->second > 0;
+}
+
+void SimulatedAdSdk::ShowInterstitial(const std::string& placementId) {
+  std::lock_guard lock(state_->mutex);
+  State& s = *state_;
+  ++s.calls.interstitialShows;
+  int& cached = s.interstitialCache[placementId];
+  if (s.showing || cached <= 0) {
+    s.DebugLog("show interstitial " + placementId + ": nothing to show");
+    s.Interstitial(0, [placementId](InterstitialListener& l) { l.OnShowFailed(placementId); });
+    return;
+  }
+  --cached;
+  s.showing = true;
+  const AdInfo info = s.NextInfo(placementId);
+  s.DebugLog("show interstitial " + placementId);
+  s.Interstitial(0, [placementId, info](InterstitialListener& l) { l.OnShown(placementId, info); });
+  s.Interstitial(
+      0, [placementId, info](InterstitialListener& l) { l.OnVideoStarted(placementId, info); });
+  s.Present(state_, AdFormat::Interstitial, placementId, info);
+}
+
+void SimulatedAdSdk::SetPresenter(AdPresenter* presenter, MainThreadQueue* frameQueue) {
+  std::lock_guard lock(state_->mutex);
+  state_->presenter = presenter;
+  state_->frameQueue = frameQueue;
+}
+
+SimulatedAdSdk::Script SimulatedAdSdk::Scripted() { return Script(*state_); }
+
+SimulatedAdSdk::Calls SimulatedAdSdk::Counts() const {
+  std::lock_guard lock(state_->mutex);
+  return state_->calls;
+}
+
+void SimulatedAdSdk::InjectRewarded(std::function<void(RewardedVideoListener&)> notify) {
+  std::lock_guard lock(state_->mutex);
+  state_->Rewarded(0, std::move(notify));
+}
+
+void SimulatedAdSdk::InjectInterstitial(std::function<void(InterstitialListener&)> notify) {
+  std::lock_guard lock(state_->mutex);
+  state_->Interstitial(0, std::move(notify));
+}
+
+bool SimulatedAdSdk::DeliverPending(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(state_->mutex);
+  const auto now = Clock::now();
+  for (auto& e : state_->events) {
+    if (!e.held) continue;
+    e.held = false;
+    e.due = now;
+  }
+  state_->wake.notify_all();
+  return state_->idle.wait_for(lock, timeout, [&] { return state_->Idle(); });
+}
+
+bool SimulatedAdSdk::WaitIdle(std::chrono::milliseconds timeout) {
+  std::unique_lock lock(state_->mutex);
+  return state_->idle.wait_for(lock, timeout, [&] { return state_->Idle(); });
+}
+
+std::thread::id SimulatedAdSdk::ThreadId() const { return worker_.get_id(); }
+
+// ---------------------------------------------------------------------------------------------
+// Script
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::RewardedLoads(const std::vector<bool>& outcomes) {
+  std::lock_guard lock(state_.mutex);
+  state_.rewardedScript.insert(state_.rewardedScript.end(), outcomes.begin(), outcomes.end());
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::InterstitialLoads(
+    const std::vector<bool>& outcomes) {
+  std::lock_guard lock(state_.mutex);
+  state_.interstitialScript.insert(state_.interstitialScript.end(), outcomes.begin(),
+                                   outcomes.end());
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::PlaybackFails(bool on) {
+  std::lock_guard lock(state_.mutex);
+  state_.playbackFails = on;
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::RewardTwice(bool on) {
+  std::lock_guard lock(state_.mutex);
+  state_.rewardTwice = on;
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::WithholdReward(bool on) {
+  std::lock_guard lock(state_.mutex);
+  state_.withholdReward = on;
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::InitFails(bool on) {
+  std::lock_guard lock(state_.mutex);
+  state_.settings.initFails = on;
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::Region(int regionCode, int consentLevel) {
+  std::lock_guard lock(state_.mutex);
+  state_.settings.regionCode = regionCode;
+  state_.settings.consentLevel = consentLevel;
+  return *this;
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::HoldNotifications(bool on) {
+  std::lock_guard lock(state_.mutex);
+  state_.hold = on;
+  if (!on) {
+    for (auto& e : state_.events) e.held = false;
+    state_.wake.notify_all();
+  }
+  return *this;
+}
+
+}  // namespace platform

@@ -1,0 +1,221 @@
+#include "platform/backend/sdl/sdl_renderer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/backend/sdl/text_cache.h"
+#include "platform/backend/sdl/texture_cache.h"
+#include "platform/core/engine.h"
+#include "platform/render/camera.h"
+
+namespace platform {
+
+namespace {
+
+constexpr Color DEFAULT_BACKGROUND{0.06f, 0.09f, 0.20f, 1};
+constexpr Color MISSING_PICTURE{1, 0, 1, 1};
+constexpr int64_t SHAKE_US = 150'000;
+constexpr float SHAKE_PIXELS = 9;
+
+Uint8 Channel(float v) {
+  return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color ToSdl(Color c) { return {Channel(c.r), Channel(c.g), Channel(c.b), Channel(c.a)}; }
+
+bool AxisAligned(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(m.c) < 1e-6f; }
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
+                         bool present)
+    : renderer_(renderer),
+      textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot))),
+      texts_(std::make_unique<TextCache>(renderer, std::move(font))),
+      present_(present) {
+  SDL_RendererInfo info;
+  software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+  // Plain colour quads go through the same textured path as pictures.
+  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
+  if (white_) {
+    const std::vector<Uint32> pixels(16, 0xffffffffu);
+    SDL_UpdateTexture(white_, nullptr, pixels.data(), 4 * 4);
+    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
+  }
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderer::~SdlRenderer() {
+  texts_.reset();
+  textures_.reset();
+  if (white_) SDL_DestroyTexture(white_);
+}
+
+int64_t SdlRenderer::NowUs() {
+  if (Engine* e = Engine::CurrentOrNull()) return e->TimeUs();
+  return static_cast<int64_t>(SDL_GetTicks64()) * 1000;
+}
+
+void SdlRenderer::Shake() { shakeStartUs_ = NowUs(); }
+
+SdlRenderer::Stats SdlRenderer::GetStats() const {
+  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size()};
+}
+
+const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
+
+void SdlRenderer::BeginFrame(Vec2) {
+  shake_ = {};
+  if (shakeStartUs_ >= 0) {
+    const int64_t t = NowUs() - shakeStartUs_;
+    if (t >= 0 && t < SHAKE_US) {
+      // A decaying wobble whose direction turns a few times over the shake.
+      const float k = 1.0f - static_cast<float>(t) / static_cast<float>(SHAKE_US);
+      const float turn = static_cast<float>(t) / 1000.0f * 0.35f;
+      shake_ = Vec2{std::cos(turn), std::sin(turn)} * (SHAKE_PIXELS * k);
+    } else if (t >= SHAKE_US) {
+      shakeStartUs_ = -1;
+    }
+  }
+
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);  // the letterbox bars
+
+  const SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
+                    static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
+  SDL_RenderSetViewport(renderer_, &vp);
+  const SDL_Rect inside{0, 0, vp.w, vp.h};
+  SDL_RenderSetClipRect(renderer_, &inside);
+  const Camera* camera = Camera::Main();
+  const SDL_Color bg = ToSdl(camera ? camera->background : DEFAULT_BACKGROUND);
+  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderFillRect(renderer_, &inside);
+}
+
+Vec2 SdlRenderer::ToTarget(const Affine2& transform, Vec2 local) const {
+  const Vec2 p = transform.Apply(local);
+  return {p.x + shake_.x, viewport_.h - p.y + shake_.y};
+}
+
+void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color,
+                                Vec2 snap) {
+  if (geometry_.empty()) return;
+  const SDL_Color c = ToSdl(color);
+  vertices_.clear();
+  auto push = [&](const TexturedVertex& v) {
+    const Vec2 p = ToTarget(transform, v.position) + snap;
+    vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+  };
+  // SDL's software renderer turns two triangles that make an upright rectangle into a
+  // plain blit, and mirrors the picture instead of turning it when the rectangle is a
+  // quarter turn. Splitting each triangle at its centre keeps it on the triangle path.
+  const bool split = software_ && !AxisAligned(transform);
+  for (size_t i = 0; i + 2 < geometry_.size(); i += 3) {
+    const TexturedVertex& a = geometry_[i];
+    const TexturedVertex& b = geometry_[i + 1];
+    const TexturedVertex& d = geometry_[i + 2];
+    if (!split) {
+      push(a);
+      push(b);
+      push(d);
+      continue;
+    }
+    const TexturedVertex m{(a.position + b.position + d.position) / 3, (a.uv + b.uv + d.uv) / 3};
+    const TexturedVertex* edges[3][2] = {{&a, &b}, {&b, &d}, {&d, &a}};
+    for (const auto& edge : edges) {
+      push(*edge[0]);
+      push(*edge[1]);
+      push(m);
+    }
+  }
+  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                     nullptr, 0);
+}
+
+void SdlRenderer::DrawImage(const ImageDraw& draw) {
+  if (draw.color.a <= 0) return;
+  const Vec2 scale = draw.transform.ScaleFactors();
+  const Vec2 pixels{std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y};
+  SDL_Texture* texture = white_;
+  Color color = draw.color;
+  float aspect = draw.rect.h != 0 ? draw.rect.w / draw.rect.h : 1;
+  if (!draw.picture.empty()) {
+    const TextureCache::Picture& picture = textures_->Get(draw.picture, pixels);
+    if (picture.texture) {
+      texture = picture.texture;
+      aspect = picture.aspect;
+    } else {
+      color = {MISSING_PICTURE.r, MISSING_PICTURE.g, MISSING_PICTURE.b, draw.color.a};
+    }
+  }
+  geometry_.clear();
+  ImageGeometry::Build(draw, aspect, geometry_);
+  DrawTriangles(texture, draw.transform, color, {});
+}
+
+void SdlRenderer::DrawText(const TextDraw& draw) {
+  if (draw.text.empty() || draw.color.a <= 0) return;
+  const Vec2 scale = draw.transform.ScaleFactors();
+  if (scale.x <= 0 || scale.y <= 0) return;
+  TextCache::Key key;
+  key.text = draw.text;
+  key.pixelSize = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
+  if (key.pixelSize < 1) return;
+  key.bold = draw.bold;
+  if (draw.overflow == TextOverflow::Wrap)
+    key.wrapWidth = std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x)));
+  if (draw.outline.a > 0)
+    key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
+  key.align = draw.hAlign;
+  const uint64_t nowMs = SDL_GetTicks64();
+  const TextCache::Rendered* text = texts_->Get(key, nowMs);
+  if (!text) return;
+
+  // The text's size in the element's own units, placed by the alignment.
+  const Rect& r = draw.rect;
+  const float w = static_cast<float>(text->width) / scale.x;
+  const float h = static_cast<float>(text->height) / scale.y;
+  float x = r.x + (r.w - w) / 2;
+  if (draw.hAlign == HAlign::Left) x = r.x;
+  if (draw.hAlign == HAlign::Right) x = r.x + r.w - w;
+  float y = r.y + (r.h - h) / 2;
+  if (draw.vAlign == VAlign::Top) y = r.y + r.h - h;
+  if (draw.vAlign == VAlign::Bottom) y = r.y;
+  const Rect quad{x, y, w, h};
+  const Rect* clip = draw.overflow == TextOverflow::Truncate ? &draw.rect : nullptr;
+
+  // Unrotated text lands on whole pixels, which keeps small glyphs sharp.
+  Vec2 snap;
+  if (AxisAligned(draw.transform)) {
+    const Vec2 tl = ToTarget(draw.transform, {x, y + h});
+    snap = Vec2{std::round(tl.x), std::round(tl.y)} - tl;
+  }
+  if (text->outline) {
+    const float ow = static_cast<float>(text->outlineWidth) / scale.x;
+    const float oh = static_cast<float>(text->outlineHeight) / scale.y;
+    geometry_.clear();
+    ImageGeometry::AppendQuad({x - (ow - w) / 2, y - (oh - h) / 2, ow, oh}, clip, geometry_);
+    DrawTriangles(text->outline, draw.transform, draw.outline, snap);
+  }
+  geometry_.clear();
+  ImageGeometry::AppendQuad(quad, clip, geometry_);
+  DrawTriangles(text->fill, draw.transform, draw.color, snap);
+}
+
+void SdlRenderer::EndFrame() {
+  if (present_)
+    SDL_RenderPresent(renderer_);
+  else
+    SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
+  const uint64_t nowMs = SDL_GetTicks64();
+  if (nowMs - lastEvictMs_ >= 1000) {
+    texts_->Evict(nowMs);
+    lastEvictMs_ = nowMs;
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "platform/backend/sdl/font_spec.h"
+#include "platform/backend/sdl/image_geometry.h"
+#include "platform/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace platform {
+
+class TextCache;
+class TextureCache;
+
+/// Draws the engine's draw list with an SDL renderer (GPU or software) into the letterboxed
+/// viewport: every picture and text is textured triangles through SDL_RenderGeometry, so any
+/// transform (rotation, scale, mirroring) draws correctly.
+class SdlRenderer : public RenderBackend {
+ public:
+  struct Stats {
+    int rasterisations = 0;  ///< pictures decoded or rasterised so far
+    int textRenders = 0;     ///< texts rendered so far
+    size_t cachedTexts = 0;
+  };
+
+  /// `present`: show each frame on a window (otherwise the frame stays in the target
+  /// surface). `assetsRoot` empty: the engine's.
+  SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
+              bool present);
+  ~SdlRenderer() override;
+
+  /// The viewport in output pixels (top-left origin), where the game is drawn.
+  void SetViewport(Rect viewport) { viewport_ = viewport; }
+  /// Shakes the drawing for a moment (the desktop's stand-in for a vibration).
+  void Shake();
+
+  void BeginFrame(Vec2 screenSize) override;
+  void DrawImage(const ImageDraw& draw) override;
+  void DrawText(const TextDraw& draw) override;
+  void EndFrame() override;
+
+  Stats GetStats() const;
+  const FontSpec& Font() const;
+
+ private:
+  void DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color, Vec2 snap);
+  Vec2 ToTarget(const Affine2& transform, Vec2 local) const;
+  /// Game time in microseconds (real time without an engine).
+  static int64_t NowUs();
+
+  SDL_Renderer* renderer_;
+  std::unique_ptr<TextureCache> textures_;
+  std::unique_ptr<TextCache> texts_;
+  SDL_Texture* white_ = nullptr;
+  bool present_;
+  bool software_ = false;
+  Rect viewport_;
+  Vec2 shake_;
+  int64_t shakeStartUs_ = -1;
+  uint64_t lastEvictMs_ = 0;
+  std::vector<TexturedVertex> geometry_;
+  std::vector<SDL_Vertex> vertices_;  // kept between draws to spare the allocations
+};
+
+}  // namespace platform

@@ -1,0 +1,131 @@
+#include "platform/backend/sdl/text_cache.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include "platform/log/log.h"
+
+namespace platform {
+
+namespace {
+bool Opens(const FontSpec& spec) {
+  if (spec.Empty()) return false;
+  TTF_Font* f = TTF_OpenFontIndex(spec.file.c_str(), 16, spec.index);
+  if (!f) return false;
+  TTF_CloseFont(f);
+  return true;
+}
+}  // namespace
+
+TextCache::TextCache(SDL_Renderer* renderer, FontSpec font) : renderer_(renderer) {
+  if (TTF_Init() != 0) {
+    log::ErrorF("Cannot start SDL_ttf: {}", TTF_GetError());
+    return;
+  }
+  ttfStarted_ = true;
+  if (Opens(font)) {
+    font_ = std::move(font);
+  } else {
+    if (!font.Empty())
+      log::ErrorF("Cannot open the font {}#{}: {}; asking fontconfig", font.file, font.index,
+                  TTF_GetError());
+    FontSpec fallback = FontSpec::FromFontconfig();
+    if (Opens(fallback))
+      font_ = std::move(fallback);
+    else
+      log::Error("No font for text: labels will not be drawn");
+  }
+  if (HasFont()) log::InfoF("Text font: {}#{}", font_.file, font_.index);
+}
+
+TextCache::~TextCache() {
+  for (auto& [key, e] : entries_) {
+    if (e.rendered.fill) SDL_DestroyTexture(e.rendered.fill);
+    if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
+  }
+  for (auto& [key, f] : fonts_) TTF_CloseFont(f.first);
+  if (ttfStarted_) TTF_Quit();
+}
+
+TTF_Font* TextCache::OpenFont(int pixelSize, bool bold, int outline, uint64_t nowMs) {
+  const FontKey key{pixelSize, bold, outline};
+  if (auto it = fonts_.find(key); it != fonts_.end()) {
+    it->second.second = nowMs;
+    return it->second.first;
+  }
+  TTF_Font* f = TTF_OpenFontIndex(font_.file.c_str(), pixelSize, font_.index);
+  if (!f) {
+    log::ErrorF("Cannot open the font {} at {} px: {}", font_.file, pixelSize, TTF_GetError());
+    return nullptr;
+  }
+  if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
+  if (outline > 0) TTF_SetFontOutline(f, outline);
+  fonts_[key] = {f, nowMs};
+  return f;
+}
+
+SDL_Texture* TextCache::Render(const Key& key, int outline, uint64_t nowMs, int* w, int* h) {
+  TTF_Font* f = OpenFont(key.pixelSize, key.bold, outline, nowMs);
+  if (!f) return nullptr;
+  TTF_SetFontWrappedAlign(f, key.align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
+                             : key.align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
+                                                          : TTF_WRAPPED_ALIGN_CENTER);
+  // The outline pass wraps at the same place as the fill it surrounds.
+  const int wrap = key.wrapWidth > 0 ? key.wrapWidth + 2 * outline : 0;
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), {255, 255, 255, 255},
+                                                  static_cast<Uint32>(wrap));
+  if (!s) {
+    log::ErrorF("Cannot render text \"{}\": {}", key.text, TTF_GetError());
+    return nullptr;
+  }
+  SDL_Texture* t = SDL_CreateTextureFromSurface(renderer_, s);
+  *w = s->w;
+  *h = s->h;
+  SDL_FreeSurface(s);
+  if (t) {
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  }
+  return t;
+}
+
+const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {
+  if (!HasFont() || key.text.empty() || key.pixelSize <= 0) return nullptr;
+  if (auto it = entries_.find(key); it != entries_.end()) {
+    it->second.lastUsed = nowMs;
+    return &it->second.rendered;
+  }
+  Entry e;
+  e.lastUsed = nowMs;
+  e.rendered.fill = Render(key, 0, nowMs, &e.rendered.width, &e.rendered.height);
+  if (!e.rendered.fill) return nullptr;
+  if (key.outline > 0) {
+    e.rendered.outline = Render(key, key.outline, nowMs, &e.rendered.outlineWidth,
+                                &e.rendered.outlineHeight);
+  }
+  ++renders_;
+  return &entries_.emplace(key, e).first->second.rendered;
+}
+
+void TextCache::Evict(uint64_t nowMs) {
+  const uint64_t cutoff = nowMs > EVICT_AFTER_MS ? nowMs - EVICT_AFTER_MS : 0;
+  for (auto it = entries_.begin(); it != entries_.end();) {
+    if (it->second.lastUsed < cutoff) {
+      if (it->second.rendered.fill) SDL_DestroyTexture(it->second.rendered.fill);
+      if (it->second.rendered.outline) SDL_DestroyTexture(it->second.rendered.outline);
+      it = entries_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto it = fonts_.begin(); it != fonts_.end();) {
+    if (it->second.second < cutoff) {
+      TTF_CloseFont(it->second.first);
+      it = fonts_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform

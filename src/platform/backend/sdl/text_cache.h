@@ -1,0 +1,83 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <tuple>
+
+#include "platform/backend/sdl/font_spec.h"
+#include "platform/render/render_backend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+typedef struct _TTF_Font TTF_Font;
+
+namespace platform {
+
+/// Text rendered by SDL_ttf into white textures (drawn tinted, so a colour change or a fade
+/// costs nothing), cached by what changes the pixels: text, pixel size, boldness, wrap width,
+/// outline width and line alignment. Entries unused for a few seconds are dropped.
+class TextCache {
+ public:
+  struct Key {
+    std::string text;
+    int pixelSize = 0;
+    bool bold = false;
+    int wrapWidth = 0;  ///< pixels; 0: break only at newlines
+    int outline = 0;    ///< outline width in pixels; 0: none
+    HAlign align = HAlign::Center;
+    auto Tie() const { return std::tie(text, pixelSize, bold, wrapWidth, outline, align); }
+    bool operator<(const Key& o) const { return Tie() < o.Tie(); }
+  };
+  struct Rendered {
+    SDL_Texture* fill = nullptr;
+    SDL_Texture* outline = nullptr;  ///< drawn under the fill, centred on it
+    int width = 0, height = 0;       ///< of the fill
+    int outlineWidth = 0, outlineHeight = 0;
+  };
+
+  /// Milliseconds an entry may go unused before it is dropped.
+  static constexpr uint64_t EVICT_AFTER_MS = 4000;
+
+  TextCache(SDL_Renderer* renderer, FontSpec font);
+  ~TextCache();
+  TextCache(const TextCache&) = delete;
+  TextCache& operator=(const TextCache&) = delete;
+
+  /// Whether a font could be opened; without one no text is drawn.
+  bool HasFont() const { return !font_.Empty(); }
+  const FontSpec& Font() const { return font_; }
+
+  /// The textures of `key`, rendered now unless cached; null when nothing can be drawn.
+  const Rendered* Get(const Key& key, uint64_t nowMs);
+  /// Drops entries unused since `nowMs - EVICT_AFTER_MS`, and fonts no entry needs.
+  void Evict(uint64_t nowMs);
+
+  size_t Size() const { return entries_.size(); }
+  /// How many texts were rendered so far (cache misses).
+  int Renders() const { return renders_; }
+
+ private:
+  struct Entry {
+    Rendered rendered;
+    uint64_t lastUsed = 0;
+  };
+  struct FontKey {
+    int pixelSize;
+    bool bold;
+    int outline;
+    auto Tie() const { return std::tie(pixelSize, bold, outline); }
+    bool operator<(const FontKey& o) const { return Tie() < o.Tie(); }
+  };
+  TTF_Font* OpenFont(int pixelSize, bool bold, int outline, uint64_t nowMs);
+  SDL_Texture* Render(const Key& key, int outline, uint64_t nowMs, int* w, int* h);
+
+  SDL_Renderer* renderer_;
+  FontSpec font_;
+  std::map<Key, Entry> entries_;
+  std::map<FontKey, std::pair<TTF_Font*, uint64_t>> fonts_;
+  int renders_ = 0;
+  bool ttfStarted_ = false;
+};
+
+}  // namespace platform

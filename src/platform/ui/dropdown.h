@@ -1,0 +1,94 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/design/assets.h"
+#include "platform/design/type_registry.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/listeners.h"
+
+namespace platform {
+
+/// One choice of a dropdown: its text and an optional picture.
+struct DropdownOption {
+  std::string text;
+  PictureRef picture;
+  bool operator==(const DropdownOption&) const = default;
+};
+
+/// A button showing the chosen option; a click opens a list of the options below it, and
+/// choosing one sets `value`, updates the caption, closes the list and runs onValueChanged.
+/// A press outside the list closes it unchanged. The list items are copies of
+/// `itemTemplate` (a hidden element whose first Label shows the text and whose first Image
+/// below its root shows the picture) or, without one, plain generated items.
+class Dropdown : public Component {
+ public:
+  std::vector<DropdownOption> options;
+  int value = 0;
+  Ref<Label> captionText;
+  Ref<Image> captionImage;
+  ElementRef itemTemplate;
+  bool interactable = true;
+
+  /// Runs with the new index whenever the value changes.
+  Listeners<int> onValueChanged;
+
+  int Value() const { return value; }
+  /// Chooses option `index` (clamped to the options); runs onValueChanged if it changed.
+  void SetValue(int index);
+  void AddOptions(const std::vector<DropdownOption>& more);
+  void AddOptions(const std::vector<std::string>& texts);
+  void ClearOptions();
+  /// Shows the chosen option's text and picture in the caption.
+  void RefreshShownValue();
+
+  /// Opens or closes the list of options.
+  void Show();
+  void Hide();
+  bool IsExpanded() const { return static_cast<bool>(list_); }
+  /// The open list (its items are its children), null when closed.
+  Element* List() const { return list_.Get(); }
+
+  void Awake() override;
+  void Start() override { RefreshShownValue(); }
+  void Update() override;
+  void OnDisable() override { Hide(); }
+  unsigned PointerHandlers() const override { return kPointerClick; }
+  void OnPointerClick(PointerEventData&) override;
+
+  static void Reflect(TypeBuilder<Dropdown>& t);
+
+ private:
+  std::unique_ptr<Element> MakeItem(size_t index, float& height);
+  ElementRef list_;
+};
+
+/// A dropdown option in a design: `{"text": "Easy", "picture": "art/ui/coin.svg"}`, or just
+/// its text.
+template <>
+struct FieldIO<DropdownOption> {
+  static void Read(DropdownOption& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    out = {};
+    if (j.is_string()) {
+      out.text = j.get<std::string>();
+      return;
+    }
+    if (!j.is_object()) ctx.Fail(path, "expected {\"text\", \"picture\"} or a text");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "text")
+        FieldIO<std::string>::Read(out.text, it.value(), ctx, path + "/text");
+      else if (it.key() == "picture")
+        FieldIO<PictureRef>::Read(out.picture, it.value(), ctx, path + "/picture");
+      else
+        ctx.Fail(path + "/" + it.key(), "unknown key of a dropdown option");
+    }
+  }
+  static void Copy(DropdownOption& dst, const DropdownOption& src, const CopyContext&) {
+    dst = src;
+  }
+};
+
+}  // namespace platform

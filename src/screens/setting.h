@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "platform/core/component.h"
+#include "platform/core/handles.h"
+#include "platform/design/type_registry.h"
+#include "platform/ui/button.h"
+
+namespace game {
+
+/// The settings panel: on/off rows for vibration, music and sound effects. A press flips the
+/// preference, which saves the profile and redraws every settings panel of the screen.
+class Setting : public platform::Component {
+ public:
+  /// The rows; each holds an image named "On" and one named "Off".
+  platform::ElementRef vibrateGO;
+  platform::ElementRef musicGO;
+  platform::ElementRef soundFxGO;
+  /// The rows' "On" and "Off" images, found at set-up.
+  platform::ElementRef vOn, vOff;
+  platform::ElementRef mOn, mOff;
+  platform::ElementRef sOn, sOff;
+  /// The toggles of vibration, music and sound effects.
+  platform::Ref<platform::Button> v;
+  platform::Ref<platform::Button> m;
+  platform::Ref<platform::Button> s;
+
+  void Awake() override;
+  void Start() override;
+
+  /// Flips the preference named by `x`: "v" vibration, "m" music, "s" sound effects; any other
+  /// name does nothing.
+  void Toggle(const std::string& x);
+  /// Redraws the three rows from the profile.
+  void UpdateUI();
+  void UpdateVibrate(bool e);
+  void UpdateMusic(bool e);
+  void UpdateSoundFx(bool e);
+
+  static void Reflect(platform::TypeBuilder<Setting>& t);
+
+ private:
+  /// Finds the row images and binds the toggles; runs at most once.
+  void SetUp();
+  void Show(platform::ElementRef& on, platform::ElementRef& off, bool e);
+
+  bool setUp_ = false;
+};
+
+}  // namespace game

@@ -1,0 +1,171 @@
+#include "content/level_solver.h"
+
+#include <gtest/gtest.h>
+
+#include "content/level_rules.h"
+
+namespace game {
+namespace {
+
+using T = EnemyType;
+using Floor = std::vector<Enemy>;
+
+Level MakeLevel(int32_t heroAtk, std::vector<std::vector<Floor>> towers) {
+  Level level;
+  level.heroAtk = heroAtk;
+  for (auto& floors : towers) {
+    Tower tower;
+    for (auto& floor : floors) tower.slots.push_back(Slot{floor});
+    level.towers.push_back(tower);
+  }
+  return level;
+}
+
+struct Case {
+  const char* name;
+  Level level;
+  bool solvable;
+  uint64_t winningOrders;
+  uint64_t totalOrders;
+  int32_t finalAtk;  // after the winning sequence
+};
+
+class SolveTable : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SolveTable, FindsTheKnownAnswer) {
+  const Case& c = GetParam();
+  const SolveResult r = Solve(c.level);
+  EXPECT_TRUE(r.complete);
+  EXPECT_EQ(r.solvable, c.solvable);
+  EXPECT_EQ(r.winningOrders, c.winningOrders);
+  EXPECT_EQ(r.totalOrders, c.totalOrders);
+  if (c.solvable) {
+    ASSERT_FALSE(r.winningDrops.empty());
+    EXPECT_EQ(r.winningDrops.back().heroAtk, c.finalAtk);
+    // Replaying the sequence with the model must win, step by step.
+    LevelModel model(c.level);
+    LevelState state = model.Start();
+    for (const SolveStep& step : r.winningDrops) {
+      EXPECT_EQ(model.Drop(state, step.tower, step.slot), DropOutcome::Cleared);
+      EXPECT_EQ(state.heroAtk, step.heroAtk);
+    }
+    EXPECT_TRUE(model.IsWon(state));
+  } else {
+    EXPECT_TRUE(r.winningDrops.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Levels, SolveTable,
+    ::testing::Values(
+        Case{"SingleWeakerMonster", MakeLevel(10, {{{{T::Monster1, 5}}}}), true, 1, 1, 15},
+        Case{"EqualAttackLoses", MakeLevel(10, {{{{T::Monster1, 10}}}}), false, 0, 1, 0},
+        Case{"WeakerFirstIsTheOnlyWinningOrder",
+             MakeLevel(10, {{{{T::Monster1, 8}}, {{T::Monster2, 15}}}}), true, 1, 2, 33},
+        Case{"FoodTruncatesTowardZero", MakeLevel(15, {{{{T::Food, 15}}}}), true, 1, 1, 22},
+        // 1.3f is a little below 1.3, so single precision gives 2, not 3.
+        Case{"FoodInSinglePrecision", MakeLevel(10, {{{{T::Food, 13}}}}), true, 1, 1, 12},
+        Case{"FoodBelowOneTakesAway", MakeLevel(10, {{{{T::Food, 5}}}}), true, 1, 1, 5},
+        Case{"KappaDrainingToZeroLoses", MakeLevel(5, {{{{T::Kappa, -5}}}}), false, 0, 1, 0},
+        Case{"KappaBeatenLeavesTheDifference", MakeLevel(6, {{{{T::Kappa, -5}}}}), true, 1, 1, 1},
+        Case{"LastOccupantFirst", MakeLevel(8, {{{{T::Monster1, 12}, {T::Sword, 5}}}}), true, 1, 1,
+             25},
+        Case{"KeyOpensTheLockedFloor",
+             MakeLevel(5, {{{{T::Key, 0}}, {{T::Lock, 0}, {T::Monster1, 3}}}}), true, 1, 1, 8},
+        Case{"ChestWaitsForTheKey", MakeLevel(5, {{{{T::Chest, 0}}, {{T::Key, 0}}}}), true, 1, 1,
+             5},
+        Case{"TrapTakingEverythingLoses", MakeLevel(10, {{{{T::Trap, -10}}}}), false, 0, 1, 0},
+        Case{"TrapLeavingOneIsSurvived", MakeLevel(10, {{{{T::Trap, -9}}}}), true, 1, 1, 1},
+        Case{"TrainingPostTakingEverythingLoses", MakeLevel(10, {{{{T::Muzhuang, -10}}}}), false,
+             0, 1, 0},
+        Case{"NoOrderWins", MakeLevel(5, {{{{T::Monster1, 7}}, {{T::Monster2, 20}}}}), false, 0, 2,
+             0},
+        Case{"EveryOrderWins",
+             MakeLevel(10, {{{{T::Monster1, 1}}, {{T::Monster2, 2}}, {{T::Monster3, 3}}}}), true, 6,
+             6, 16},
+        Case{"SeveralTowers",
+             MakeLevel(5, {{{{T::Monster1, 3}}}, {{{T::Monster2, 7}}}}), true, 1, 2, 15},
+        // Gold, princess and an opened chest change nothing; a level of them always wins.
+        Case{"NothingToFight",
+             MakeLevel(1, {{{{T::Gold, 100}}, {{T::Princess, 0}}}}), true, 2, 2, 1}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(LevelModel, ChestWithoutKeyKeepsWhatCameBeforeItAndTheFloorStaysOpen) {
+  // The sword (last) is taken before the chest stops the move; each new drop takes it again.
+  const Level level = MakeLevel(10, {{{{T::Chest, 0}, {T::Sword, 3}}, {{T::Key, 0}}}});
+  const LevelModel model(level);
+  LevelState state = model.Start();
+  EXPECT_EQ(model.Drop(state, 0, 0), DropOutcome::Stopped);
+  EXPECT_EQ(state.heroAtk, 13);
+  EXPECT_FALSE(model.IsCleared(state, 0, 0));
+  EXPECT_EQ(model.Drop(state, 0, 0), DropOutcome::Stopped);
+  EXPECT_EQ(state.heroAtk, 16);
+  EXPECT_EQ(model.Drop(state, 0, 1), DropOutcome::Cleared);
+  EXPECT_TRUE(state.hasKey);
+  EXPECT_EQ(model.Drop(state, 0, 0), DropOutcome::Cleared);
+  EXPECT_EQ(state.heroAtk, 19);
+  // A cleared floor takes the drop and nothing happens.
+  const LevelState before = state;
+  EXPECT_EQ(model.Drop(state, 0, 0), DropOutcome::Nothing);
+  EXPECT_EQ(state, before);
+}
+
+TEST(LevelModel, LockedFloorRefusesTheHeroUntilAKeyIsTaken) {
+  const Level level = MakeLevel(5, {{{{T::Lock, 0}, {T::Monster1, 3}}}, {{{T::Key, 0}}}});
+  const LevelModel model(level);
+  LevelState state = model.Start();
+  EXPECT_FALSE(model.Accepts(state, 0, 0));
+  EXPECT_EQ(model.Drop(state, 0, 0), DropOutcome::Refused);
+  EXPECT_EQ(state, model.Start());
+  EXPECT_EQ(model.Drop(state, 1, 0), DropOutcome::Cleared);
+  EXPECT_TRUE(model.Accepts(state, 0, 0));
+  EXPECT_EQ(model.Drop(state, 0, 0), DropOutcome::Cleared);
+  EXPECT_TRUE(model.IsWon(state));
+  EXPECT_FALSE(model.Accepts(state, 2, 0));
+  EXPECT_FALSE(model.Accepts(state, 0, 1));
+}
+
+TEST(Solve, TowersOffScreenWaitForTheCameraPan) {
+  // Tower 1 first is the only way to win, but it is out of view until a tower is cleared.
+  const Level level = MakeLevel(5, {{{{T::Monster1, 7}}}, {{{T::Monster2, 3}}}});
+  EXPECT_TRUE(Solve(level).solvable);
+  SolveOptions options;
+  options.towersInViewAtStart = 1;
+  const SolveResult r = Solve(level, options);
+  EXPECT_FALSE(r.solvable);
+  EXPECT_EQ(r.totalOrders, 1u);
+}
+
+TEST(Solve, RepeatableChestFloorStopsAtTheStateLimit) {
+  // Each drop on the chest floor adds 2 without clearing it: the states never run out.
+  const Level level =
+      MakeLevel(10, {{{{T::Chest, 0}, {T::Sword, 2}}, {{T::Monster1, 11}}, {{T::Key, 0}}}});
+  SolveOptions options;
+  options.maxStates = 500;
+  const SolveResult r = Solve(level, options);
+  EXPECT_FALSE(r.complete);
+  EXPECT_TRUE(r.repeatableMoves);
+  EXPECT_TRUE(r.solvable);
+  EXPECT_LE(r.statesExplored, 500u);
+  LevelModel model(level);
+  LevelState state = model.Start();
+  for (const SolveStep& step : r.winningDrops) model.Drop(state, step.tower, step.slot);
+  EXPECT_TRUE(model.IsWon(state));
+}
+
+TEST(Solve, RefusesLevelsTooBigToModel) {
+  std::vector<Floor> floors(LevelModel::MAX_FLOORS + 1, Floor{{T::Gold, 1}});
+  const SolveResult r = Solve(MakeLevel(1, {floors}));
+  EXPECT_FALSE(r.solvable);
+  EXPECT_FALSE(r.error.empty());
+}
+
+TEST(LevelRules, LabelTexts) {
+  EXPECT_EQ(LabelText({T::Food, 15}), "x1.5");
+  EXPECT_EQ(LabelText({T::Food, 20}), "x2");
+  EXPECT_EQ(LabelText({T::Food, 5}), "x0.5");
+  EXPECT_EQ(LabelText({T::Monster1, -7}), "-7");
+}
+
+}  // namespace
+}  // namespace game

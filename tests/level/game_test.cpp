@@ -1,0 +1,331 @@
+#include "level/game.h"
+
+#include <gtest/gtest.h>
+
+#include "level/guide.h"
+#include "level/hero_renderer.h"
+#include "level/level_fixture.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "profile/quest_helper.h"
+
+using namespace level_test;
+using game::Game;
+using game::Player;
+
+namespace {
+
+// Rules as pure functions ------------------------------------------------------------------
+
+TEST(LevelRhythm, InterstitialsFromTheFirstLevelAtTheInterval) {
+  struct Case {
+    int interval;
+    std::vector<int> due;  // levels 1..9 at which an interstitial is due
+  };
+  const Case cases[] = {
+      {2, {3, 5, 7, 9}},
+      {0, {3}},
+      {-1, {3, 4, 5, 6, 7, 8, 9}},
+      {-2, {3, 5, 7, 9}},
+  };
+  for (const auto& c : cases) {
+    std::vector<int> due;
+    for (int level = 1; level <= 9; ++level)
+      if (Game::InterstitialDue(level, 3, c.interval)) due.push_back(level);
+    EXPECT_EQ(due, c.due) << "interval " << c.interval;
+  }
+}
+
+TEST(LevelRhythm, LevelNumbersPastTheLastCycleThroughTheSecondHalf) {
+  struct Case {
+    int levels, number, record;  // record: 1-based entry used
+  };
+  const Case cases[] = {{10, 3, 3},  {10, 10, 10}, {10, 11, 6}, {10, 15, 10},
+                        {10, 16, 6}, {7, 8, 4},    {7, 12, 4},  {1, 5, 1}};
+  for (const auto& c : cases)
+    EXPECT_EQ(Game::LevelDataIndex(c.number, c.levels) + 1, c.record)
+        << c.number << " of " << c.levels;
+}
+
+// The level screen ----------------------------------------------------------------------------
+
+class GameTest : public LevelFixture {};
+
+TEST_F(GameTest, SetUpShowsTitleCounterAndRegistersLabelsLastOccupantFirst) {
+  // One floor [Monster1 5, Lock, Food 15] with two labels: Food gets the first, then Monster1.
+  UseLevels(
+      {MakeLevel(7, {{{{EnemyType::Monster1, 5}, {EnemyType::Lock, 0}, {EnemyType::Food, 15}}}},
+                 game::LevelType::OpenChest)});
+  Player::Instance().SetCurLevelIndex(4);
+  h.LoadScreen(2);
+  EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 4: 打开宝箱");
+  h.AdvanceMs(250);
+  EXPECT_NE(Game::heroGUI->text, "7") << "the counter is still counting";
+  h.AdvanceMs(350);
+  EXPECT_EQ(Game::heroAtk, 7);
+  EXPECT_EQ(Game::heroGUI->text, "7");
+  ASSERT_EQ(Game::enemiesGUI.size(), 1u);
+  const auto& labels = Game::enemiesGUI[0][0];
+  ASSERT_EQ(labels.size(), 3u);
+  EXPECT_EQ(labels[2]->text, "x1.5");
+  EXPECT_EQ(labels[0]->text, "5");
+  EXPECT_FALSE(labels[1]) << "a lock has no label";
+  EXPECT_TRUE(Game::enemies[0][0][0]) << "a monster is animated through Ground";
+  EXPECT_FALSE(Game::enemies[0][0][2]) << "food has no animated picture";
+  EXPECT_FALSE(h.Visible("UI/EndPanel"));
+  EXPECT_FALSE(h.Visible("UI/Overlay"));
+}
+
+TEST_F(GameTest, AnUnknownGoalLeavesTheGoalTextEmpty) {
+  UseLevels({MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}, static_cast<game::LevelType>(9))});
+  Open(2);
+  EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 2: ");
+}
+
+struct Fight {
+  const char* name;
+  int hero;
+  Enemy enemy;
+  bool wins;
+  int after;  // the hero's attack when the floor is done (wins only)
+};
+
+class FightTest : public GameTest, public ::testing::WithParamInterface<Fight> {};
+
+TEST_P(FightTest, OneFloorOneOccupant) {
+  const Fight& f = GetParam();
+  Play(MakeLevel(f.hero, {{{f.enemy}}}));
+  Drop(0, 0);
+  h.AdvanceMs(4000);
+  if (f.wins) {
+    EXPECT_TRUE(Won()) << f.name;
+    EXPECT_EQ(Game::heroAtk, f.after) << f.name;
+    EXPECT_TRUE(Cleared(0, 0));
+  } else {
+    EXPECT_TRUE(Lost()) << f.name;
+    EXPECT_FALSE(Cleared(0, 0));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, FightTest,
+    ::testing::Values(Fight{"greater wins and absorbs", 11, {EnemyType::Monster1, 10}, true, 21},
+                      Fight{"equal loses", 10, {EnemyType::Monster1, 10}, false, 0},
+                      Fight{"kappa to zero loses", 5, {EnemyType::Kappa, -5}, false, 0},
+                      Fight{"kappa above zero wins", 6, {EnemyType::Kappa, -5}, true, 1},
+                      Fight{
+                          "training post to zero loses", 10, {EnemyType::Muzhuang, -10}, false, 0},
+                      Fight{"trap leaves the rest", 10, {EnemyType::Trap, -3}, true, 7},
+                      Fight{"trap to zero loses", 3, {EnemyType::Trap, -3}, false, 0},
+                      Fight{"food truncates", 15, {EnemyType::Food, 15}, true, 22},
+                      Fight{"food doubles", 7, {EnemyType::Food, 20}, true, 14},
+                      Fight{"food halves", 10, {EnemyType::Food, 5}, true, 5},
+                      Fight{"an item adds", 3, {EnemyType::Sword, 4}, true, 7},
+                      Fight{"gold is only shown", 3, {EnemyType::Gold, 50}, true, 3},
+                      Fight{"the princess is reached", 3, {EnemyType::Princess, 1}, true, 3}),
+    [](const auto& info) {
+      std::string n = info.param.name;
+      for (char& c : n)
+        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+      return n;
+    });
+
+TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
+  // [Monster1 12, Sword 5] with 8: the sword comes first (13), then the monster (25).
+  Play(MakeLevel(8, {{{{EnemyType::Monster1, 12}, {EnemyType::Sword, 5}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(1800);
+  EXPECT_EQ(Game::heroAtk, 13);
+  h.AdvanceMs(3000);
+  EXPECT_EQ(Game::heroAtk, 25);
+  EXPECT_TRUE(Won());
+}
+
+TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
+  Player::Instance().SetCoin(250);
+  PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster3, 2}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  ASSERT_TRUE(Won());
+  Player& p = Player::Instance();
+  EXPECT_EQ(p.Coin(), 350);
+  EXPECT_EQ(p.CurLevelIndex(), 5);
+  ASSERT_GE(p.questProgress.size(), 4u);
+  EXPECT_EQ(p.questProgress[0].questId, 5) << "the defeated Monster3 counts first";
+  for (int i = 1; i <= 3; ++i) {
+    EXPECT_EQ(p.questProgress[static_cast<size_t>(i)].questId, i);
+    EXPECT_EQ(p.questProgress[static_cast<size_t>(i)].progress, 1);
+  }
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueButton/Text"), "+500");
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueText"), "点击继续");
+  EXPECT_TRUE(h.Visible("UI/EndPanel/Panel/CoinPic"));
+  EXPECT_TRUE(h.Visible("UI/EndPanel/Panel/X5Pic"));
+  // The stored profile already holds the win.
+  auto stored = h.Stored("player_data");
+  ASSERT_TRUE(stored);
+  EXPECT_NE(stored->find("\"curLevelIndex\":5"), std::string::npos);
+  EXPECT_NE(stored->find("\"coin\":350"), std::string::npos);
+}
+
+TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
+  Player::Instance().SetCoin(250);
+  PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  ASSERT_TRUE(Lost());
+  EXPECT_EQ(Player::Instance().Coin(), 250);
+  EXPECT_EQ(Player::Instance().CurLevelIndex(), 4);
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueButton/Text"), "跳过");
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueText"), "点击重新开始");
+  EXPECT_FALSE(h.Visible("UI/EndPanel/Panel/CoinPic"));
+  // A retry without the video replays level 4.
+  h.ClickAt({540, 200});  // the dimmed screen around the panel
+  h.AdvanceMs(1200);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
+}
+
+TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
+  Play(MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the panel opens now
+  ASSERT_TRUE(Won());
+  EXPECT_GT(h.Find("UI/EndPanel")->Rect().scale.x, 5.0f);
+  h.AdvanceMs(1600);
+  EXPECT_FLOAT_EQ(h.Find("UI/EndPanel")->Rect().scale.x, 1.0f);
+  EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 4.0f);
+}
+
+TEST_F(GameTest, AKeyOpensTheFirstLockOfTheLevel) {
+  // Tower 0: slot 0 a key, slot 1 a locked monster. Tower 1: a locked floor too.
+  Play(MakeLevel(5, {{{{EnemyType::Key, 0}}, {{EnemyType::Lock, 0}, {EnemyType::Monster1, 3}}},
+                     {{{EnemyType::Lock, 0}, {EnemyType::Monster1, 1}}}}));
+  Drop(0, 1);  // locked without a key: refused, the hero snaps back
+  EXPECT_EQ(Game::CurrentTower, -1);
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  EXPECT_TRUE(Game::hasKey);
+  Drop(0, 1);
+  h.AdvanceMs(3000);
+  EXPECT_EQ(Game::heroAtk, 8);
+  EXPECT_TRUE(Cleared(0, 1));
+  Drop(1, 0);
+  h.AdvanceMs(3000);
+  EXPECT_TRUE(Won());
+}
+
+TEST_F(GameTest, AChestWithoutAKeyEndsTheMoveUncleared) {
+  Play(MakeLevel(5, {{{{EnemyType::Chest, 0}}, {{EnemyType::Key, 0}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(100);
+  EXPECT_TRUE(Game::Draggable);
+  EXPECT_FALSE(Game::SequenceRunning());
+  EXPECT_FALSE(Cleared(0, 0));
+  EXPECT_FALSE(Game::preSlot);
+  Drop(0, 1);
+  h.AdvanceMs(3000);
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  EXPECT_TRUE(Won());
+}
+
+TEST_F(GameTest, ACleredFloorDoesNothingAndTheTowerGrowsFromATallTower) {
+  Play(MakeLevel(5, {{{{EnemyType::Gold, 1}}, {{EnemyType::Gold, 1}}, {{EnemyType::Gold, 1}}}}));
+  platform::Element* heroTower = Game::heroSlot->Parent();
+  const size_t floorsBefore = heroTower->ChildCount();
+  Drop(0, 0);
+  h.AdvanceMs(1500);
+  EXPECT_TRUE(Cleared(0, 0));
+  EXPECT_EQ(heroTower->ChildCount(), floorsBefore) << "no growth on the first move";
+  Drop(0, 0);  // a cleared floor: accepted, nothing happens
+  h.AdvanceMs(1500);
+  EXPECT_EQ(heroTower->ChildCount(), floorsBefore);
+  Drop(0, 1);
+  h.AdvanceMs(100);
+  EXPECT_EQ(heroTower->ChildCount(), floorsBefore + 1) << "the floor he left is added to his tower";
+  h.AdvanceMs(200);
+  EXPECT_FALSE(Floor(0, 0)->ActiveSelf()) << "and hidden on his enemy's after 250 ms";
+}
+
+TEST_F(GameTest, ADropDuringTheGrowthWaitIsRefused) {
+  Play(MakeLevel(5, {{{{EnemyType::Gold, 1}}, {{EnemyType::Gold, 1}}, {{EnemyType::Gold, 1}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(1500);
+  // Drop on slot 1 and, within the 250 ms growth wait, on slot 2.
+  platform::Element* hero = Hero();
+  h.backend.QueuePointer({platform::PointerInput::Down, 0, h.ScreenCenter(*hero)});
+  h.backend.QueuePointer({platform::PointerInput::Move, 0, h.ScreenCenter(*Floor(0, 1))});
+  h.backend.QueuePointer({platform::PointerInput::Up, 0, h.ScreenCenter(*Floor(0, 1))});
+  h.Frames(3);
+  ASSERT_TRUE(Game::SequenceRunning());
+  EXPECT_EQ(Game::CurrentSlot, 1);
+  h.Drag(h.ScreenCenter(*Hero()), h.ScreenCenter(*Floor(0, 2)), 2);
+  EXPECT_EQ(Game::CurrentSlot, 1) << "the second drop must not start another sequence";
+  h.AdvanceMs(2000);
+  EXPECT_TRUE(Cleared(0, 1));
+  EXPECT_FALSE(Cleared(0, 2));
+}
+
+TEST_F(GameTest, ClearingATowerPansTheCameraEvenWithTowersLeft) {
+  Play(MakeLevel(5, {{{{EnemyType::Gold, 1}}}, {{{EnemyType::Gold, 1}}}}));
+  platform::log::LogCapture log;
+  Drop(0, 0);
+  h.AdvanceMs(2200);
+  EXPECT_TRUE(log.Contains("移动摄像头"));
+  EXPECT_NEAR(platform::Camera::Main()->Position().x, 5.0f, 1e-3);
+  EXPECT_FALSE(Won());
+}
+
+TEST_F(GameTest, ActionsSkipAddHpReloadHome) {
+  Play(MakeLevel(10, {{{{EnemyType::Monster1, 50}}}}));
+  // Without an ad service no video is ready: the fetch indicators show, the buttons do nothing.
+  h.Frames(1);
+  EXPECT_TRUE(h.Visible("UI/SkipButton/Fetch"));
+  h.Click("UI/AddHpButton");
+  EXPECT_EQ(Game::heroAtk, 10);
+  h.Click("UI/HomeButton");
+  h.AdvanceMs(1100);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 1);
+}
+
+TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {
+  PlayAt(1, MakeLevel(5, {{{{EnemyType::Monster1, 2}}}}));
+  EXPECT_TRUE(h.Visible("UI/Tutorial/GuideGO/Round1"));
+  EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO/Round2"));
+  const float fill = h.Fill("UI/Tutorial/GuideGO/Round1/Arrow");
+  h.AdvanceMs(500);
+  EXPECT_NE(h.Fill("UI/Tutorial/GuideGO/Round1/Arrow"), fill) << "the arrow fills";
+  Drop(0, 0);
+  EXPECT_EQ(Game::CurrentTower, 0);
+  EXPECT_FALSE(Game::SequenceRunning()) << "in level 1 the drop alone starts nothing";
+  h.AdvanceMs(20);
+  EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO/Round1"));
+  EXPECT_TRUE(h.Visible("UI/Tutorial/GuideGO/Round2"));
+  h.Click("UI/Tutorial/GuideGO/Round2/Continue");
+  EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO"));
+  h.AdvanceMs(2000);
+  EXPECT_TRUE(Won());
+}
+
+TEST_F(GameTest, TheTutorialStaysHiddenAfterLevelOne) {
+  Play(MakeLevel(5, {{{{EnemyType::Monster1, 2}}}}));
+  EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO"));
+}
+
+TEST_F(GameTest, ANewSkinShowsOnEveryHeroAtOnce) {
+  Play(MakeLevel(5, {{{{EnemyType::Monster1, 2}}}}));
+  auto renderers = game::UtilHelper::FindObjectsOfTypeAll<game::HeroRenderer>();
+  ASSERT_FALSE(renderers.empty());
+  auto* picture = renderers[0]->skeletonGraphic.Get();
+  const int builds = picture->Builds();
+  Player::Instance().SetCurSkinId(3);
+  EXPECT_EQ(picture->SkinName(), "captain3");
+  EXPECT_EQ(picture->CurrentAnimation(), "idle");
+  EXPECT_GT(picture->Builds(), builds);
+  const int afterSwitch = picture->Builds();
+  Player::Instance().SetCurSkinId(3);
+  h.Frames(2);
+  EXPECT_EQ(picture->Builds(), afterSwitch) << "the skin already worn is not reloaded";
+}
+
+}  // namespace

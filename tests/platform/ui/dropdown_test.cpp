@@ -1,0 +1,122 @@
+#include "platform/ui/dropdown.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/core/element.h"
+#include "platform/design/design_loader.h"
+#include "support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+class DropdownTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Level", "rect": {"pos": [0, 600], "size": [400, 100]},
+       "components": [{"type": "Image"},
+                      {"type": "Dropdown", "value": 1,
+                       "options": [{"text": "Easy", "picture": "art/ui/coin.svg"}, "Normal",
+                                   {"text": "Hard"}],
+                       "captionText": "Canvas/Level/Caption", "captionImage": "Canvas/Level/Icon",
+                       "itemTemplate": "Canvas/Level/Template"}],
+       "children": [
+         {"name": "Caption", "rect": {"stretch": true}, "components": [{"type": "Label"}]},
+         {"name": "Icon", "rect": {"size": [80, 80]},
+          "components": [{"type": "Image", "raycastTarget": false}]},
+         {"name": "Template", "rect": {"size": [400, 90]}, "components": [{"type": "Image"}],
+          "children": [
+            {"name": "Text", "rect": {"stretch": true}, "components": [{"type": "Label"}]},
+            {"name": "Picture", "rect": {"size": [60, 60]},
+             "components": [{"type": "Image", "raycastTarget": false}]}]}]},
+      {"name": "Elsewhere", "rect": {"pos": [0, -600], "size": [300, 100]},
+       "components": [{"type": "Image"}]}]}]})");
+    dropdown = h.Find("Canvas/Level")->GetComponent<Dropdown>();
+    caption = h.Find("Canvas/Level/Icon")->GetComponent<Image>();
+    dropdown->onValueChanged.AddListener([this](int v) { changes.push_back(v); });
+  }
+  std::string Caption() { return h.LabelText("Canvas/Level/Caption"); }
+
+  harness::Harness h{harness::Options().EngineOnly()};
+  Dropdown* dropdown = nullptr;
+  Image* caption = nullptr;
+  std::vector<int> changes;
+};
+
+TEST_F(DropdownTest, ChoosingAnOptionSetsTheValueUpdatesTheCaptionAndCloses) {
+  for (bool fromTemplate : {true, false}) {
+    SCOPED_TRACE(fromTemplate ? "items from the template" : "generated items");
+    SetUp();
+    if (!fromTemplate) dropdown->itemTemplate = nullptr;
+    EXPECT_FALSE(h.Visible("Canvas/Level/Template")) << "the template stays hidden";
+    EXPECT_EQ(Caption(), "Normal");
+    EXPECT_FALSE(caption->Enabled()) << "no picture for this option";
+
+    h.Click("Canvas/Level");
+    ASSERT_TRUE(dropdown->IsExpanded());
+    Element* list = h.Find("Canvas/Level/List");
+    ASSERT_EQ(list->ChildCount(), 3u);
+    EXPECT_EQ(h.LabelText("Canvas/Level/List/Item 2"), "Hard");
+    EXPECT_LT(h.ScreenCenter(*list->Child(1)).y, h.ScreenCenter(*list->Child(0)).y)
+        << "items go down from the dropdown";
+    auto* picture = list->Child(0)->GetComponentsInChildren<Image>(true).back();
+    EXPECT_EQ(picture->picture.path, "art/ui/coin.svg");
+
+    h.Click("Canvas/Level/List/Item 0");
+    EXPECT_EQ(dropdown->Value(), 0);
+    EXPECT_EQ(Caption(), "Easy");
+    EXPECT_TRUE(caption->Enabled());
+    EXPECT_EQ(caption->picture.path, "art/ui/coin.svg");
+    EXPECT_FALSE(dropdown->IsExpanded());
+    EXPECT_EQ(h.TryFind("Canvas/Level/List"), nullptr);
+    EXPECT_EQ(changes, (std::vector<int>{0}));
+    changes.clear();
+  }
+}
+
+TEST_F(DropdownTest, APressOutsideOrASecondClickClosesWithoutChoosing) {
+  h.Click("Canvas/Level");
+  ASSERT_TRUE(dropdown->IsExpanded());
+  h.Click("Canvas/Elsewhere");
+  EXPECT_FALSE(dropdown->IsExpanded());
+  h.Click("Canvas/Level");
+  h.Click("Canvas/Level");
+  EXPECT_FALSE(dropdown->IsExpanded());
+  h.Frames(1);
+  EXPECT_EQ(h.TryFind("Canvas/Level/List"), nullptr);
+  EXPECT_EQ(dropdown->Value(), 1);
+  EXPECT_TRUE(changes.empty());
+}
+
+TEST_F(DropdownTest, ValueIsClampedAndOptionsCanBeReplaced) {
+  dropdown->SetValue(7);
+  EXPECT_EQ(dropdown->Value(), 2);
+  EXPECT_EQ(Caption(), "Hard");
+  dropdown->SetValue(2);
+  EXPECT_EQ(changes, (std::vector<int>{2})) << "setting the same value is no change";
+  dropdown->ClearOptions();
+  EXPECT_EQ(Caption(), "");
+  dropdown->AddOptions(std::vector<std::string>{"Red", "Blue"});
+  EXPECT_EQ(Caption(), "Red");
+  h.Click("Canvas/Level");
+  h.Click("Canvas/Level/List/Item 1");
+  EXPECT_EQ(Caption(), "Blue");
+}
+
+TEST_F(DropdownTest, AnUnknownKeyOfAnOptionIsADesignError) {
+  const char* doc = R"({"roots": [{"name": "D", "components": [
+      {"type": "Dropdown", "options": [{"text": "A", "colour": "#fff"}]}]}]})";
+  try {
+    design::BuildScreen(Json::parse(doc), "bad.json");
+    FAIL() << "loaded";
+  } catch (const DesignError& e) {
+    EXPECT_NE(std::string(e.what()).find("/roots/0/components/0/options/0/colour"),
+              std::string::npos)
+        << e.what();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,140 @@
+#include "platform/ui/text_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/element.h"
+#include "support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+class TextInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Name", "rect": {"pos": [0, 300], "size": [600, 100]},
+       "components": [{"type": "Image"},
+                      {"type": "TextInput", "textLabel": "Canvas/Name/Text",
+                       "placeholder": "Canvas/Name/Hint"}],
+       "children": [
+         {"name": "Text", "rect": {"stretch": true}, "components": [{"type": "Label"}]},
+         {"name": "Hint", "rect": {"stretch": true},
+          "components": [{"type": "Label", "text": "Your name"}]}]},
+      {"name": "Elsewhere", "rect": {"pos": [0, -300], "size": [300, 100]},
+       "components": [{"type": "Image"}]}]}]})");
+    input = h.Find("Canvas/Name")->GetComponent<TextInput>();
+    input->onValueChanged.AddListener([this](const std::string& t) { changes.push_back(t); });
+    input->onEndEdit.AddListener([this](const std::string& t) { ends.push_back(t); });
+  }
+  void Type(const std::string& utf8) {
+    h.backend.QueueText(utf8);
+    h.Frames(1);
+  }
+  std::string Shown() { return h.LabelText("Canvas/Name/Text"); }
+  bool HintShown() { return h.Visible("Canvas/Name/Hint"); }
+
+  harness::Harness h{harness::Options().EngineOnly()};
+  TextInput* input = nullptr;
+  std::vector<std::string> changes, ends;
+};
+
+TEST_F(TextInputTest, TypedTextAppendsAndBackspaceRemovesOneCodePoint) {
+  struct Case {
+    const char* typed;
+    const char* afterBackspace;
+  };
+  const Case cases[] = {
+      {"你好", "你"},  // three bytes a character
+      {"añ", "a"},     // two
+      {"a😀", "a"},     // four
+      {"ok", "o"},
+  };
+  h.Click("Canvas/Name");
+  EXPECT_TRUE(h.backend.textInput) << "a click turns text entry on";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    input->SetText("");
+    changes.clear();
+    Type(c.typed);
+    EXPECT_EQ(input->Text(), c.typed);
+    EXPECT_EQ(Shown(), c.typed);
+    h.PressKey(keys::Backspace);
+    EXPECT_EQ(input->Text(), c.afterBackspace);
+    EXPECT_EQ(Shown(), c.afterBackspace);
+    EXPECT_EQ(changes, (std::vector<std::string>{c.typed, c.afterBackspace}));
+  }
+  input->SetText("");
+  h.PressKey(keys::Backspace);  // on empty text: nothing to remove
+  EXPECT_EQ(input->Text(), "");
+}
+
+TEST_F(TextInputTest, TheLimitCountsCharactersNotBytes) {
+  input->characterLimit = 3;
+  h.Click("Canvas/Name");
+  Type("ab你好世界");
+  EXPECT_EQ(input->Text(), "ab你");
+  Type("x");
+  EXPECT_EQ(input->Text(), "ab你");
+  EXPECT_EQ(changes.size(), 1u) << "a rejected keystroke changes nothing";
+  h.PressKey(keys::Backspace);
+  Type("世界");
+  EXPECT_EQ(input->Text(), "ab世");
+  input->SetText("一二三四");
+  EXPECT_EQ(input->Text(), "一二三");
+}
+
+TEST_F(TextInputTest, PlaceholderShowsOnlyWhileEmptyAndCompositionIsShownNotTyped) {
+  EXPECT_TRUE(HintShown());
+  h.Click("Canvas/Name");
+  Input& in = h.engine().GetInput();
+  in.SetComposition("ni");
+  h.Frames(1);
+  EXPECT_EQ(Shown(), "ni");
+  EXPECT_FALSE(HintShown()) << "the composition covers the placeholder";
+  EXPECT_EQ(input->Text(), "");
+  h.PressKey(keys::Backspace);  // goes to the IME while it composes
+  h.PressKey(keys::Return);
+  EXPECT_TRUE(input->IsFocused());
+  in.SetComposition("");
+  Type("你");  // the IME commits
+  EXPECT_EQ(input->Text(), "你");
+  EXPECT_EQ(Shown(), "你");
+  in.SetComposition("hao");
+  h.Frames(1);
+  EXPECT_EQ(Shown(), "你hao");
+  in.SetComposition("");
+  h.PressKey(keys::Backspace);
+  EXPECT_EQ(Shown(), "");
+  EXPECT_TRUE(HintShown());
+  EXPECT_EQ(changes, (std::vector<std::string>{"你", ""}));
+}
+
+TEST_F(TextInputTest, ReturnOrAPressElsewhereEndsEditing) {
+  h.Click("Canvas/Name");
+  Type("abc");
+  h.PressKey(keys::Return);
+  EXPECT_FALSE(input->IsFocused());
+  EXPECT_FALSE(h.backend.textInput);
+  EXPECT_EQ(ends, (std::vector<std::string>{"abc"}));
+  Type("zzz");
+  EXPECT_EQ(input->Text(), "abc") << "typing after editing ended goes nowhere";
+
+  h.Click("Canvas/Name");
+  h.Click("Canvas/Name");  // a press on the field itself keeps editing
+  EXPECT_TRUE(input->IsFocused());
+  Type("d");
+  h.Click("Canvas/Elsewhere");
+  EXPECT_FALSE(input->IsFocused());
+  EXPECT_FALSE(h.backend.textInput);
+  EXPECT_EQ(ends, (std::vector<std::string>{"abc", "abcd"}));
+
+  input->interactable = false;
+  h.Click("Canvas/Name");
+  EXPECT_FALSE(input->IsFocused());
+}
+
+}  // namespace
