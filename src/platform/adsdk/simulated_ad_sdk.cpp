@@ -318,7 +318,9 @@ void WorkerLoop(SimulatedAdSdk::State& s) {
       continue;
     }
     if (next->due > Clock::now()) {
-      s.wake.wait_until(lock, next->due);
+      // A copy: while we wait, other threads may schedule and so move the events.
+      const Clock::time_point due = next->due;
+      s.wake.wait_until(lock, due);
       continue;
     }
     Event event = std::move(*next);
