@@ -62,8 +62,13 @@ void Element::PropagateActivation(bool nowActive) {
       if (!active_ || !c->GetElement()) return;  // Awake switched the element off
       if (c->Enabled() && !c->EnableNotified()) c->RunEnable();
     }
-    for (size_t i = 0; i < children_.size(); ++i)
-      if (children_[i]->active_) children_[i]->PropagateActivation(true);
+    // Awake may re-parent a child (or this element): wake the children it had, each only
+    // while it is still one of them.
+    std::vector<ElementRef> children;
+    children.reserve(children_.size());
+    for (const auto& c : children_) children.push_back(c.get());
+    for (const ElementRef& c : children)
+      if (Element* e = c.Get(); e && e->parent_ == this && e->active_) e->PropagateActivation(true);
   } else {
     for (size_t i = 0; i < components_.size(); ++i)
       if (components_[i]->EnableNotified()) components_[i]->RunDisable();

@@ -12,8 +12,13 @@ Scene::~Scene() {
 void Scene::Activate() {
   if (live_) return;
   live_ = true;
-  for (size_t i = 0; i < roots_.size(); ++i)
-    if (roots_[i]->ActiveSelf()) roots_[i]->PropagateActivation(true);
+  // A component's Awake may move its element elsewhere (kept alive across loads): wake the
+  // roots the scene had, each only while it is still here.
+  std::vector<ElementRef> roots;
+  for (const auto& r : roots_) roots.push_back(r.get());
+  for (const ElementRef& r : roots)
+    if (Element* e = r.Get(); e && e->GetScene() == this && e->ActiveSelf())
+      e->PropagateActivation(true);
 }
 
 Element* Scene::AddRoot(std::unique_ptr<Element> root, int index) {

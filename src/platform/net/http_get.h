@@ -11,6 +11,8 @@ namespace platform {
 /// `HttpResponse r = co_await HttpGet(client, request);` inside a task: the task waits while
 /// frames go on and resumes in the task phase once the reply (or the failure) arrives. If the
 /// task's owner goes first, the request is cancelled and the task never resumes.
+/// Pass a named request: g++ 12 destroys a braced temporary built inside a `co_await`
+/// expression twice (`co_await HttpGet(client, HttpRequest{url})` is a double free).
 class HttpGet {
  public:
   HttpGet(HttpClient& client, HttpRequest request)

@@ -101,3 +101,28 @@ TEST_F(ScreenTest, HiddenComponentsWakeOnlyWhenShown) {
 }
 
 }  // namespace
+
+namespace {
+
+/// Moves its element out of the screen while the screen wakes up.
+class EarlyKeeper : public Component {
+ public:
+  void Awake() override { GetEngine().Screens().KeepAlive(GetElement()); }
+  static void Reflect(TypeBuilder<EarlyKeeper>&) {}
+};
+
+TEST(ScreenActivation, ElementsAfterOneKeptAliveInAwakeStillWake) {
+  RegisterComponent<EarlyKeeper>("EarlyKeeper");
+  RegisterComponent<Tag>("Tag");
+  harness::Harness h{harness::Options().EngineOnly()};
+  h.LoadDesign(R"({"roots": [
+      {"name": "Kept", "components": [{"type": "EarlyKeeper"}]},
+      {"name": "Next", "components": [{"type": "Tag"}], "children": [
+        {"name": "Moved", "components": [{"type": "EarlyKeeper"}]},
+        {"name": "Sibling", "components": [{"type": "Tag"}]}]}]})");
+  EXPECT_TRUE(h.Find("Next")->GetComponent<Tag>()->Awoken());
+  EXPECT_TRUE(h.Find("Next/Sibling")->GetComponent<Tag>()->Awoken());
+  EXPECT_NE(h.engine().Screens().Persistent().Find("Moved"), nullptr);
+}
+
+}  // namespace

@@ -13,7 +13,8 @@ class Fetcher : public Component {
  public:
   std::vector<std::string> got;
   Task Fetch(std::string url) {
-    HttpResponse r = co_await HttpGet(*GetEngine().Http(), HttpRequest{url});
+    HttpRequest request{url};
+    HttpResponse r = co_await HttpGet(*GetEngine().Http(), request);
     got.push_back(r.networkError ? "error:" + r.error : std::to_string(r.status) + ":" + r.body);
   }
   static void Reflect(TypeBuilder<Fetcher>&) {}

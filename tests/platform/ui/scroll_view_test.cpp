@@ -1,5 +1,6 @@
 #include "platform/ui/scroll_view.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "platform/core/element.h"
@@ -66,8 +67,10 @@ TEST_F(ScrollViewTest, ContentCannotLeaveTheViewport) {
     h.Drag(centre, centre + Vec2{0, c.drag}, 20);
     EXPECT_NEAR(ContentPos().y, c.y, 1e-3);
   }
-  h.Drag(centre, centre + Vec2{0, 400});  // and back from the edge at once
-  EXPECT_NEAR(ContentPos().y, 0, 1e-3);
+  Load(3000);
+  h.Drag(centre, centre + Vec2{0, 3000}, 20);
+  h.Drag(centre, centre + Vec2{0, -100});
+  EXPECT_NEAR(ContentPos().y, 1900, 1e-3) << "moving back from the edge follows at once";
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/texture_cache.h"
 #include "platform/core/engine.h"
+#include "platform/log/log.h"
 #include "platform/render/camera.h"
 
 namespace platform {
@@ -89,7 +90,6 @@ void SdlRenderer::BeginFrame(Vec2) {
                     static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
   SDL_RenderSetViewport(renderer_, &vp);
   const SDL_Rect inside{0, 0, vp.w, vp.h};
-  SDL_RenderSetClipRect(renderer_, &inside);
   const Camera* camera = Camera::Main();
   const SDL_Color bg = ToSdl(camera ? camera->background : DEFAULT_BACKGROUND);
   SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
@@ -108,7 +108,9 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
   vertices_.clear();
   auto push = [&](const TexturedVertex& v) {
     const Vec2 p = ToTarget(transform, v.position) + snap;
-    vertices_.push_back(SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+    // SDL refuses the whole draw for a coordinate a rounding error outside 0..1.
+    vertices_.push_back(
+        SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
   };
   // SDL's software renderer turns two triangles that make an upright rectangle into a
   // plain blit, and mirrors the picture instead of turning it when the rectangle is a
@@ -132,8 +134,12 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
       push(m);
     }
   }
-  SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
-                     nullptr, 0);
+  if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
+                         nullptr, 0) != 0 &&
+      !geometryFailed_) {
+    geometryFailed_ = true;  // once: it would repeat every frame
+    log::ErrorF("SDL cannot draw a picture: {}", SDL_GetError());
+  }
 }
 
 void SdlRenderer::DrawImage(const ImageDraw& draw) {

@@ -60,6 +60,7 @@ class SdlRenderer : public RenderBackend {
   SDL_Texture* white_ = nullptr;
   bool present_;
   bool software_ = false;
+  bool geometryFailed_ = false;
   Rect viewport_;
   Vec2 shake_;
   int64_t shakeStartUs_ = -1;

@@ -159,6 +159,10 @@ TEST_F(SdlRenderTest, ImagesLandWhereTheirTransformAndFillPutThem) {
       {"svg in its rect",
        Picture("red.svg", {0, 0, 200, 200}, Affine2::Translate({100, 100})),
        {{{200, 200}, RED}, {{310, 200}, EMPTY}, {{200, 310}, EMPTY}}},
+      {"edges on awkward fractions",
+       // (0.3 + 0.9 - 0.3) / 0.9 rounds a hair above 1 in floats, which SDL refuses.
+       Picture("red.svg", {0.3f, 0.3f, 0.9f, 0.9f}, Affine2::TRS({400, 1300}, 0, {200, 200})),
+       {{{550, 1450}, RED}}},
       {"plain colour quad",
        Picture("", square, Affine2::Translate({700, 300}), GREEN),
        {{{700, 300}, GREEN}, {{700, 410}, EMPTY}}},
