@@ -216,7 +216,7 @@ Json HeroTower(int32_t heroAtk) {
   return Node(
       "HeroTower",
       Placed(Vec(0, 0), Vec(0.5, 0), Vec(HERO_TOWER_X, GROUND_Y), Vec(FLOOR_WIDTH, FLOOR_HEIGHT)),
-      Json::array({Image("art/towers/tower_hero.svg", "#d8d0c0ff"),
+      Json::array({Image("art/ui/white.svg", "#b8a582ff"),
                    Json{{"type", "VerticalStack"}, {"fromTop", false}}}),
       Json::array({std::move(floor), std::move(explosion)}));
 }
@@ -229,7 +229,7 @@ Json EnemyTower(const Tower& tower, int t) {
               Placed(Vec(0, 0), Vec(0.5, 0), Vec(FIRST_TOWER_X + TOWER_STEP * t, GROUND_Y),
                      Vec(FLOOR_WIDTH, FLOOR_HEIGHT * n)),
               // Tinted down until the tower is cleared, when the level screen tints it white.
-              Json::array({Image("art/towers/tower_enemy.svg", "#9a90a8ff"),
+              Json::array({Image("art/ui/white.svg", "#6e6474ff"),
                            Json{{"type", "VerticalStack"}, {"fromTop", true}}}),
               std::move(floors));
 }

@@ -85,9 +85,8 @@ class Player {
   /// save. The module of such a component sets its hook under its own name when it registers
   /// its types (setting a name again replaces it):
   ///
-  ///   Player::OnCurSkinChanged.Set("HeroRenderer", [](int skinId) {
-  ///     for (auto* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>())
-  ///     r->UpdateRenderer(skinId);
+  ///   Player::OnCurSkinChanged.Set("HeroRenderer", [](int32_t id) {
+  ///     for (auto* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>()) r->UpdateRenderer(id);
   ///   });
   ///
   /// OnCurSkinChanged runs with the new skin id (hero renderers); OnClaimUIChanged after a

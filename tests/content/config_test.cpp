@@ -31,7 +31,11 @@ class ConfigAssetTest : public ::testing::Test {
   ConfigAssetTest() { Config::ResetForTests(); }
   ~ConfigAssetTest() override { Config::ResetForTests(); }
 
-  static fs::path Dir() { return fs::path(::testing::TempDir()) / "config_test_assets"; }
+  // One folder per test: ctest runs the tests of this file in parallel processes.
+  static fs::path Dir() {
+    return fs::path(::testing::TempDir()) / "config_test_assets" /
+           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  }
   static void WriteConfig(const std::string& text) {
     fs::create_directories(Dir());
     std::ofstream(Dir() / "config.json") << text;

@@ -8,7 +8,6 @@
 #include "content/level_rules.h"
 #include "content/level_validator.h"
 #include "platform/design/design_loader.h"
-#include "platform/design/type_registry.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vertical_stack.h"
 #include "screens/game_types.h"
@@ -18,20 +17,7 @@ namespace {
 
 using T = EnemyType;
 
-// The hero's level-screen components, when the game does not register them itself.
-template <int N>
-class Standin : public platform::Component {
- public:
-  static void Reflect(platform::TypeBuilder<Standin>&) {}
-};
-
-void RegisterTypes() {
-  RegisterGameTypes();
-  if (!platform::TypeRegistry::Get().Find("Movable"))
-    platform::RegisterComponent<Standin<0>>("Movable");
-  if (!platform::TypeRegistry::Get().Find("HeroRenderer"))
-    platform::RegisterComponent<Standin<1>>("HeroRenderer");
-}
+void RegisterTypes() { RegisterGameTypes(); }
 
 Level SmallLevel() {
   Level level;

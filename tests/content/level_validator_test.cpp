@@ -6,7 +6,6 @@
 #include <string>
 
 #include "content/level_layout.h"
-#include "platform/design/type_registry.h"
 #include "screens/game_types.h"
 
 namespace game {
@@ -15,19 +14,7 @@ namespace {
 using platform::Json;
 using T = EnemyType;
 
-template <int N>
-class Standin : public platform::Component {
- public:
-  static void Reflect(platform::TypeBuilder<Standin>&) {}
-};
-
-void RegisterTypes() {
-  RegisterGameTypes();
-  if (!platform::TypeRegistry::Get().Find("Movable"))
-    platform::RegisterComponent<Standin<0>>("Movable");
-  if (!platform::TypeRegistry::Get().Find("HeroRenderer"))
-    platform::RegisterComponent<Standin<1>>("HeroRenderer");
-}
+void RegisterTypes() { RegisterGameTypes(); }
 
 Level Fixture() {
   Level level;

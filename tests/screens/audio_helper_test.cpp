@@ -43,7 +43,11 @@ Json AudioElement(const char* bgmType, bool startsItself) {
             {{"name", "Sfx"}, {"components", {{{"type", "AudioSource"}}}}}}}};
 }
 
-fs::path ScreensDir() { return fs::path(::testing::TempDir()) / "audio_helper_test"; }
+// One folder per test: ctest runs the tests of this file in parallel processes.
+fs::path ScreensDir() {
+  return fs::path(::testing::TempDir()) / "audio_helper_test" /
+         ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 
 // Screen 0 is a home screen with the audio element and a settings panel; screen 1 a level
 // screen with an audio element of its own and a coin label. The audio elements come first, so
