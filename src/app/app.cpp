@@ -9,7 +9,9 @@
 #include <sstream>
 #include <thread>
 
+#include "app/game_services.h"
 #include "app/script_player.h"
+#include "app/settings.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -26,27 +28,6 @@ namespace {
 constexpr int64_t FRAME_US = 1'000'000 / 60;
 constexpr int64_t MAX_FRAME_US = 100'000;
 constexpr int SCREENSHOT_FRAMES = 60;
-
-// The settings file's "font" member ("path" or "path#index"), empty when it has none.
-std::string FontSetting(const std::filesystem::path& settingsFile) {
-  if (settingsFile.empty()) return {};
-  std::ifstream in(settingsFile, std::ios::binary);
-  if (!in) {
-    platform::log::Error("Cannot read the settings file " + settingsFile.string());
-    return {};
-  }
-  std::stringstream text;
-  text << in.rdbuf();
-  std::string error;
-  auto doc = platform::ParseJson(text.str(), &error);
-  if (!doc) {
-    platform::log::ErrorF("Settings file {} is not JSON: {}", settingsFile.string(), error);
-    return {};
-  }
-  if (doc->is_object() && doc->contains("font") && (*doc)["font"].is_string())
-    return (*doc)["font"].get<std::string>();
-  return {};
-}
 
 }  // namespace
 
@@ -95,6 +76,12 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 
 int Run(const AppOptions& options) {
   game::RegisterGameTypes();
+  std::string settingsError;
+  const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
+  if (!settings) {
+    platform::log::Error(settingsError);
+    return 1;
+  }
   auto store = platform::SqliteStore::Open(options.dataDir / "prefs.sqlite3");
   if (!store) {
     platform::log::Error("Cannot open the profile store in " + options.dataDir.string());
@@ -128,7 +115,7 @@ int Run(const AppOptions& options) {
   } else {
     platform::SdlBackendOptions so;
     so.offscreen = offscreen;
-    so.font = FontSetting(options.settingsFile);
+    so.font = settings->font;
     auto b = platform::SdlBackend::Create(so);
     if (!b) return 1;
     sdl = b.get();
@@ -153,6 +140,8 @@ int Run(const AppOptions& options) {
       return 1;
     }
   }
+  // Outlives no screen but dies before the engine: the ad SDK's thread stops first.
+  GameServices services(*settings, engine, sdl != nullptr && !offscreen);
   try {
     engine.Screens().LoadNow(first);
   } catch (const std::exception& e) {

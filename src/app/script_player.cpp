@@ -47,7 +47,8 @@ int ScriptPlayer::KeyByName(std::string_view name) {
 }
 
 Vec2 ScriptPlayer::ToViewport(Vec2 reference, Vec2 screen) {
-  return {reference.x * screen.x / REFERENCE.x, (REFERENCE.y - reference.y) * screen.y / REFERENCE.y};
+  return {reference.x * screen.x / REFERENCE.x,
+          (REFERENCE.y - reference.y) * screen.y / REFERENCE.y};
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file,
@@ -99,8 +100,7 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::stri
       step.kind = Step::Text;
       // Everything after the verb and one separating space; spaces inside are kept.
       const auto at = words.tellg();
-      std::string_view rest =
-          at < 0 ? std::string_view{} : line.substr(static_cast<size_t>(at));
+      std::string_view rest = at < 0 ? std::string_view{} : line.substr(static_cast<size_t>(at));
       if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
       if (rest.empty()) return fail("expected text");
       step.text = std::string(rest);

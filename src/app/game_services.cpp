@@ -1,0 +1,28 @@
+#include "app/game_services.h"
+
+#include "ads/ads.h"
+#include "platform/adsdk/ad_overlay.h"
+#include "platform/adsdk/auto_presenter.h"
+#include "screens/game_types.h"
+
+namespace app {
+
+GameServices::GameServices(const Settings& settings, platform::Engine& engine, bool window)
+    : sdk_(std::make_unique<platform::SimulatedAdSdk>(settings.adsdk)) {
+  if (window)
+    presenter_ = std::make_unique<platform::AdOverlay>();
+  else
+    presenter_ = std::make_unique<platform::AutoPresenter>(engine);
+  sdk_->SetPresenter(presenter_.get(), &engine.MainQueue());
+  game::Ads::SetDefaults(settings.adIds);
+  game::Ads::SetSdk(sdk_.get());
+  game::CreateServices();
+}
+
+GameServices::~GameServices() {
+  // The SDK's thread must not hand anything more to the frame loop or the presenter.
+  sdk_->SetPresenter(nullptr, nullptr);
+  game::Ads::SetSdk(nullptr);
+}
+
+}  // namespace app

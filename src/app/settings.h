@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "ads/ads.h"
+#include "platform/adsdk/simulated_ad_sdk.h"
+
+namespace app {
+
+/// The deployment settings: one JSON file (all members optional) plus environment
+/// overrides. Every outside service has an embedded default, so the game runs without any.
+///
+///     {"font": "/path/font.ttc#0",
+///      "platform": {"origin": "https://…", "appSecret": "…", "caFile": "/path/ca.pem"},
+///      "ads": {"appID": "…", "appKey": "…", "placement": "…", "placement2": "…"},
+///      "adsdk": {"loadDelayMs": 800, "fillRate": 1.0, "rewardCountdownMs": 5000, …}}
+///
+/// Environment: FLOORBOUND_FONT, FLOORBOUND_PLATFORM_ORIGIN, FLOORBOUND_APP_SECRET,
+/// FLOORBOUND_CA_FILE, and the simulated ad SDK's FLOORBOUND_AD_* variables.
+struct Settings {
+  std::string font;
+  std::string platformOrigin;  ///< empty: the embedded stand-in platform
+  std::string appSecret;
+  std::string caFile;
+  game::AdIds adIds;
+  platform::SimulatedAdSettings adsdk;
+};
+
+/// Reads `file` (none when empty) and applies the environment. Returns nullopt with a
+/// message naming the file and the problem when the file cannot be read or is not valid.
+std::optional<Settings> LoadSettings(
+    const std::filesystem::path& file, std::string* error,
+    const std::function<const char*(const char*)>& getenv = nullptr);
+
+}  // namespace app
