@@ -40,8 +40,8 @@ int KeyCode(SDL_Keycode sym) {
 
 // Held keys repeat; only editing and moving keys should act on repeats.
 bool Repeats(int key) {
-  return key == keys::Backspace || key == keys::Delete || key == keys::Left ||
-         key == keys::Right || key == keys::Up || key == keys::DownArrow;
+  return key == keys::Backspace || key == keys::Delete || key == keys::Left || key == keys::Right ||
+         key == keys::Up || key == keys::DownArrow;
 }
 
 }  // namespace
@@ -172,15 +172,15 @@ void SdlBackend::HandleEvent(const SDL_Event& ev, Input& input) {
     case SDL_MOUSEBUTTONUP:
       // Touches arrive as finger events too; their mouse copies would double every tap.
       if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-      input.PushPointer({ev.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Down : PointerInput::Up,
-                         0, WindowToViewport(static_cast<float>(ev.button.x),
-                                             static_cast<float>(ev.button.y))});
+      input.PushPointer(
+          {ev.type == SDL_MOUSEBUTTONDOWN ? PointerInput::Down : PointerInput::Up, 0,
+           WindowToViewport(static_cast<float>(ev.button.x), static_cast<float>(ev.button.y))});
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-      input.PushPointer({PointerInput::Move, 0,
-                         WindowToViewport(static_cast<float>(ev.motion.x),
-                                          static_cast<float>(ev.motion.y))});
+      input.PushPointer(
+          {PointerInput::Move, 0,
+           WindowToViewport(static_cast<float>(ev.motion.x), static_cast<float>(ev.motion.y))});
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
@@ -196,7 +196,7 @@ void SdlBackend::HandleEvent(const SDL_Event& ev, Input& input) {
       if (window_) SDL_GetWindowSize(window_, &ww, &wh);
       const Vec2 pos = WindowToViewport(ev.tfinger.x * static_cast<float>(ww),
                                         ev.tfinger.y * static_cast<float>(wh));
-      const auto kind = ev.type == SDL_FINGERDOWN   ? PointerInput::Down
+      const auto kind = ev.type == SDL_FINGERDOWN ? PointerInput::Down
                         : ev.type == SDL_FINGERUP ? PointerInput::Up
                                                   : PointerInput::Move;
       input.PushPointer({kind, 1, pos});

@@ -19,6 +19,9 @@ constexpr Color DEFAULT_BACKGROUND{0.06f, 0.09f, 0.20f, 1};
 constexpr Color MISSING_PICTURE{1, 0, 1, 1};
 constexpr int64_t SHAKE_US = 150'000;
 constexpr float SHAKE_PIXELS = 9;
+// Longest triangle edge, in pixels, that SDL's software renderer maps textures onto well.
+constexpr float SOFTWARE_MAX_EDGE = 256;
+constexpr int SOFTWARE_MAX_SPLITS = 512;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -107,31 +110,48 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
   const SDL_Color c = ToSdl(color);
   vertices_.clear();
   auto push = [&](const TexturedVertex& v) {
-    const Vec2 p = ToTarget(transform, v.position) + snap;
     // SDL refuses the whole draw for a coordinate a rounding error outside 0..1.
     vertices_.push_back(
-        SDL_Vertex{{p.x, p.y}, c, {v.uv.x, v.uv.y}});
+        SDL_Vertex{{v.position.x, v.position.y},
+                   c,
+                   {std::clamp(v.uv.x, 0.0f, 1.0f), std::clamp(v.uv.y, 0.0f, 1.0f)}});
   };
-  // SDL's software renderer turns two triangles that make an upright rectangle into a
-  // plain blit, and mirrors the picture instead of turning it when the rectangle is a
-  // quarter turn. Splitting each triangle at its centre keeps it on the triangle path.
-  const bool split = software_ && !AxisAligned(transform);
+  // SDL's software renderer has two faults this works around. It turns two triangles that
+  // share an edge and look like an upright rectangle into a plain blit, which mirrors a
+  // quarter-turned picture and garbles cut-up ones: a zero-area triangle off the target
+  // between every two real ones keeps it on the triangle path. And it maps textures wrongly
+  // across very large triangles (a full-screen background slips along its diagonal), so
+  // big ones are halved until they are small enough.
+  const TexturedVertex nowhere{{-64, -64}, {0, 0}};
   for (size_t i = 0; i + 2 < geometry_.size(); i += 3) {
-    const TexturedVertex& a = geometry_[i];
-    const TexturedVertex& b = geometry_[i + 1];
-    const TexturedVertex& d = geometry_[i + 2];
-    if (!split) {
-      push(a);
-      push(b);
-      push(d);
-      continue;
-    }
-    const TexturedVertex m{(a.position + b.position + d.position) / 3, (a.uv + b.uv + d.uv) / 3};
-    const TexturedVertex* edges[3][2] = {{&a, &b}, {&b, &d}, {&d, &a}};
-    for (const auto& edge : edges) {
-      push(*edge[0]);
-      push(*edge[1]);
-      push(m);
+    pending_.clear();
+    int splits = SOFTWARE_MAX_SPLITS;  // a picture scaled far beyond the screen stays cheap
+    for (size_t k = 0; k < 3; ++k)
+      pending_.push_back(
+          {ToTarget(transform, geometry_[i + k].position) + snap, geometry_[i + k].uv});
+    while (!pending_.empty()) {
+      const TexturedVertex a = pending_[pending_.size() - 3];
+      const TexturedVertex b = pending_[pending_.size() - 2];
+      const TexturedVertex d = pending_[pending_.size() - 1];
+      pending_.resize(pending_.size() - 3);
+      if (!software_) {
+        for (const TexturedVertex& v : {a, b, d}) push(v);
+        continue;
+      }
+      const float ab = (b.position - a.position).Length();
+      const float bd = (d.position - b.position).Length();
+      const float da = (a.position - d.position).Length();
+      const float longest = std::max({ab, bd, da});
+      if (longest > SOFTWARE_MAX_EDGE && splits-- > 0) {
+        // Halve the longest edge (p, q), opposite r.
+        const TexturedVertex& p = longest == ab ? a : longest == bd ? b : d;
+        const TexturedVertex& q = longest == ab ? b : longest == bd ? d : a;
+        const TexturedVertex& r = longest == ab ? d : longest == bd ? a : b;
+        const TexturedVertex m{(p.position + q.position) * 0.5f, (p.uv + q.uv) * 0.5f};
+        for (const TexturedVertex& v : {p, m, r, m, q, r}) pending_.push_back(v);
+        continue;
+      }
+      for (const TexturedVertex& v : {a, b, d, nowhere, nowhere, nowhere}) push(v);
     }
   }
   if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),

@@ -66,7 +66,8 @@ class SdlRenderer : public RenderBackend {
   int64_t shakeStartUs_ = -1;
   uint64_t lastEvictMs_ = 0;
   std::vector<TexturedVertex> geometry_;
-  std::vector<SDL_Vertex> vertices_;  // kept between draws to spare the allocations
+  std::vector<TexturedVertex> pending_;  // triangles in target pixels, being cut smaller
+  std::vector<SDL_Vertex> vertices_;     // kept between draws to spare the allocations
 };
 
 }  // namespace platform

@@ -100,8 +100,8 @@ const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {
   e.rendered.fill = Render(key, 0, nowMs, &e.rendered.width, &e.rendered.height);
   if (!e.rendered.fill) return nullptr;
   if (key.outline > 0) {
-    e.rendered.outline = Render(key, key.outline, nowMs, &e.rendered.outlineWidth,
-                                &e.rendered.outlineHeight);
+    e.rendered.outline =
+        Render(key, key.outline, nowMs, &e.rendered.outlineWidth, &e.rendered.outlineHeight);
   }
   ++renders_;
   return &entries_.emplace(key, e).first->second.rendered;

@@ -44,7 +44,7 @@ class TextureCache {
     Picture picture;
     bool svg = false;
     bool failed = false;
-    int requested = 0;  // width of the last rasterisation asked for
+    int requested = 0;         // width of the last rasterisation asked for
     std::vector<char> source;  // SVG text, kept to rasterise again at a bigger size
   };
   bool Load(const std::string& path, Entry& e);

@@ -40,9 +40,9 @@ void Write(const fs::path& file, const std::string& bytes) {
 }
 
 std::string Svg(int w, int h, const std::string& body) {
-  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) +
-         "\" height=\"" + std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " +
-         std::to_string(h) + "\">" + body + "</svg>";
+  return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
+         std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) +
+         "\">" + body + "</svg>";
 }
 
 // A 4×4 opaque blue PNG.
@@ -55,8 +55,16 @@ const unsigned char BLUE_PNG[] = {
 
 // Pictures made for the checks: plain colours, a picture whose quadrants differ (to see
 // which way up and which way round it lands) and a 2:1 one.
+struct TempFolder {
+  fs::path path;
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+};
+
 fs::path TestAssets() {
-  static const fs::path root = [] {
+  static const TempFolder root{[] {
     const fs::path dir =
         fs::temp_directory_path() / ("floorbound_sdl_render_" + std::to_string(::getpid()));
     Write(dir / "red.svg", Svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#ff0000\"/>"));
@@ -70,8 +78,8 @@ fs::path TestAssets() {
               "<rect x=\"100\" y=\"100\" width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
     Write(dir / "blue.png", std::string(reinterpret_cast<const char*>(BLUE_PNG), sizeof BLUE_PNG));
     return dir;
-  }();
-  return root;
+  }()};
+  return root.path;
 }
 
 std::unique_ptr<SdlBackend> Offscreen(fs::path assets = TestAssets()) {
@@ -129,8 +137,7 @@ ImageDraw Picture(std::string picture, Rect rect, Affine2 transform, Color color
   return d;
 }
 
-ImageDraw Filled(FillMethod method, float amount, int origin, bool clockwise, Rect rect,
-                 Vec2 at) {
+ImageDraw Filled(FillMethod method, float amount, int origin, bool clockwise, Rect rect, Vec2 at) {
   ImageDraw d = Picture("white.svg", rect, Affine2::Translate(at), RED);
   d.filled = true;
   d.fillMethod = method;
@@ -163,15 +170,28 @@ TEST_F(SdlRenderTest, ImagesLandWhereTheirTransformAndFillPutThem) {
        // (0.3 + 0.9 - 0.3) / 0.9 rounds a hair above 1 in floats, which SDL refuses.
        Picture("red.svg", {0.3f, 0.3f, 0.9f, 0.9f}, Affine2::TRS({400, 1300}, 0, {200, 200})),
        {{{550, 1450}, RED}}},
+      {"whole screen",
+       // Triangles this big are where the software renderer's texture mapping goes astray.
+       Picture("quadrants.svg", {0, 0, 1080, 1920}, Affine2::Identity()),
+       {{{300, 1500}, RED},
+        {{780, 1500}, GREEN},
+        {{300, 400}, BLUE},
+        {{780, 400}, WHITE},
+        {{520, 980}, RED},
+        {{560, 940}, WHITE},
+        {{1000, 1000}, GREEN},
+        {{80, 920}, BLUE}}},
       {"plain colour quad",
        Picture("", square, Affine2::Translate({700, 300}), GREEN),
        {{{700, 300}, GREEN}, {{700, 410}, EMPTY}}},
       {"tinted by its colour",
        Picture("white.svg", square, Affine2::Translate({700, 300}), BLUE),
        {{{700, 300}, BLUE}}},
-      {"png picture", Picture("blue.png", square, Affine2::Translate({700, 300})),
+      {"png picture",
+       Picture("blue.png", square, Affine2::Translate({700, 300})),
        {{{650, 250}, BLUE}, {{750, 350}, BLUE}}},
-      {"scaled", Picture("red.svg", {0, 0, 100, 100}, Affine2::TRS({600, 1500}, 0, {2, 2})),
+      {"scaled",
+       Picture("red.svg", {0, 0, 100, 100}, Affine2::TRS({600, 1500}, 0, {2, 2})),
        {{{780, 1680}, RED}, {{820, 1500}, EMPTY}}},
       {"upright picture",
        Picture("quadrants.svg", square, Affine2::Translate({540, 1200})),
@@ -186,9 +206,11 @@ TEST_F(SdlRenderTest, ImagesLandWhereTheirTransformAndFillPutThem) {
        Picture("quadrants.svg", square, Affine2::TRS({540, 1200}, 90, {1, 1})),
        // A quarter turn counter-clockwise brings the top-right corner to the top-left.
        {{{490, 1250}, GREEN}, {{490, 1150}, RED}, {{590, 1250}, WHITE}, {{590, 1150}, BLUE}}},
-      {"preserved aspect", aspect,
+      {"preserved aspect",
+       aspect,
        {{{300, 1500}, BLUE}, {{300, 1580}, EMPTY}, {{300, 1420}, EMPTY}, {{390, 1500}, BLUE}}},
-      {"missing picture", Picture("nowhere.svg", square, Affine2::Translate({540, 960}), BLUE),
+      {"missing picture",
+       Picture("nowhere.svg", square, Affine2::Translate({540, 960}), BLUE),
        {{{540, 960}, MAGENTA}}},
       {"horizontal half from the left",
        Filled(FillMethod::Horizontal, 0.5f, 0, true, {0, 0, 200, 100}, {100, 400}),
@@ -221,16 +243,40 @@ TEST_F(SdlRenderTest, ImagesLandWhereTheirTransformAndFillPutThem) {
     Frame([&](RenderBackend& r) { r.DrawImage(c.draw); });
     for (const auto& p : c.probes) {
       const Color got = At(p.at.x, p.at.y);
-      EXPECT_TRUE(Near(got, p.expected))
-          << "at " << p.at.x << "," << p.at.y << ": " << Describe(got) << " instead of "
-          << Describe(p.expected);
+      EXPECT_TRUE(Near(got, p.expected)) << "at " << p.at.x << "," << p.at.y << ": "
+                                         << Describe(got) << " instead of " << Describe(p.expected);
     }
   }
 }
 
+TEST_F(SdlRenderTest, BigPicturesKeepEveryPixelInPlace) {
+  // Big enough to be cut into triangles, at the turns the renderer treats specially.
+  const float sizes[] = {300, 420};
+  const float turns[] = {0, 90, 180, 270, 30};
+  for (float size : sizes)
+    for (float degrees : turns) {
+      SCOPED_TRACE(testing::Message() << size << " px turned " << degrees);
+      const Affine2 m = Affine2::TRS({540, 1200}, degrees, {1, 1});
+      const float h = size / 2;
+      Frame([&](RenderBackend& r) {
+        r.DrawImage(Picture("quadrants.svg", {-h, -h, size, size}, m));
+      });
+      int wrong = 0;
+      for (float y = -h + 4; y <= h - 4; y += 6)
+        for (float x = -h + 4; x <= h - 4; x += 6) {
+          if (std::fabs(x) < 6 || std::fabs(y) < 6) continue;  // quadrant borders blend
+          const Color expected = y > 0 ? (x < 0 ? RED : GREEN) : (x < 0 ? BLUE : WHITE);
+          const Vec2 at = m.Apply({x, y});
+          if (!Near(At(at.x, at.y), expected)) ++wrong;
+        }
+      EXPECT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(SdlRenderTest, MissingPictureIsReportedOncePerPath) {
   log::LogCapture capture;
-  const ImageDraw d = Picture("gone/away.svg", {-50, -50, 100, 100}, Affine2::Translate({540, 960}));
+  const ImageDraw d =
+      Picture("gone/away.svg", {-50, -50, 100, 100}, Affine2::Translate({540, 960}));
   for (int i = 0; i < 3; ++i) Frame([&](RenderBackend& r) { r.DrawImage(d); });
   int errors = 0;
   for (const auto& line : capture.Lines())
@@ -243,8 +289,8 @@ TEST_F(SdlRenderTest, SvgIsRasterisedAgainOnlyWhenDrawnBigger) {
   auto rasterised = [&] { return backend->Drawing().GetStats().rasterisations; };
   auto drawAt = [&](float scale) {
     Frame([&](RenderBackend& r) {
-      r.DrawImage(Picture("red.svg", {-100, -100, 200, 200},
-                          Affine2::TRS({540, 960}, 0, {scale, scale})));
+      r.DrawImage(
+          Picture("red.svg", {-100, -100, 200, 200}, Affine2::TRS({540, 960}, 0, {scale, scale})));
     });
   };
   const int before = rasterised();
@@ -446,7 +492,10 @@ TEST(LetterboxTest, WindowPositionsMapIntoTheViewport) {
       {"exact portrait window",
        {540, 960},
        {0, 0, 540, 960},
-       {{{0, 0}, {0, 960}}, {{270, 480}, {270, 480}}, {{540, 960}, {540, 0}}, {{100, 900}, {100, 60}}}},
+       {{{0, 0}, {0, 960}},
+        {{270, 480}, {270, 480}},
+        {{540, 960}, {540, 0}},
+        {{100, 900}, {100, 60}}}},
       {"wide window: bars left and right",
        {1000, 960},
        {230, 0, 540, 960},
@@ -459,8 +508,8 @@ TEST(LetterboxTest, WindowPositionsMapIntoTheViewport) {
        {0, 120, 540, 960},
        {{{270, 120}, {270, 960}},
         {{270, 600}, {270, 480}},
-        {{270, 50}, {270, 960}},    // above the viewport
-        {{10, 1150}, {10, 0}}}},    // below it
+        {{270, 50}, {270, 960}},  // above the viewport
+        {{10, 1150}, {10, 0}}}},  // below it
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
