@@ -1,5 +1,6 @@
 #include "content/level_layout.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ constexpr float HERO_HEIGHT = 350;
 constexpr double HERO_SCALE = 0.8;
 
 constexpr const char* INK = "#3b2a20ff";
+// Width of a bold digit, in font sizes.
+constexpr float DIGIT_WIDTH = 0.6f;
 
 // Whole numbers are written as such, so the documents read cleanly.
 Json Num(double v) {
@@ -94,7 +97,7 @@ std::vector<float> OccupantXs(size_t count) {
     case 1:
       return {70};
     case 2:
-      return {25, 110};
+      return {15, 120};
     case 3:
       return {0, 62, 124};
     default: {
@@ -113,13 +116,17 @@ float OccupantHeight(size_t count) {
 Json Occupant(const Enemy& e, size_t index, float x, float height, size_t count) {
   const OccupantRule& rule = RuleOf(e.type);
   const float width = std::round(height * 0.92f);
-  const float labelWidth = count >= 3 ? 100.0f : 130.0f;
+  // The label may be as wide as the room to the next occupant; long numbers get a smaller
+  // font so neighbours' labels never run into each other.
+  const std::string text = LabelText(e);
+  const float labelWidth = count <= 1 ? 200.0f : count == 2 ? 100.0f : 70.0f;
+  const float widest = labelWidth / (DIGIT_WIDTH * static_cast<float>(text.size()));
+  const float fontSize = std::floor(std::min(count >= 3 ? 34.0f : 42.0f, widest));
   Json children = Json::array();
   children.push_back(
       Node("AttackBox", Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 4), Vec(labelWidth, 56)), {},
            Json::array(
-               {Node("Attack", Stretch(),
-                     Json::array({Label(LabelText(e), count >= 3 ? 36 : 42, LabelColour(e))}))})));
+               {Node("Attack", Stretch(), Json::array({Label(text, fontSize, LabelColour(e))}))})));
   // "Render" always carries the picture, for the kinds that fly away or are hidden; where a
   // skeleton shows the occupant the picture is kept transparent so it is not drawn twice.
   Json render = Json::array();
@@ -257,7 +264,7 @@ Json StandardLayout(const Level& level) {
     children.push_back(EnemyTower(level.towers[t], static_cast<int>(t)));
   children.push_back(Scenery(level.towers.size()));
   Json root = Node("Level", Placed(Vec(0.5, 0.5), Vec(0.5, 0.5), Vec(0, 0), Vec(1080, 1920)), {},
-                    std::move(children));
+                   std::move(children));
   root["comment"] = STANDARD_LAYOUT_COMMENT;
   return root;
 }

@@ -19,6 +19,10 @@ inline constexpr float GROUND_Y = 320;
 inline constexpr float HERO_TOWER_X = 180;
 inline constexpr float FIRST_TOWER_X = 540;
 inline constexpr float TOWER_STEP = 360;
+/// What fits the screen: floors of one tower under the title, and occupants (locks aside) on
+/// one floor.
+inline constexpr int MAX_FLOORS_PER_TOWER = 4;
+inline constexpr int MAX_OCCUPANTS_SHOWN = 3;
 /// Enemy towers on screen before the camera pans, and after it.
 inline constexpr int TOWERS_IN_VIEW_AT_START = 2;
 inline constexpr int TOWERS_IN_VIEW_AFTER_PAN = 3;
@@ -27,7 +31,8 @@ inline constexpr int TOWERS_IN_VIEW_AFTER_PAN = 3;
 /// the hero's tower as child 0 and enemy tower t as child t + 1, named "VisitTower{t}", whose
 /// floors "Slot2_{s}" are its children in reverse slot order with their spawn point,
 /// highlight, lock, chest marker and one element per occupant (label "AttackBox/Attack",
-/// picture "Render", animated picture "Ground" as the kind needs).
+/// picture "Render", animated picture "Ground" as the kind needs), and last "Scenery", the
+/// plinths the towers stand on.
 /// The root carries "comment": STANDARD_LAYOUT_COMMENT, which marks a generated document.
 platform::Json StandardLayout(const Level& level);
 

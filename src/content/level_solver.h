@@ -69,7 +69,7 @@ class LevelModel {
 /// Limits of a search.
 struct SolveOptions {
   /// Distinct states the search may visit; past it the result is incomplete.
-  size_t maxStates = 2'000'000;
+  size_t maxStates = 1'000'000;
   /// See LevelModel.
   int towersInViewAtStart = -1;
 };

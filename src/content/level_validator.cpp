@@ -7,6 +7,7 @@
 
 #include "content/level_layout.h"
 #include "content/level_rules.h"
+#include "content/level_solver.h"
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
 #include "platform/design/design_loader.h"
@@ -433,14 +434,17 @@ void CheckStandardFit(const Level& level, int number, std::vector<LevelProblem>&
                    "the camera never shows more than " + std::to_string(TOWERS_IN_VIEW_AFTER_PAN) +
                        " towers"});
   for (size_t t = 0; t < level.towers.size(); ++t) {
-    if (level.towers[t].slots.size() > 4)
+    if (level.towers[t].slots.size() > static_cast<size_t>(MAX_FLOORS_PER_TOWER))
       out.push_back({number, "towers[" + std::to_string(t) + "]",
-                     "more than 4 floors do not fit under the top of the screen"});
+                     "more than " + std::to_string(MAX_FLOORS_PER_TOWER) +
+                         " floors do not fit under the top of the screen"});
     for (size_t s = 0; s < level.towers[t].slots.size(); ++s) {
       size_t shown = 0;
       for (const Enemy& e : level.towers[t].slots[s].enemies) shown += e.type != EnemyType::Lock;
-      if (shown > 3)
-        out.push_back({number, SlotPath(t, s), "more than 3 occupants do not fit on a floor"});
+      if (shown > static_cast<size_t>(MAX_OCCUPANTS_SHOWN))
+        out.push_back({number, SlotPath(t, s),
+                       "more than " + std::to_string(MAX_OCCUPANTS_SHOWN) +
+                           " occupants do not fit on a floor"});
     }
   }
 }
@@ -466,7 +470,8 @@ std::vector<LevelProblem> ValidateLevelData(const Level& level, int levelNumber)
       ++floors;
       for (const Enemy& e : slot.enemies) key = key || e.type == EnemyType::Key;
     }
-  if (floors > 64) add("towers", "more than 64 floors");
+  if (floors > static_cast<size_t>(LevelModel::MAX_FLOORS))
+    add("towers", "more than " + std::to_string(LevelModel::MAX_FLOORS) + " floors");
   for (size_t t = 0; t < level.towers.size(); ++t) {
     if (level.towers[t].slots.empty())
       add("towers[" + std::to_string(t) + "]", "a tower needs at least one floor");

@@ -22,8 +22,8 @@ void RegisterTypes() { RegisterGameTypes(); }
 Level SmallLevel() {
   Level level;
   level.heroAtk = 12;
-  level.towers.push_back(Tower{{Slot{{{T::Monster1, 5}, {T::Lock, 0}, {T::Food, 15}}},
-                                Slot{{{T::Key, 0}}}}});
+  level.towers.push_back(
+      Tower{{Slot{{{T::Monster1, 5}, {T::Lock, 0}, {T::Food, 15}}}, Slot{{{T::Key, 0}}}}});
   level.towers.push_back(Tower{{Slot{{{T::Chest, 3}}}, Slot{{{T::Trap, -2}, {T::Princess, 0}}},
                                 Slot{{{T::Kappa, -4}, {T::Sword, 6}, {T::Gold, 50}}}}});
   return level;

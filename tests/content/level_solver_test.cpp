@@ -76,18 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
              5},
         Case{"TrapTakingEverythingLoses", MakeLevel(10, {{{{T::Trap, -10}}}}), false, 0, 1, 0},
         Case{"TrapLeavingOneIsSurvived", MakeLevel(10, {{{{T::Trap, -9}}}}), true, 1, 1, 1},
-        Case{"TrainingPostTakingEverythingLoses", MakeLevel(10, {{{{T::Muzhuang, -10}}}}), false,
-             0, 1, 0},
+        Case{"TrainingPostTakingEverythingLoses", MakeLevel(10, {{{{T::Muzhuang, -10}}}}), false, 0,
+             1, 0},
         Case{"NoOrderWins", MakeLevel(5, {{{{T::Monster1, 7}}, {{T::Monster2, 20}}}}), false, 0, 2,
              0},
         Case{"EveryOrderWins",
              MakeLevel(10, {{{{T::Monster1, 1}}, {{T::Monster2, 2}}, {{T::Monster3, 3}}}}), true, 6,
              6, 16},
-        Case{"SeveralTowers",
-             MakeLevel(5, {{{{T::Monster1, 3}}}, {{{T::Monster2, 7}}}}), true, 1, 2, 15},
+        Case{"SeveralTowers", MakeLevel(5, {{{{T::Monster1, 3}}}, {{{T::Monster2, 7}}}}), true, 1,
+             2, 15},
         // Gold, princess and an opened chest change nothing; a level of them always wins.
-        Case{"NothingToFight",
-             MakeLevel(1, {{{{T::Gold, 100}}, {{T::Princess, 0}}}}), true, 2, 2, 1}),
+        Case{"NothingToFight", MakeLevel(1, {{{{T::Gold, 100}}, {{T::Princess, 0}}}}), true, 2, 2,
+             1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(LevelModel, ChestWithoutKeyKeepsWhatCameBeforeItAndTheFloorStaysOpen) {

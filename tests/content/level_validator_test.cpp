@@ -122,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "VisitTower0/Slot2_1", "\"ItemLock\""},
         BrokenTemplate{"ItemLockWithoutLock",
                        [](Json& d) {
-                         At(d, FLOOR00)["children"].push_back(At(d, "VisitTower0/Slot2_1/ItemLock"));
+                         At(d, FLOOR00)["children"].push_back(
+                             At(d, "VisitTower0/Slot2_1/ItemLock"));
                        },
                        std::string(FLOOR00) + "/ItemLock", "holds no Lock"},
         BrokenTemplate{"LockThatCannotOpen",
@@ -183,11 +184,10 @@ INSTANTIATE_TEST_SUITE_P(
                          At(d, "VisitTower1")["components"].push_back(Json{{"type", "Nope"}});
                        },
                        "", "unknown component type \"Nope\""},
-        BrokenTemplate{"HeroNotDraggable",
-                       [](Json& d) {
-                         RemoveComponent(At(d, "HeroTower/HeroSlot/HeroDrag"), "Movable");
-                       },
-                       "HeroTower/HeroSlot/HeroDrag", "Movable"},
+        BrokenTemplate{
+            "HeroNotDraggable",
+            [](Json& d) { RemoveComponent(At(d, "HeroTower/HeroSlot/HeroDrag"), "Movable"); },
+            "HeroTower/HeroSlot/HeroDrag", "Movable"},
         BrokenTemplate{"HeroWithoutLabel",
                        [](Json& d) { Remove(d, "HeroTower/HeroSlot/HeroDrag/Player/GUI"); },
                        "HeroTower/HeroSlot/HeroDrag/Player", "\"GUI/Attack\""},

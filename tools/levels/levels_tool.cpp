@@ -10,27 +10,11 @@
 #include "content/level_solver.h"
 #include "content/level_validator.h"
 #include "platform/core/resources.h"
-#include "platform/design/type_registry.h"
 #include "screens/game_types.h"
 
 namespace game::levels_tool {
 
 namespace {
-
-// Stands in for a level-screen component the game does not register (yet), so that the
-// templates can still be loaded and checked. Each name needs its own C++ type.
-template <int N>
-class Placeholder : public platform::Component {
- public:
-  static void Reflect(platform::TypeBuilder<Placeholder>&) {}
-};
-
-template <int N>
-void RegisterPlaceholder(const char* name, std::ostream& err) {
-  if (platform::TypeRegistry::Get().Find(name)) return;
-  platform::RegisterComponent<Placeholder<N>>(name);
-  err << "note: the game registers no " << name << " component; checked as a placeholder\n";
-}
 
 SolveOptions Options() {
   SolveOptions options;
@@ -73,11 +57,7 @@ std::optional<Config> LoadConfig(const std::filesystem::path& file, std::ostream
   return config;
 }
 
-void RegisterTypes(std::ostream& err) {
-  RegisterGameTypes();
-  RegisterPlaceholder<0>("Movable", err);
-  RegisterPlaceholder<1>("HeroRenderer", err);
-}
+void RegisterTypes() { RegisterGameTypes(); }
 
 int Validate(const Config& config, std::ostream& out) {
   size_t count = 0;
@@ -136,7 +116,8 @@ int SolveAll(const Config& config, std::ostream& out) {
     const SolveResult r = Solve(config.levels[i], Options());
     if (!r.solvable) {
       unsolvable.push_back(number);
-      out << fmt::format("level {}: NOT SOLVABLE{}\n", number, r.error.empty() ? "" : ": " + r.error);
+      out << fmt::format("level {}: NOT SOLVABLE{}\n", number,
+                         r.error.empty() ? "" : ": " + r.error);
       continue;
     }
     out << fmt::format("level {}: {} drop(s); {}\n", number, r.winningDrops.size(), Ratio(r));

@@ -16,7 +16,7 @@ std::filesystem::path DefaultConfigFile();
 std::optional<Config> LoadConfig(const std::filesystem::path& file, std::ostream& err);
 
 /// Registers the component types the level templates use.
-void RegisterTypes(std::ostream& err);
+void RegisterTypes();
 
 /// Each command prints to `out` and returns the process exit code (0 only on success).
 int Validate(const Config& config, std::ostream& out);

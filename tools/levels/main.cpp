@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::string configFile = lt::DefaultConfigFile().string();
 
-  CLI::App* validate = app.add_subcommand(
-      "validate", "Check every level's data and template; one line per problem");
+  CLI::App* validate =
+      app.add_subcommand("validate", "Check every level's data and template; one line per problem");
   validate->add_option("--config", configFile, "Configuration file")->capture_default_str();
 
   CLI::App* solve = app.add_subcommand(
@@ -42,9 +42,10 @@ int main(int argc, char** argv) {
   const std::optional<game::Config> config = lt::LoadConfig(configFile, std::cerr);
   if (!config) return 1;
   if (validate->parsed()) {
-    lt::RegisterTypes(std::cerr);
+    lt::RegisterTypes();
     return lt::Validate(*config, std::cout);
   }
-  if (solve->parsed()) return all ? lt::SolveAll(*config, std::cout) : lt::SolveLevel(*config, level, std::cout);
+  if (solve->parsed())
+    return all ? lt::SolveAll(*config, std::cout) : lt::SolveLevel(*config, level, std::cout);
   return lt::Generate(*config, outDir, std::cout);
 }
