@@ -7,14 +7,15 @@ namespace game {
 
 // The standard layout, in canvas units of the 1080 x 1920 level (y up, origin bottom-left;
 // 100 canvas units make one world unit). The hero's tower stands at the left; enemy towers
-// follow one every TOWER_STEP. The camera pans 500 units right when the first tower is
-// cleared, so towers 0 and 1 are in view at the start and tower 2 after the pan.
+// follow one every TOWER_STEP. The level screen's camera starts over the middle of the level
+// and pans 250 units right when the first tower is cleared, so towers 0 and 1 are in view at
+// the start and tower 2 after the pan, with the hero still in view wherever he stands.
 
 /// A floor of any tower.
 inline constexpr float FLOOR_WIDTH = 340;
 inline constexpr float FLOOR_HEIGHT = 300;
 /// Where the towers' lowest floors stand.
-inline constexpr float GROUND_Y = 320;
+inline constexpr float GROUND_Y = 440;
 /// Centre of the hero's tower and of enemy tower 0, and the distance between two towers.
 inline constexpr float HERO_TOWER_X = 180;
 inline constexpr float FIRST_TOWER_X = 540;

@@ -1,0 +1,163 @@
+#include "level/level_session.h"
+
+#include "level/game.h"
+#include "level/movable.h"
+#include "platform/backend/headless/headless_backend.h"
+#include "platform/core/screen_manager.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "profile/player.h"
+#include "profile/util_helper.h"
+#include "screens/game_types.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+constexpr int kLevelScreen = 2;
+constexpr int64_t kFrameUs = 10'000;
+constexpr int64_t kMoveLimitMs = 120'000;  // far longer than any floor takes
+}  // namespace
+
+LevelSession::LevelSession(const Config& config, int level, Backend& backend)
+    : backend_(backend), level_(level) {
+  RegisterGameTypes();
+  Config::SetInstanceForTests(std::make_unique<Config>(config));
+  Player::ForgetCurrent();
+  Game::ResetClassState();
+  int count = 0;
+  const char* const* docs = ScreenDocuments(count);
+  EngineOptions eo;
+  eo.backend = &backend_;
+  eo.store = &store_;
+  eo.screens.assign(docs, docs + count);
+  engine_ = std::make_unique<platform::Engine>(std::move(eo));
+  Player::Instance().SetCurLevelIndex(level);
+  engine_->Screens().LoadNow(kLevelScreen);
+  AdvanceMs(600);  // the attack counter settles
+}
+
+LevelSession::~LevelSession() {
+  engine_.reset();
+  Game::ResetClassState();
+  Player::ForgetCurrent();
+  Config::ResetForTests();
+}
+
+void LevelSession::AdvanceMs(int64_t ms) {
+  for (int64_t t = 0; t < ms * 1000; t += kFrameUs) engine_->RunFrame(kFrameUs);
+}
+
+Element* LevelSession::HeroElement() {
+  auto* m = UtilHelper::FindObjectOfTypeAll<Movable>();
+  return m ? m->GetElement() : nullptr;
+}
+
+Element* LevelSession::Floor(int tower, int slot) {
+  if (!Game::Instance || !Game::Instance->level) return nullptr;
+  Element* t = Game::Instance->level->Child(static_cast<size_t>(tower + 1));
+  const int n = Game::SlotCount(tower);
+  if (!t || slot < 0 || slot >= n) return nullptr;
+  return t->Child(static_cast<size_t>(n - 1 - slot));
+}
+
+Vec2 LevelSession::Screen(Element& e) {
+  Affine2 m = e.WorldMatrix();
+  const Element* root = &e;
+  while (root->Parent()) root = root->Parent();
+  auto* canvas = root->GetComponent<Canvas>();
+  if (!canvas || canvas->mode == CanvasMode::World)
+    if (Camera* cam = Camera::Main()) m = cam->WorldToScreenMatrix() * m;
+  return m.Apply(e.LocalRect().Center());
+}
+
+Vec2 LevelSession::ToMockup(Vec2 screen) const {
+  const Vec2 size = backend_.ScreenSize();
+  const float scale = 1080.0f / size.x;
+  return {screen.x * scale, (size.y - screen.y) * scale};
+}
+
+Vec2 LevelSession::HeroPoint() {
+  Element* hero = HeroElement();
+  return hero ? ToMockup(Screen(*hero)) : Vec2{};
+}
+
+Vec2 LevelSession::FloorPoint(int tower, int slot) {
+  Element* floor = Floor(tower, slot);
+  return floor ? ToMockup(Screen(*floor)) : Vec2{};
+}
+
+void LevelSession::Press(Vec2 from, Vec2 to, int steps) {
+  Input& input = engine_->GetInput();
+  input.PushPointer({PointerInput::Down, 0, from});
+  engine_->RunFrame(kFrameUs);
+  for (int i = 1; i <= steps; ++i) {
+    input.PushPointer({PointerInput::Move, 0, Lerp(from, to, static_cast<float>(i) / steps)});
+    engine_->RunFrame(kFrameUs);
+  }
+  input.PushPointer({PointerInput::Up, 0, to});
+  engine_->RunFrame(kFrameUs);
+}
+
+SessionMove LevelSession::Drop(int tower, int slot) {
+  SessionMove move;
+  move.tower = tower;
+  move.slot = slot;
+  Element* hero = HeroElement();
+  Element* floor = Floor(tower, slot);
+  if (hero && floor) {
+    Press(Screen(*hero), Screen(*floor), 6);
+    hero = HeroElement();
+    move.accepted = hero && hero->Parent() == Floor(tower, slot) && Game::CurrentTower == tower &&
+                    Game::CurrentSlot == slot;
+    if (move.accepted && level_ == 1) {
+      // The tutorial's second stage holds the move until its button is pressed.
+      AdvanceMs(50);
+      if (Element* button = engine_->Screens().Find("UI/Tutorial/GuideGO/Round2/Continue"))
+        if (button->ActiveInHierarchy()) {
+          const Vec2 at = Screen(*button);
+          Press(at, at, 0);
+        }
+    }
+    for (int64_t waited = 0; Game::SequenceRunning() && waited < kMoveLimitMs; waited += 10)
+      engine_->RunFrame(kFrameUs);
+    AdvanceMs(100);
+  }
+  move.heroAtk = Game::heroAtk;
+  auto it = Game::finishedAllSlots.find(tower);
+  move.cleared = it != Game::finishedAllSlots.end() && it->second.count(slot) > 0;
+  return move;
+}
+
+std::string LevelSession::Outcome() {
+  Element* panel = engine_->Screens().Find("UI/EndPanel");
+  if (!panel || !panel->ActiveSelf()) return "open";
+  Element* won = panel->Find("Panel/Win");
+  return won && won->ActiveSelf() ? "won" : "lost";
+}
+
+int LevelSession::HeroAtk() const { return Game::heroAtk; }
+int LevelSession::Coin() const { return Player::Instance().Coin(); }
+int LevelSession::CurLevelIndex() const { return Player::Instance().CurLevelIndex(); }
+
+SimulationResult Simulate(const Config& config, int level,
+                          const std::vector<std::pair<int, int>>& drops) {
+  HeadlessBackend backend;
+  LevelSession session(config, level, backend);
+  SimulationResult result;
+  result.level = level;
+  for (const auto& [t, s] : drops) {
+    result.moves.push_back(session.Drop(t, s));
+    if (session.Outcome() != "open") break;
+  }
+  result.outcome = session.Outcome();
+  result.heroAtk = session.HeroAtk();
+  result.coin = session.Coin();
+  result.curLevelIndex = session.CurLevelIndex();
+  return result;
+}
+
+}  // namespace game
