@@ -634,6 +634,11 @@ void Game::Update() {
           cam->ScreenToWorld({touch->position.x, touch->position.y, 0}) + Vec3{0, 0, 110});
     }
   }
+  // The trail only leaves sparks while the hero is being dragged.
+  if (trailRenderer)
+    if (auto* sparks = trailRenderer->GetComponent<ParticleSystem>();
+        sparks && sparks->IsPlaying() != ShowTrail)
+      ShowTrail ? sparks->Play() : sparks->Stop();
   // The fetch indicators show while no video is ready.
   const bool fetching = !GameSDK::IsRewardVideoReady();
   for (const ElementRef& e : {skipFetch, endFetch, addHpFetch})

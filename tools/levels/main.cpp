@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "levels_tool.h"
+#include "play_commands.h"
 
 int main(int argc, char** argv) {
   namespace lt = game::levels_tool;
@@ -33,6 +34,30 @@ int main(int argc, char** argv) {
   std::string outDir;
   generate->add_option("--out", outDir, "Folder for the templates")->required();
 
+  CLI::App* simulate = app.add_subcommand(
+      "simulate", "Play drops on the real level screen, headless, and print what happened");
+  simulate->add_option("--config", configFile, "Configuration file")->capture_default_str();
+  int simLevel = 0;
+  std::string moves;
+  bool json = false;
+  simulate->add_option("--level", simLevel, "Level number (1-based)")->required();
+  simulate->add_option("--moves", moves, "Drops as tower:slot,tower:slot,...")->required();
+  simulate->add_flag("--json", json, "Print one JSON object");
+
+  CLI::App* preview =
+      app.add_subcommand("preview", "Write a picture of a level as the player first sees it");
+  preview->add_option("--config", configFile, "Configuration file")->capture_default_str();
+  int previewLevel = 0;
+  std::string previewFile;
+  preview->add_option("--level", previewLevel, "Level number (1-based)")->required();
+  preview->add_option("--out", previewFile, "PNG file to write")->required();
+
+  CLI::App* points = app.add_subcommand(
+      "points", "Print where the hero and each floor are, in mock-up coordinates (y down)");
+  points->add_option("--config", configFile, "Configuration file")->capture_default_str();
+  int pointsLevel = 0;
+  points->add_option("--level", pointsLevel, "Level number (1-based)")->required();
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -45,6 +70,10 @@ int main(int argc, char** argv) {
     lt::RegisterTypes();
     return lt::Validate(*config, std::cout);
   }
+  if (simulate->parsed()) return lt::Simulate(*config, simLevel, moves, json, std::cout, std::cerr);
+  if (preview->parsed())
+    return lt::Preview(*config, previewLevel, previewFile, std::cout, std::cerr);
+  if (points->parsed()) return lt::Points(*config, pointsLevel, std::cout);
   if (solve->parsed())
     return all ? lt::SolveAll(*config, std::cout) : lt::SolveLevel(*config, level, std::cout);
   return lt::Generate(*config, outDir, std::cout);
