@@ -7,7 +7,6 @@
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
-#include "platform/ui/canvas.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/game_types.h"
@@ -64,15 +63,7 @@ Element* LevelSession::Floor(int tower, int slot) {
   return t->Child(static_cast<size_t>(n - 1 - slot));
 }
 
-Vec2 LevelSession::Screen(Element& e) {
-  Affine2 m = e.WorldMatrix();
-  const Element* root = &e;
-  while (root->Parent()) root = root->Parent();
-  auto* canvas = root->GetComponent<Canvas>();
-  if (!canvas || canvas->mode == CanvasMode::World)
-    if (Camera* cam = Camera::Main()) m = cam->WorldToScreenMatrix() * m;
-  return m.Apply(e.LocalRect().Center());
-}
+Vec2 LevelSession::Screen(Element& e) { return ScreenCenter(e); }
 
 Vec2 LevelSession::ToMockup(Vec2 screen) const {
   const Vec2 size = backend_.ScreenSize();

@@ -7,7 +7,6 @@
 #include "platform/design/design_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "screens/game_types.h"
@@ -67,17 +66,7 @@ void Harness::AdvanceMs(int64_t ms) {
   }
 }
 
-Vec2 Harness::ScreenCenter(const Element& e) {
-  const Rect r = e.LocalRect();
-  Affine2 m = e.WorldMatrix();
-  const Element* root = &e;
-  while (root->Parent()) root = root->Parent();
-  auto* canvas = root->GetComponent<Canvas>();
-  if (!canvas || canvas->mode == CanvasMode::World) {
-    if (Camera* cam = Camera::Main()) m = cam->WorldToScreenMatrix() * m;
-  }
-  return m.Apply(r.Center());
-}
+Vec2 Harness::ScreenCenter(const Element& e) { return platform::ScreenCenter(e); }
 
 void Harness::Drag(Vec2 from, Vec2 to, int steps) {
   backend.QueuePointer({PointerInput::Down, 0, from});

@@ -6,6 +6,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/ui/canvas.h"
 
 namespace platform {
 
@@ -84,6 +85,20 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
   t.Field("orthographicSize", &Camera::orthographicSize)
       .Field("isMain", &Camera::isMain)
       .Field("background", &Camera::background);
+}
+
+Affine2 ElementToScreen(const Element& element) {
+  const Element* root = &element;
+  while (root->Parent()) root = root->Parent();
+  const auto* canvas = root->GetComponent<Canvas>();
+  const Affine2 world = element.WorldMatrix();
+  if (canvas && canvas->mode == CanvasMode::Overlay) return world;
+  Camera* camera = Camera::Main();
+  return camera ? camera->WorldToScreenMatrix() * world : world;
+}
+
+Vec2 ScreenCenter(const Element& element) {
+  return ElementToScreen(element).Apply(element.LocalRect().Center());
 }
 
 }  // namespace platform

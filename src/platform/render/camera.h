@@ -37,4 +37,10 @@ class Camera : public Component {
   Vec2 Screen() const;
 };
 
+/// The transform from an element's own space to screen pixels: through the main camera for
+/// world elements, directly for those on an overlay canvas.
+Affine2 ElementToScreen(const Element& element);
+/// The centre of an element's rectangle in screen pixels.
+Vec2 ScreenCenter(const Element& element);
+
 }  // namespace platform
