@@ -14,6 +14,7 @@
 #include "screens/audio_helper.h"
 #include "screens/coin_display.h"
 #include "screens/demo_drop.h"
+#include "screens/demo_showcase.h"
 #include "screens/home.h"
 #include "screens/setting.h"
 
@@ -32,6 +33,7 @@ void RegisterGameTypes() {
   platform::RegisterComponent<HeroRenderer>("HeroRenderer");
   platform::RegisterComponent<Guide>("Guide");
   platform::RegisterComponent<DemoDrop>("DemoDrop");
+  platform::RegisterComponent<DemoShowcase>("DemoShowcase");
 
   // A new skin shows at once on every hero of the screen.
   Player::OnCurSkinChanged.Set("HeroRenderer", [](int32_t skinId) {

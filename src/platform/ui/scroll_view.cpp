@@ -81,6 +81,23 @@ void ScrollView::OnDrag(PointerEventData& e) {
   Clamp();
 }
 
+void ScrollView::Update() {
+  Element* c = content.Get();
+  if (!c) return;
+  const Rect v = GetElement()->LocalRect();
+  const Affine2 toView = GetElement()->WorldMatrix().Inverse();
+  constexpr float kSlack = 0.5f;  // rounding of positions must not hide an item that fits
+  for (const auto& item : c->Children()) {
+    const Affine2 m = toView * item->WorldMatrix();
+    const Rect r = item->LocalRect();
+    const Vec2 lo = m.Apply({r.x, r.y}), hi = m.Apply({r.x + r.w, r.y + r.h});
+    const bool inside =
+        std::min(lo.x, hi.x) >= v.x - kSlack && std::max(lo.x, hi.x) <= v.x + v.w + kSlack &&
+        std::min(lo.y, hi.y) >= v.y - kSlack && std::max(lo.y, hi.y) <= v.y + v.h + kSlack;
+    if (item->ActiveSelf() != inside) item->SetActive(inside);
+  }
+}
+
 Vec2 ScrollView::NormalizedPosition() const {
   Rect b;
   if (!ContentBounds(b)) return {0, 0};

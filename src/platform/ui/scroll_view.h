@@ -21,6 +21,9 @@ class ScrollView : public Component {
 
   unsigned PointerHandlers() const override { return kBeginDrag | kDrag | kEndDrag; }
   void OnDrag(PointerEventData& e) override;
+  /// Shows only the content's items that lie wholly inside the viewport: the engine draws no
+  /// masks, so an item half out would spill over what surrounds the list.
+  void Update() override;
 
   static void Reflect(TypeBuilder<ScrollView>& t);
 
