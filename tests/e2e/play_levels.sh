@@ -54,7 +54,7 @@ play() {  # level moves...
       shot_as "level1_tutorial"
       click 540 900  # the tutorial's second stage: its button starts the move
     fi
-    sleep 4.5
+    sleep 5.5  # the longest floor of these levels takes about 3.5 s
   done
   unset last_x last_y
 }
