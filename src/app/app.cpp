@@ -17,6 +17,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
+#include "platform/net/curl_http_client.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
 #include "screens/game_types.h"
@@ -124,9 +125,13 @@ int Run(const AppOptions& options) {
 
   int count = 0;
   const char* const* docs = game::ScreenDocuments(count);
+  platform::CurlOptions curlOptions;
+  curlOptions.caFile = settings->caFile;
+  platform::CurlHttpClient http(curlOptions);
   platform::EngineOptions eo;
   eo.backend = backend.get();
   eo.store = store.get();
+  eo.http = &http;
   eo.screens.assign(docs, docs + count);
   platform::Engine engine(std::move(eo));
   int first = options.screen >= 0 ? options.screen : 0;
