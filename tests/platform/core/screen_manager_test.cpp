@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -78,7 +80,12 @@ TEST_F(ScreenTest, AsyncLoadHoldsBackActivationUntilAllowed) {
   h.LoadScreen(0);
   auto op = h.engine().Screens().LoadAsync(1);
   op->SetAllowActivation(false);
-  for (int i = 0; i < 200 && op->Progress() < 0.9f; ++i) h.Frames(1);
+  // The document is read on another thread: frames go on until it is in (bounded).
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (op->Progress() < 0.9f && std::chrono::steady_clock::now() < deadline) {
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   EXPECT_FLOAT_EQ(op->Progress(), 0.9f);
   h.Frames(3);
   EXPECT_FALSE(op->IsDone());

@@ -41,20 +41,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoo
       present_(present) {
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
-  // Plain colour quads go through the same textured path as pictures.
-  white_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 4, 4);
-  if (white_) {
-    const std::vector<Uint32> pixels(16, 0xffffffffu);
-    SDL_UpdateTexture(white_, nullptr, pixels.data(), 4 * 4);
-    SDL_SetTextureBlendMode(white_, SDL_BLENDMODE_BLEND);
-  }
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
 SdlRenderer::~SdlRenderer() {
   texts_.reset();
   textures_.reset();
-  if (white_) SDL_DestroyTexture(white_);
 }
 
 int64_t SdlRenderer::NowUs() {
@@ -84,24 +76,55 @@ void SdlRenderer::BeginFrame(Vec2) {
     }
   }
 
-  SDL_RenderSetViewport(renderer_, nullptr);
-  SDL_RenderSetClipRect(renderer_, nullptr);
-  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-  SDL_RenderClear(renderer_);  // the letterbox bars
-
   const SDL_Rect vp{static_cast<int>(viewport_.x), static_cast<int>(viewport_.y),
                     static_cast<int>(viewport_.w), static_cast<int>(viewport_.h)};
-  SDL_RenderSetViewport(renderer_, &vp);
-  const SDL_Rect inside{0, 0, vp.w, vp.h};
+  int outputW = 0, outputH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+  const bool bars = vp.x > 0 || vp.y > 0 || vp.w < outputW || vp.h < outputH;
   const Camera* camera = Camera::Main();
   const SDL_Color bg = ToSdl(camera ? camera->background : DEFAULT_BACKGROUND);
-  SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
-  SDL_RenderFillRect(renderer_, &inside);
+
+  // Without letterbox bars the clear paints the background: a full-screen fill would cost a
+  // GPU pass, or in software (blended) most of a frame.
+  SDL_RenderSetViewport(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (bars)
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  else
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderSetViewport(renderer_, &vp);
+  if (bars) {
+    const SDL_Rect inside{0, 0, vp.w, vp.h};
+    SDL_SetRenderDrawColor(renderer_, bg.r, bg.g, bg.b, 255);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);  // opaque
+    SDL_RenderFillRect(renderer_, &inside);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  }
 }
 
 Vec2 SdlRenderer::ToTarget(const Affine2& transform, Vec2 local) const {
   const Vec2 p = transform.Apply(local);
   return {p.x + shake_.x, viewport_.h - p.y + shake_.y};
+}
+
+bool SdlRenderer::PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color color) {
+  if (geometry_.size() != 6 || !AxisAligned(transform) || transform.a <= 0 || transform.d <= 0)
+    return false;
+  // ImageGeometry's whole quad: bottom-left, bottom-right, top-right, bottom-left, top-right,
+  // top-left, with the texture's corners (v down).
+  static constexpr float QUAD_UV[6][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 1}, {1, 0}, {0, 0}};
+  for (size_t i = 0; i < 6; ++i)
+    if (std::fabs(geometry_[i].uv.x - QUAD_UV[i][0]) > 1e-4f ||
+        std::fabs(geometry_[i].uv.y - QUAD_UV[i][1]) > 1e-4f)
+      return false;
+  // Corners taken from two opposite ones, so that SDL sees an exact rectangle.
+  const Vec2 lb = ToTarget(transform, geometry_[0].position) + snap;
+  const Vec2 rt = ToTarget(transform, geometry_[2].position) + snap;
+  const SDL_Vertex tl{{lb.x, rt.y}, color, {0, 0}}, tr{{rt.x, rt.y}, color, {1, 0}};
+  const SDL_Vertex br{{rt.x, lb.y}, color, {1, 1}}, bl{{lb.x, lb.y}, color, {0, 1}};
+  for (const SDL_Vertex& v : {tl, tr, br, tl, br, bl}) vertices_.push_back(v);
+  return true;
 }
 
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color,
@@ -123,7 +146,12 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
   // across very large triangles (a full-screen background slips along its diagonal), so
   // big ones are halved until they are small enough.
   const TexturedVertex nowhere{{-64, -64}, {0, 0}};
-  for (size_t i = 0; i + 2 < geometry_.size(); i += 3) {
+  // Neither fault touches plain colour (untextured) triangles, nor an upright whole picture
+  // given top-left corner first, which SDL then draws as a blit: several times cheaper per
+  // pixel than its triangle path.
+  const bool triangles = software_ && texture;
+  const bool blit = triangles && PushUprightQuad(transform, snap, c);
+  for (size_t i = 0; !blit && i + 2 < geometry_.size(); i += 3) {
     pending_.clear();
     int splits = SOFTWARE_MAX_SPLITS;  // a picture scaled far beyond the screen stays cheap
     for (size_t k = 0; k < 3; ++k)
@@ -134,7 +162,7 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
       const TexturedVertex b = pending_[pending_.size() - 2];
       const TexturedVertex d = pending_[pending_.size() - 1];
       pending_.resize(pending_.size() - 3);
-      if (!software_) {
+      if (!triangles) {
         for (const TexturedVertex& v : {a, b, d}) push(v);
         continue;
       }
@@ -154,6 +182,8 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
       for (const TexturedVertex& v : {a, b, d, nowhere, nowhere, nowhere}) push(v);
     }
   }
+  if (!texture)
+    SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                          nullptr, 0) != 0 &&
       !geometryFailed_) {
@@ -166,7 +196,7 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   if (draw.color.a <= 0) return;
   const Vec2 scale = draw.transform.ScaleFactors();
   const Vec2 pixels{std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y};
-  SDL_Texture* texture = white_;
+  SDL_Texture* texture = nullptr;  // a plain colour quad
   Color color = draw.color;
   float aspect = draw.rect.h != 0 ? draw.rect.w / draw.rect.h : 1;
   if (!draw.picture.empty()) {

@@ -12,6 +12,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
+struct SDL_Color;
 
 namespace platform {
 
@@ -50,6 +51,9 @@ class SdlRenderer : public RenderBackend {
 
  private:
   void DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color, Vec2 snap);
+  /// Puts `geometry_` into `vertices_` the way SDL's software renderer blits it when it is one
+  /// whole picture upright on the screen; false (nothing put) otherwise.
+  bool PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color color);
   Vec2 ToTarget(const Affine2& transform, Vec2 local) const;
   /// Game time in microseconds (real time without an engine).
   static int64_t NowUs();
@@ -57,7 +61,6 @@ class SdlRenderer : public RenderBackend {
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
-  SDL_Texture* white_ = nullptr;
   bool present_;
   bool software_ = false;
   bool geometryFailed_ = false;
