@@ -39,27 +39,8 @@ WHITE = "#ffffff"
 # Colours
 
 
-def _rgb(c):
-    c = c.lstrip("#")
-    return [int(c[i:i + 2], 16) for i in (0, 2, 4)]
+from palette import _hex, _rgb, light, mix, shade  # noqa: E402,F401
 
-
-def _hex(rgb):
-    return "#" + "".join("%02x" % max(0, min(255, int(round(v)))) for v in rgb)
-
-
-def mix(a, b, t):
-    ra, rb = _rgb(a), _rgb(b)
-    return _hex([x + (y - x) * t for x, y in zip(ra, rb)])
-
-
-def shade(c, t=0.28):
-    """The shadow tone of a fill: darker and a little warmer, never grey."""
-    return mix(mix(c, "#000000", t), "#5a2a40", t * 0.35)
-
-
-def light(c, t=0.45):
-    return mix(mix(c, "#ffffff", t), "#fff6c0", 0.15)
 
 
 # ---------------------------------------------------------------------------
