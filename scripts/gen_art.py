@@ -30,9 +30,7 @@ SHADOW = "#3b2a20"  # drop shadows are a translucent ink ellipse
 # ---------------------------------------------------------------------------
 # Colour helpers
 
-
 from palette import _hex, _rgb, light, mix, shade  # noqa: E402,F401
-
 
 
 # ---------------------------------------------------------------------------
