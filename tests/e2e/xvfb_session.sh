@@ -42,6 +42,13 @@ start_xvfb() {
   done
   [[ -s $work/display ]] || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$work/display")
+  # The display number comes before the server takes clients on a loaded machine: wait until
+  # one can talk to it.
+  for _ in $(seq 100); do
+    xdotool getmouselocation >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "Xvfb on $DISPLAY takes no clients"
 }
 
 # Starts the game with the given arguments and waits for its window; sets `wid`, WIDTH, HEIGHT.
