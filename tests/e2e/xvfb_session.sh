@@ -53,14 +53,23 @@ start_xvfb() {
 
 # Starts the game with the given arguments and waits for its window; sets `wid`, WIDTH, HEIGHT.
 start_game() {
-  "$bin" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
-  game=$!
-  wid=
-  for _ in $(seq 300); do
-    wid=$(xdotool search --onlyvisible --name '^Floorbound$' 2>/dev/null | head -1)
+  local attempt
+  for attempt in 1 2; do
+    "$bin" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
+    game=$!
+    wid=
+    for _ in $(seq 300); do
+      wid=$(xdotool search --onlyvisible --name '^Floorbound$' 2>/dev/null | head -1)
+      [[ -n $wid ]] && break
+      kill -0 "$game" 2>/dev/null || break
+      sleep 0.1
+    done
     [[ -n $wid ]] && break
-    kill -0 "$game" 2>/dev/null || fail "the game exited before its window showed"
-    sleep 0.1
+    wait "$game" 2>/dev/null
+    game=
+    # A server busy with a loaded machine may refuse the first connection: one more try.
+    [[ $attempt == 1 ]] && grep -q 'x11 not available' "$work/game.log" && sleep 1 && continue
+    fail "the game exited before its window showed"
   done
   [[ -n $wid ]] || fail "no Floorbound window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
