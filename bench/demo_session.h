@@ -9,40 +9,32 @@
 #include <string>
 
 #include "app/game_services.h"
+#include "app/game_types.h"
 #include "app/settings.h"
+#include "content/screen_id.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/store/memory_store.h"
-#include "screens/game_types.h"
 
 namespace bench {
 
-inline constexpr const char* DEMO_SCREEN = "screens/demo.json";
 inline constexpr int64_t FRAME_US = 1'000'000 / 60;
 
 /// The engine on `backend` with the game's services and the demo screen loaded; throws when
-/// the demo cannot be loaded.
+/// the settings or the demo cannot be loaded.
 class DemoSession {
  public:
   DemoSession(platform::Backend& backend, bool window) {
-    game::RegisterGameTypes();
-    int count = 0;
-    const char* const* docs = game::ScreenDocuments(count);
-    int demo = -1;
-    for (int i = 0; i < count; ++i)
-      if (std::string(docs[i]) == DEMO_SCREEN) demo = i;
-    if (demo < 0) throw std::runtime_error("the game has no demo screen");
     std::string error;
     const auto settings = app::LoadSettings({}, &error);
     if (!settings) throw std::runtime_error(error);
     platform::EngineOptions options;
     options.backend = &backend;
     options.store = &store_;
-    options.screens.assign(docs, docs + count);
-    engine_ = std::make_unique<platform::Engine>(std::move(options));
+    engine_ = app::MakeGameEngine(std::move(options));
     services_ = std::make_unique<app::GameServices>(*settings, *engine_, window);
-    engine_->Screens().LoadNow(demo);
+    engine_->Screens().LoadNow(game::ScreenId::Demo);
   }
   ~DemoSession() {
     services_.reset();

@@ -10,8 +10,10 @@
 #include <thread>
 
 #include "app/game_services.h"
+#include "app/game_types.h"
 #include "app/script_player.h"
 #include "app/settings.h"
+#include "content/screen_id.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -20,7 +22,6 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
-#include "screens/game_types.h"
 
 namespace app {
 
@@ -76,7 +77,6 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 }
 
 int Run(const AppOptions& options) {
-  game::RegisterGameTypes();
   std::string settingsError;
   const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
   if (!settings) {
@@ -123,8 +123,6 @@ int Run(const AppOptions& options) {
     backend = std::move(b);
   }
 
-  int count = 0;
-  const char* const* docs = game::ScreenDocuments(count);
   platform::CurlOptions curlOptions;
   curlOptions.caFile = settings->caFile;
   platform::CurlHttpClient http(curlOptions);
@@ -132,14 +130,16 @@ int Run(const AppOptions& options) {
   eo.backend = backend.get();
   eo.store = store.get();
   eo.http = &http;
-  eo.screens.assign(docs, docs + count);
-  platform::Engine engine(std::move(eo));
-  int first = options.screen >= 0 ? options.screen : 0;
+  const std::unique_ptr<platform::Engine> gameEngine = MakeGameEngine(std::move(eo));
+  platform::Engine& engine = *gameEngine;
+  int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
   if (!options.screenName.empty()) {
     const std::string wanted = "screens/" + options.screenName + ".json";
     first = -1;
-    for (int i = 0; i < count; ++i)
-      if (docs[i] == wanted || docs[i] == options.screenName) first = i;
+    for (int i = 0; i < static_cast<int>(engine.Screens().ScreenCount()); ++i) {
+      const std::string& document = engine.Screens().ScreenDocument(i);
+      if (document == wanted || document == options.screenName) first = i;
+    }
     if (first < 0) {
       platform::log::Error("No screen named " + options.screenName);
       return 1;

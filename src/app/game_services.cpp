@@ -1,9 +1,9 @@
 #include "app/game_services.h"
 
 #include "ads/ads.h"
+#include "app/game_types.h"
 #include "platform/adsdk/ad_overlay.h"
 #include "platform/adsdk/auto_presenter.h"
-#include "screens/game_types.h"
 
 namespace app {
 
@@ -16,7 +16,7 @@ GameServices::GameServices(const Settings& settings, platform::Engine& engine, b
   sdk_->SetPresenter(presenter_.get(), &engine.MainQueue());
   game::Ads::SetDefaults(settings.adIds);
   game::Ads::SetSdk(sdk_.get());
-  game::CreateServices();
+  CreateServices();
 }
 
 GameServices::~GameServices() {

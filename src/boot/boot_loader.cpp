@@ -3,18 +3,15 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "content/screen_id.h"
 #include "platform/core/engine.h"
 
 namespace game {
 
 using namespace platform;
 
-namespace {
-constexpr int kHomeScreen = 1;
-}
-
 void BootLoader::Start() {
-  load_ = GetEngine().Screens().LoadAsync(kHomeScreen);
+  load_ = GetEngine().Screens().LoadAsync(ScreenId::Home);
   load_->SetAllowActivation(false);
 }
 

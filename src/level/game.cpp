@@ -44,8 +44,6 @@ bool Game::sequenceRunning_ = false;
 namespace {
 
 constexpr const char* kGoalTexts[] = {"击败全部敌人", "打开宝箱", "解救熊猫", "收集金币"};
-constexpr int kLevelScreen = 2;
-constexpr int kHomeScreen = 1;
 
 bool StartsWith(const std::string& s, std::string_view prefix) {
   return s.compare(0, prefix.size(), prefix) == 0;
@@ -588,7 +586,7 @@ void Game::EndLevel(bool lost) {
   if (endPanel) tween::Scale(endPanel.Get(), {1, 1, 1}, pictureZoomSpeed);
 }
 
-void Game::FadeOverlayThenLoad(int screen) {
+void Game::FadeOverlayThenLoad(ScreenId screen) {
   if (!overlay) {
     Engine::Current().Screens().Load(screen);
     return;
@@ -619,9 +617,9 @@ void Game::AddHp() {
   GameSDK::ShowISRewardVideo([] { AddAtk(heroAtk / 3); }, GetElement());
 }
 
-void Game::Reload() { FadeOverlayThenLoad(kLevelScreen); }
+void Game::Reload() { FadeOverlayThenLoad(ScreenId::Level); }
 
-void Game::Home() { FadeOverlayThenLoad(kHomeScreen); }
+void Game::Home() { FadeOverlayThenLoad(ScreenId::Home); }
 
 void Game::Update() {
   // The trail follows the finger while the hero is dragged.

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "content/config.h"
+#include "content/screen_id.h"
 #include "platform/core/component.h"
 #include "platform/core/element.h"
 #include "platform/design/assets.h"
@@ -102,7 +103,7 @@ class Game : public platform::Component {
   void SetUp();
   void RegisterLabels();
   void EndLevel(bool lost);
-  void FadeOverlayThenLoad(int screen);
+  void FadeOverlayThenLoad(ScreenId screen);
   static platform::Task Sequence();
   static platform::Element* FloorElement(int t, int s);
   static platform::Element* Walker();

@@ -11,9 +11,6 @@
 #include "profile/key_helper.h"
 #include "profile/rank_helper.h"
 #include "profile/storage_helper.h"
-#include "profile/util_helper.h"
-#include "screens/coin_display.h"
-#include "screens/setting.h"
 
 namespace game {
 
@@ -167,14 +164,13 @@ void Player::SetCurSkinId(int32_t value) {
 
 void Player::SetPreferences(const game::Preferences& value) {
   preferences = value;
-  for (Setting* setting : UtilHelper::FindObjectsOfTypeAll<Setting>()) setting->UpdateUI();
+  OnPreferencesChanged.Run();
   Save(*this);
 }
 
 void Player::SetCoin(int32_t value) {
   coin = value;
-  for (CoinDisplay* display : UtilHelper::FindObjectsOfTypeAll<CoinDisplay>())
-    display->UpdateText(value);
+  OnCoinChanged.Run(value);
   Save(*this);
 }
 

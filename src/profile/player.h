@@ -17,9 +17,9 @@ namespace game {
 /// compact JSON under KeyHelper::PLAYER_DATA_KEY and written back whole after every change.
 /// The members are the document's members, in this order.
 ///
-/// The property setters refresh the screen components that show the value (coin labels,
-/// settings panels, and through the hooks below the hero renderers and the sign-in panel),
-/// hidden ones included, and then save.
+/// The property setters run the hooks below, through which the screen components that show
+/// the value refresh themselves (coin labels, settings panels, hero renderers, the sign-in
+/// panel), hidden ones included, and then save. The profile knows no screen component.
 class Player {
  public:
   std::string name;
@@ -65,32 +65,37 @@ class Player {
   void SetCurLevelIndex(int32_t value);
   int32_t ClaimDailyRewardIndex() const { return claimDailyRewardIndex; }
   /// Stores `value`, or 0 once it reaches the number of sign-in days; refreshes the sign-in
-  /// panel; counts one more claim; saves.
+  /// panel (OnClaimUIChanged); counts one more claim; saves.
   void SetClaimDailyRewardIndex(int32_t value);
   int64_t LastClaimTimeStamp() const { return lastClaimTimeStamp; }
-  /// Refreshes the sign-in panel, then saves.
+  /// Refreshes the sign-in panel (OnClaimUIChanged), then saves.
   void SetLastClaimTimeStamp(int64_t value);
   int32_t CurSkinId() const { return curSkinId; }
-  /// Refreshes every hero renderer, then saves.
+  /// Refreshes every hero renderer (OnCurSkinChanged), then saves.
   void SetCurSkinId(int32_t value);
   game::Preferences& Preferences() { return preferences; }
   const game::Preferences& Preferences() const { return preferences; }
-  /// Refreshes every settings panel, then saves.
+  /// Refreshes every settings panel (OnPreferencesChanged), then saves.
   void SetPreferences(const game::Preferences& value);
   int32_t Coin() const { return coin; }
-  /// Shows `value` on every coin label, then saves.
+  /// Shows `value` on every coin label (OnCoinChanged), then saves.
   void SetCoin(int32_t value);
 
-  /// Refreshes of components that belong to later modules, run by the setters before they
-  /// save. The module of such a component sets its hook under its own name when it registers
-  /// its types (setting a name again replaces it):
+  /// Refreshes of the components that show the profile, run by the setters before they save.
+  /// The components live in modules above this one, so they are wired in where the game's
+  /// types are registered, each hook under its component's name (setting a name again
+  /// replaces it):
   ///
   ///   Player::OnCurSkinChanged.Set("HeroRenderer", [](int32_t id) {
   ///     for (auto* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>()) r->UpdateRenderer(id);
   ///   });
   ///
-  /// OnCurSkinChanged runs with the new skin id (hero renderers); OnClaimUIChanged after a
-  /// change of the sign-in index or time stamp (the sign-in panel's UpdateClaimUI).
+  /// OnCoinChanged runs with the new balance (coin labels); OnPreferencesChanged after any
+  /// preference changed (settings panels); OnCurSkinChanged with the new skin id (hero
+  /// renderers); OnClaimUIChanged after a change of the sign-in index or time stamp (the
+  /// sign-in panel's UpdateClaimUI).
+  inline static HookList<int32_t> OnCoinChanged;
+  inline static HookList<> OnPreferencesChanged;
   inline static HookList<int32_t> OnCurSkinChanged;
   inline static HookList<> OnClaimUIChanged;
 

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/screen_id.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -15,8 +16,6 @@ namespace game {
 using namespace platform;
 
 namespace {
-constexpr int kBootScreen = 0;
-constexpr int kLevelScreen = 2;
 constexpr int kResetKey = 'd';
 }  // namespace
 
@@ -32,13 +31,13 @@ void Home::Start() {
 void Home::Update() {
   if (GetEngine().GetInput().KeyDown(kResetKey)) {
     Player::Reset();
-    GetEngine().Screens().Load(kBootScreen);
+    GetEngine().Screens().Load(ScreenId::Boot);
   }
 }
 
 void Home::StartGame() {
   Player::Save();
-  GetEngine().Screens().Load(kLevelScreen);
+  GetEngine().Screens().Load(ScreenId::Level);
 }
 
 void Home::PlaySfx() {

@@ -5,19 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "app/game_types.h"
 #include "content/level_rules.h"
 #include "content/level_validator.h"
 #include "platform/design/design_loader.h"
 #include "platform/ui/label.h"
 #include "platform/ui/vertical_stack.h"
-#include "screens/game_types.h"
 
 namespace game {
 namespace {
 
 using T = EnemyType;
 
-void RegisterTypes() { RegisterGameTypes(); }
+void RegisterTypes() { app::RegisterGameTypes(); }
 
 Level SmallLevel() {
   Level level;

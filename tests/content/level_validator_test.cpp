@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "app/game_types.h"
 #include "content/level_layout.h"
-#include "screens/game_types.h"
 
 namespace game {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 using platform::Json;
 using T = EnemyType;
 
-void RegisterTypes() { RegisterGameTypes(); }
+void RegisterTypes() { app::RegisterGameTypes(); }
 
 Level Fixture() {
   Level level;

@@ -2,11 +2,11 @@
 
 #include "ads/ads.h"
 #include "ads/game_sdk.h"
+#include "app/game_types.h"
 #include "level/game.h"
 #include "level/level_fixture.h"
 #include "platform/adsdk/auto_presenter.h"
 #include "platform/adsdk/simulated_ad_sdk.h"
-#include "screens/game_types.h"
 
 using namespace level_test;
 using game::Game;
@@ -29,7 +29,7 @@ class GameAdsTest : public LevelFixture {
     presenter = std::make_unique<platform::AutoPresenter>(h.engine());
     sdk->SetPresenter(presenter.get(), &h.engine().MainQueue());
     game::Ads::SetSdk(sdk.get());
-    game::CreateServices();
+    app::CreateServices();
     Settle();
   }
   void TearDown() override {
@@ -107,12 +107,12 @@ TEST_F(GameAdsTest, TheVideoAfterALossSkipsTheLevel) {
 
 TEST_F(GameAdsTest, ARewardForAReplacedScreenDoesNotTouchIt) {
   Play(MakeLevel(10, {{{{EnemyType::Monster1, 99}}}}));
-  h.Click("UI/AddHpButton");     // the video starts…
-  h.engine().Screens().Load(1);  // …and the level screen goes before its 100 ms are up
+  h.Click("UI/AddHpButton");                        // the video starts…
+  h.engine().Screens().Load(game::ScreenId::Home);  // …and the level screen goes too soon
   h.Frames(2);
   h.AdvanceMs(200);
   Settle();  // the reward arrives: its callback must not run against the old screen
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 1);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
   EXPECT_EQ(Game::heroAtk, 10);
 }
 

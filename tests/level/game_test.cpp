@@ -57,7 +57,7 @@ TEST_F(GameTest, SetUpShowsTitleCounterAndRegistersLabelsLastOccupantFirst) {
       {MakeLevel(7, {{{{EnemyType::Monster1, 5}, {EnemyType::Lock, 0}, {EnemyType::Food, 15}}}},
                  game::LevelType::OpenChest)});
   Player::Instance().SetCurLevelIndex(4);
-  h.LoadScreen(2);
+  h.LoadScreen(game::ScreenId::Level);
   EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 4: 打开宝箱");
   h.AdvanceMs(250);
   EXPECT_NE(Game::heroGUI->text, "7") << "the counter is still counting";
@@ -181,7 +181,7 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   // A retry without the video replays level 4.
   h.ClickAt({540, 200});  // the dimmed screen around the panel
   h.AdvanceMs(1200);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
   EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
 }
 
@@ -285,7 +285,7 @@ TEST_F(GameTest, ActionsSkipAddHpReloadHome) {
   EXPECT_EQ(Game::heroAtk, 10);
   h.Click("UI/HomeButton");
   h.AdvanceMs(1100);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 1);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
 }
 
 TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {

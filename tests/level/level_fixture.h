@@ -75,7 +75,7 @@ class LevelFixture : public ::testing::Test {
   /// Opens the level screen at level number `n` and lets the counter settle.
   void Open(int n) {
     game::Player::Instance().SetCurLevelIndex(n);
-    h.LoadScreen(2);
+    h.LoadScreen(game::ScreenId::Level);
     h.AdvanceMs(600);
   }
 

@@ -1,4 +1,4 @@
-#include "level/level_session.h"
+#include "app/level_session.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST_P(ShippedLevel, PlaysTheSolversWinningDrops) {
   std::vector<std::pair<int, int>> drops;
   for (const auto& step : solved.winningDrops) drops.emplace_back(step.tower, step.slot);
 
-  const game::SimulationResult played = game::Simulate(config, number, drops);
+  const app::SimulationResult played = app::Simulate(config, number, drops);
   ASSERT_EQ(played.moves.size(), solved.winningDrops.size()) << "level " << number;
   for (size_t i = 0; i < played.moves.size(); ++i) {
     const auto& move = played.moves[i];
@@ -62,7 +62,7 @@ TEST(Simulate, ARefusedDropAndALostLevel) {
   tower.slots[1].enemies = {{game::EnemyType::Monster2, 9}};
   level.towers = {tower};
   config.levels = {level, level};
-  const auto played = game::Simulate(config, 2, {{0, 0}, {0, 1}});
+  const auto played = app::Simulate(config, 2, {{0, 0}, {0, 1}});
   ASSERT_EQ(played.moves.size(), 2u);
   EXPECT_FALSE(played.moves[0].accepted) << "a locked floor without a key";
   EXPECT_TRUE(played.moves[1].accepted);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_types.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -9,7 +10,6 @@
 #include "platform/render/renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "screens/game_types.h"
 
 namespace harness {
 
@@ -17,23 +17,18 @@ using namespace platform;
 
 Harness::Harness(Options options) : options_(std::move(options)) {
   backend.SetScreenSize(options_.screen);
-  if (options_.gameTypes)
-    game::RegisterGameTypes();
-  else
-    design::RegisterEngineTypes();
   EngineOptions eo;
   eo.backend = &backend;
   eo.store = &store;
   eo.http = &http;
   eo.assetsRoot = options_.assetsRoot;
-  if (options_.screens.empty()) {
-    int count = 0;
-    const char* const* docs = game::ScreenDocuments(count);
-    eo.screens.assign(docs, docs + count);
+  eo.screens = options_.screens;
+  if (options_.gameTypes) {
+    engine_ = app::MakeGameEngine(std::move(eo));
   } else {
-    eo.screens = options_.screens;
+    design::RegisterEngineTypes();
+    engine_ = std::make_unique<Engine>(std::move(eo));
   }
-  engine_ = std::make_unique<Engine>(std::move(eo));
 }
 
 Harness::~Harness() { engine_.reset(); }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/screen_id.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
@@ -60,6 +61,7 @@ class Harness {
 
   /// Builds screen `n` now, as at start-up.
   void LoadScreen(int n);
+  void LoadScreen(game::ScreenId screen) { LoadScreen(static_cast<int>(screen)); }
   /// Builds a screen from an inline document (tests of the engine itself).
   void LoadDesign(std::string_view jsonText, const std::string& name = "test.json");
   void LoadDesignJson(const platform::Json& document, const std::string& name = "test.json");

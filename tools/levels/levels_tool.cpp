@@ -6,11 +6,11 @@
 #include <ostream>
 #include <sstream>
 
+#include "app/game_types.h"
 #include "content/level_layout.h"
 #include "content/level_solver.h"
 #include "content/level_validator.h"
 #include "platform/core/resources.h"
-#include "screens/game_types.h"
 
 namespace game::levels_tool {
 
@@ -57,7 +57,7 @@ std::optional<Config> LoadConfig(const std::filesystem::path& file, std::ostream
   return config;
 }
 
-void RegisterTypes() { RegisterGameTypes(); }
+void RegisterTypes() { app::RegisterGameTypes(); }
 
 int Validate(const Config& config, std::ostream& out) {
   size_t count = 0;

@@ -4,6 +4,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/scene.h"
@@ -54,6 +55,20 @@ class ScreenManager {
   std::shared_ptr<AsyncScreenLoad> LoadAsync(int index);
   /// Replaces the active screen by a tree built elsewhere (tests, tools).
   void SetActive(std::unique_ptr<Scene> scene);
+
+  /// The same loads by a game's enumeration of its screens, whose values are the numbers.
+  template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
+  void Load(E screen) {
+    Load(static_cast<int>(screen));
+  }
+  template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
+  void LoadNow(E screen) {
+    LoadNow(static_cast<int>(screen));
+  }
+  template <class E, class = std::enable_if_t<std::is_enum_v<E>>>
+  std::shared_ptr<AsyncScreenLoad> LoadAsync(E screen) {
+    return LoadAsync(static_cast<int>(screen));
+  }
 
   Scene* Active() const { return active_.get(); }
   int ActiveIndex() const { return active_ ? active_->Index() : -1; }

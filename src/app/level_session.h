@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/memory_store.h"
 
-namespace game {
+namespace app {
 
 /// What one drop did.
 struct SessionMove {
@@ -27,7 +27,7 @@ struct SessionMove {
 class LevelSession {
  public:
   /// Installs `config` for the session and opens level number `level` (1-based).
-  LevelSession(const Config& config, int level, platform::Backend& backend);
+  LevelSession(const game::Config& config, int level, platform::Backend& backend);
   ~LevelSession();
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
@@ -72,7 +72,7 @@ struct SimulationResult {
   int coin = 0;
   int curLevelIndex = 0;
 };
-SimulationResult Simulate(const Config& config, int level,
+SimulationResult Simulate(const game::Config& config, int level,
                           const std::vector<std::pair<int, int>>& drops);
 
-}  // namespace game
+}  // namespace app

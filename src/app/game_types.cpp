@@ -1,7 +1,8 @@
-#include "screens/game_types.h"
+#include "app/game_types.h"
 
 #include "ads/ads.h"
 #include "boot/boot_loader.h"
+#include "content/screen_id.h"
 #include "level/game.h"
 #include "level/guide.h"
 #include "level/hero_renderer.h"
@@ -18,7 +19,31 @@
 #include "screens/home.h"
 #include "screens/setting.h"
 
-namespace game {
+namespace app {
+
+using namespace game;
+
+namespace {
+
+// The profile knows no screen: what each of its changes redraws is decided here, where every
+// type is known. Hidden components are refreshed too, so a panel shows the right value the
+// moment it opens.
+void WireProfileHooks() {
+  Player::OnCoinChanged.Set("CoinDisplay", [](int32_t coin) {
+    for (CoinDisplay* display : UtilHelper::FindObjectsOfTypeAll<CoinDisplay>())
+      display->UpdateText(coin);
+  });
+  Player::OnPreferencesChanged.Set("Setting", [] {
+    for (Setting* setting : UtilHelper::FindObjectsOfTypeAll<Setting>()) setting->UpdateUI();
+  });
+  // A new skin shows at once on every hero of the screen.
+  Player::OnCurSkinChanged.Set("HeroRenderer", [](int32_t skinId) {
+    for (HeroRenderer* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>())
+      r->UpdateRenderer(skinId);
+  });
+}
+
+}  // namespace
 
 void RegisterGameTypes() {
   platform::design::RegisterEngineTypes();
@@ -34,12 +59,13 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Guide>("Guide");
   platform::RegisterComponent<DemoDrop>("DemoDrop");
   platform::RegisterComponent<DemoShowcase>("DemoShowcase");
+  WireProfileHooks();
+}
 
-  // A new skin shows at once on every hero of the screen.
-  Player::OnCurSkinChanged.Set("HeroRenderer", [](int32_t skinId) {
-    for (HeroRenderer* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>())
-      r->UpdateRenderer(skinId);
-  });
+std::unique_ptr<platform::Engine> MakeGameEngine(platform::EngineOptions options) {
+  RegisterGameTypes();
+  if (options.screens.empty()) options.screens = ScreenDocuments();
+  return std::make_unique<platform::Engine>(std::move(options));
 }
 
 void CreateServices() {
@@ -47,11 +73,4 @@ void CreateServices() {
   screens.Persistent().AddRoot(platform::design::BuildTemplate("screens/parts/services.json"));
 }
 
-const char* const* ScreenDocuments(int& count) {
-  static const char* const kScreens[] = {"screens/boot.json", "screens/home.json",
-                                         "screens/level.json", "screens/demo.json"};
-  count = static_cast<int>(std::size(kScreens));
-  return kScreens;
-}
-
-}  // namespace game
+}  // namespace app

@@ -1,5 +1,7 @@
-#include "level/level_session.h"
+#include "app/level_session.h"
 
+#include "app/game_types.h"
+#include "content/screen_id.h"
 #include "level/game.h"
 #include "level/movable.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -9,33 +11,28 @@
 #include "platform/ui/button.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "screens/game_types.h"
 
-namespace game {
+namespace app {
 
+using namespace game;
 using namespace platform;
 
 namespace {
-constexpr int kLevelScreen = 2;
 constexpr int64_t kFrameUs = 10'000;
 constexpr int64_t kMoveLimitMs = 120'000;  // far longer than any floor takes
 }  // namespace
 
 LevelSession::LevelSession(const Config& config, int level, Backend& backend)
     : backend_(backend), level_(level) {
-  RegisterGameTypes();
   Config::SetInstanceForTests(std::make_unique<Config>(config));
   Player::ForgetCurrent();
   Game::ResetClassState();
-  int count = 0;
-  const char* const* docs = ScreenDocuments(count);
   EngineOptions eo;
   eo.backend = &backend_;
   eo.store = &store_;
-  eo.screens.assign(docs, docs + count);
-  engine_ = std::make_unique<platform::Engine>(std::move(eo));
+  engine_ = MakeGameEngine(std::move(eo));
   Player::Instance().SetCurLevelIndex(level);
-  engine_->Screens().LoadNow(kLevelScreen);
+  engine_->Screens().LoadNow(ScreenId::Level);
   AdvanceMs(600);  // the attack counter settles
 }
 
@@ -151,4 +148,4 @@ SimulationResult Simulate(const Config& config, int level,
   return result;
 }
 
-}  // namespace game
+}  // namespace app
