@@ -65,11 +65,13 @@ void AudioHelper::SwapBgmType(BgmType t) {
 void AudioHelper::ToggleBgm() {
   platform::AudioSource* source = bgm.Get();
   if (!source) return;
-  if (source->IsPlaying() && !Player::Instance().Preferences().Music()) {
+  // The background plays exactly while music is on: a stopped or paused track must not start
+  // when the player has just turned music off.
+  if (Player::Instance().Preferences().Music()) {
+    PlayBgm();
+  } else if (source->IsPlaying()) {
     source->Pause();
     bgmPaused_ = true;
-  } else {
-    PlayBgm();
   }
 }
 

@@ -44,8 +44,8 @@ class AudioHelper : public platform::Component {
   /// Makes `t` the current track and plays it when music is on (also when it already was the
   /// track); with music off it only sets the clip.
   void SwapBgmType(BgmType t);
-  /// Brings the track in line with the music preference: plays it unless it is playing while
-  /// music is off, in which case it pauses.
+  /// Brings the track in line with the music preference: with music on it plays (a paused
+  /// track goes on), with music off a playing track pauses and a silent one stays silent.
   void ToggleBgm();
   /// The click, over the effects source, when sound effects are on.
   void PlaySfx();

@@ -165,7 +165,46 @@ TEST_F(AudioHelperTest, WithMusicOffTheTrackIsOnlySelected) {
   EXPECT_TRUE(Playing().empty());
   EXPECT_EQ(a->bgm->Clip().path, LEVEL_TRACK);
   a->ToggleBgm();
-  EXPECT_EQ(Playing(), std::vector<std::string>{LEVEL_TRACK}) << "a stopped track plays";
+  EXPECT_TRUE(Playing().empty()) << "a stopped track stays silent while music is off";
+}
+
+// The background source plays after ToggleBgm exactly when the music preference is on,
+// whatever state the source was in.
+TEST_F(AudioHelperTest, ToggleLeavesTheTrackPlayingOnlyWhileMusicIsOn) {
+  enum class Source { Stopped, Paused, Playing };
+  struct Case {
+    const char* name;
+    Source source;
+    bool music;
+    bool playsAfter;
+    const char* lastEvent;  // what the toggle did to the source; "" for nothing
+  };
+  const Case cases[] = {
+      {"stopped, music off", Source::Stopped, false, false, ""},
+      {"paused, music off", Source::Paused, false, false, ""},
+      {"playing, music off", Source::Playing, false, false, "pause"},
+      {"stopped, music on", Source::Stopped, true, true, "play"},
+      {"paused, music on", Source::Paused, true, true, "resume"},
+      {"playing, music on", Source::Playing, true, true, ""},
+  };
+  h.LoadScreen(0);
+  AudioHelper* a = AudioHelper::Instance();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Player::Instance().preferences.music = true;
+    a->SwapBgmType(AudioHelper::BgmType::Home);
+    if (c.source == Source::Stopped) a->bgm->Stop();
+    if (c.source == Source::Paused) {
+      Player::Instance().preferences.music = false;
+      a->ToggleBgm();
+    }
+    Player::Instance().preferences.music = c.music;
+    const size_t before = audio().events.size();
+    a->ToggleBgm();
+    EXPECT_EQ(!Playing().empty(), c.playsAfter);
+    const std::string did = audio().events.size() > before ? audio().events.back().what : "";
+    EXPECT_EQ(did, c.lastEvent);
+  }
 }
 
 TEST_F(AudioHelperTest, InstanceEndsWithItsComponent) {
