@@ -1,5 +1,6 @@
 #include "profile/player.h"
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 
@@ -9,7 +10,10 @@
 #include "platform/log/log.h"
 #include "platform/util/local_time.h"
 #include "profile/key_helper.h"
+#include "profile/notice_helper.h"
+#include "profile/profile_repair.h"
 #include "profile/rank_helper.h"
+#include "profile/save_guard.h"
 #include "profile/storage_helper.h"
 
 namespace game {
@@ -34,6 +38,11 @@ std::string NewUuid() {
   }
   return text;
 }
+
+// Reads of the profile tried before it counts as unreadable.
+constexpr int READ_ATTEMPTS = 3;
+// How long the notice about a repaired or replaced profile stays, in seconds of game time.
+constexpr double NOTICE_SECONDS = 8;
 
 std::string Indented(const Player& p) {
   return platform::Json(p).dump(4, ' ', false, platform::Json::error_handler_t::replace);
@@ -76,37 +85,46 @@ std::unique_ptr<Player>& Player::Current() {
 Player& Player::Instance() {
   std::unique_ptr<Player>& current = Current();
   if (current) return *current;
-  const std::optional<std::string> text = StorageHelper::GetText(KeyHelper::PLAYER_DATA_KEY);
-  if (!text) {
+  StorageHelper::StoredText stored = StorageHelper::ReadText(KeyHelper::PLAYER_DATA_KEY);
+  // A busy file or a passing device error may clear at once; a damaged one will not.
+  for (int attempt = 1;
+       !stored.text && stored.failure != platform::StoreFailure::None &&
+       stored.failure != platform::StoreFailure::Damaged && attempt < READ_ATTEMPTS;
+       ++attempt) {
+    stored = StorageHelper::ReadText(KeyHelper::PLAYER_DATA_KEY);
+  }
+  if (!stored.text && stored.failure != platform::StoreFailure::None) {
+    // Not the same as no profile: a new one saved now would replace the player's progress.
+    platform::log::ErrorF(
+        "The stored player profile cannot be read ({}); playing a new profile that is not saved, "
+        "so the stored one is left as it is",
+        platform::Describe(stored.failure));
+    current = std::make_unique<Player>();
+    SaveGuard::Block(stored.failure);
+    return *current;
+  }
+  if (!stored.text) {
     current = std::make_unique<Player>();
     Save(*current);
     return *current;
   }
+  const std::string& text = *stored.text;
 
-  bool repaired = false;
+  // What was wrong with the document, reported in one line with one backup of the original.
+  std::vector<std::string> problems;
+  bool unreadable = false;
   std::string error;
-  std::optional<platform::Json> document = platform::ParseJson(*text, &error);
+  std::optional<platform::Json> document = platform::ParseJson(text, &error);
   if (!document) {
     // Not JSON at all: nothing can be recovered automatically, but the text is kept.
-    const std::string backup = BackUp(*text);
-    platform::log::Error(fmt::format(
-        "The stored player profile is not JSON ({}); kept it under \"{}\" and started a new one",
-        error, backup));
+    unreadable = true;
+    problems.push_back("not JSON: " + error);
     current = std::make_unique<Player>();
-    repaired = true;
   } else {
-    platform::JsonReadProblems problems;
-    auto read = std::make_unique<Player>(document->get<Player>());
-    if (!problems.Empty()) {
-      // Members of the wrong type were given their defaults; the rest of the profile stays.
-      const std::string backup = BackUp(*text);
-      platform::log::Error(fmt::format(
-          "The stored player profile had unreadable members ({}); kept the original under "
-          "\"{}\" and gave them their defaults",
-          fmt::join(problems.Items(), "; "), backup));
-      repaired = true;
-    }
-    current = std::move(read);
+    platform::JsonReadProblems read;
+    current = std::make_unique<Player>(document->get<Player>());
+    // Members of the wrong type were given their defaults; the rest of the profile stays.
+    problems = read.Items();
     if (Debug()) platform::log::Info("Init player from json:\n" + Indented(*current));
   }
 
@@ -114,29 +132,60 @@ Player& Player::Instance() {
   for (const Castle& castle : current->world.castles)
     if (castle.buildings.empty()) castlesSound = false;
   if (!castlesSound) current->world = World();
-  if (castlesSound && !repaired) return *current;
+  if (!unreadable) {
+    for (std::string& repair : ProfileRepair::Repair(*current, Config::Instance()))
+      problems.push_back(std::move(repair));
+  }
+
+  if (!problems.empty()) {
+    const std::string backup = BackUp(text);
+    if (unreadable) {
+      platform::log::Error(
+          fmt::format("The stored player profile is {}; kept it under \"{}\" and started a new one",
+                      problems.front(), backup));
+      NoticeHelper::Show("profile", "存档无法读取：已备份原存档并新建进度", NOTICE_SECONDS);
+    } else {
+      platform::log::Error(fmt::format(
+          "The stored player profile had unreadable or impossible values ({}); kept the original "
+          "under \"{}\" and repaired them",
+          fmt::join(problems, "; "), backup));
+      NoticeHelper::Show("profile", "存档中有无效数据：已备份原存档并修复", NOTICE_SECONDS);
+    }
+  } else if (castlesSound) {
+    return *current;
+  }
   Save(*current);
   return *current;
 }
+
+bool Player::IsLoaded() { return Current() != nullptr; }
 
 void Player::Save() { Save(Instance()); }
 
 void Player::Save(Player& p) {
   if (Debug()) platform::log::Info("Save player as json:\n" + Indented(p));
-  StorageHelper::SaveData(KeyHelper::PLAYER_DATA_KEY, p);
+  if (SaveGuard::Blocked()) {
+    SaveGuard::Saved(false, SaveGuard::Failure());
+  } else {
+    const bool stored = StorageHelper::SaveData(KeyHelper::PLAYER_DATA_KEY, p);
+    SaveGuard::Saved(stored, stored ? platform::StoreFailure::None : StorageHelper::LastFailure());
+  }
   std::unique_ptr<Player>& current = Current();
   if (current.get() != &p) current = std::make_unique<Player>(p);
 }
 
 void Player::Reset() {
+  // Wiping the profile is the player's own choice, which also ends a block on saving.
   StorageHelper::DeleteData(KeyHelper::PLAYER_DATA_KEY);
+  SaveGuard::Reset();
   Current().reset();
 }
 
 void Player::ForgetCurrent() { Current().reset(); }
 
 void Player::SetCurLevelIndex(int32_t value) {
-  curLevelIndex = value;
+  // Level numbers start at 1; the level screen indexes its data with it.
+  curLevelIndex = std::max<int32_t>(value, 1);
   Save(*this);
   RankHelper::UpdateRank();
 }

@@ -47,12 +47,18 @@ class Player {
 
   /// The current profile; on first use read from the store, or created and saved when the
   /// store has none. A stored document that cannot be read is kept under a backup key and
-  /// replaced by a new profile; members of the wrong type get their defaults.
+  /// replaced by a new profile; members of the wrong type get their defaults, values out of
+  /// their range are repaired (ProfileRepair), the original kept under a backup key too and
+  /// the result saved. When the store cannot read the document at all, a new profile is played
+  /// but never saved, so the stored one is not overwritten (SaveGuard).
   static Player& Instance();
+  /// Whether a current profile is held (Instance() would not read the store).
+  static bool IsLoaded();
   /// Saves the current profile (creating it first if there is none).
   static void Save();
   /// Stores `p` and makes it the current profile (a copy of it, when `p` is not the current
-  /// profile object).
+  /// profile object). A write the store refuses leaves the profile unsaved, to be saved again
+  /// later, and tells the player (SaveGuard).
   static void Save(Player& p);
   /// Deletes the stored document and forgets the current profile: the next Instance() makes a
   /// new one. References to the old profile dangle afterwards.
@@ -61,7 +67,7 @@ class Player {
   static void ForgetCurrent();
 
   int32_t CurLevelIndex() const { return curLevelIndex; }
-  /// Saves, then updates the leaderboard.
+  /// Stores `value` (at least 1), saves, then updates the leaderboard.
   void SetCurLevelIndex(int32_t value);
   int32_t ClaimDailyRewardIndex() const { return claimDailyRewardIndex; }
   /// Stores `value`, or 0 once it reaches the number of sign-in days; refreshes the sign-in

@@ -1,6 +1,7 @@
 #include "profile/quest_helper.h"
 
 #include "content/config.h"
+#include "content/saturating.h"
 #include "platform/log/log.h"
 #include "profile/player.h"
 
@@ -59,7 +60,7 @@ void QuestHelper::AddProgress(const Quest& q, int32_t progress) {
     }
   }
   if (record) {
-    record->progress += progress;
+    record->progress = SatAdd(record->progress, progress);
   } else {
     player.questProgress.push_back({q.id, progress, false});
   }

@@ -9,7 +9,19 @@ platform::KeyValueStore& StorageHelper::Store() { return platform::Engine::Curre
 
 std::optional<std::string> StorageHelper::GetText(std::string_view key) { return Store().Get(key); }
 
-void StorageHelper::SetText(std::string_view key, std::string_view text) { Store().Set(key, text); }
+StorageHelper::StoredText StorageHelper::ReadText(std::string_view key) {
+  platform::KeyValueStore& store = Store();
+  StoredText read;
+  read.text = store.Get(key);
+  read.failure = read.text ? platform::StoreFailure::None : store.LastFailure();
+  return read;
+}
+
+bool StorageHelper::SetText(std::string_view key, std::string_view text) {
+  return Store().Set(key, text);
+}
+
+platform::StoreFailure StorageHelper::LastFailure() { return Store().LastFailure(); }
 
 bool StorageHelper::HasData(std::string_view key) { return Store().Has(key); }
 

@@ -7,6 +7,32 @@
 
 namespace platform {
 
+/// Why a store could not do what it was asked.
+enum class StoreFailure {
+  None,
+  Full,      ///< no space left on the device
+  ReadOnly,  ///< the file or its folder cannot be written
+  Damaged,   ///< the file is not a sound database
+  Io,        ///< any other error of the device or the file system
+};
+
+/// A short English description of `failure`, for logs.
+inline const char* Describe(StoreFailure failure) {
+  switch (failure) {
+    case StoreFailure::None:
+      return "no error";
+    case StoreFailure::Full:
+      return "the disk is full";
+    case StoreFailure::ReadOnly:
+      return "the store is read-only";
+    case StoreFailure::Damaged:
+      return "the store is damaged";
+    case StoreFailure::Io:
+      return "an input/output error";
+  }
+  return "an unknown error";
+}
+
 /// Persistent text values under text keys (the player profile, settings). Implementations are
 /// used from the frame thread only.
 class KeyValueStore {
@@ -25,6 +51,9 @@ class KeyValueStore {
   virtual void RemoveAll() = 0;
   /// All keys in ascending byte order.
   virtual std::vector<std::string> Keys() = 0;
+  /// What went wrong in the last call, None when it succeeded. A Get that returns nullopt with
+  /// None found no value; with anything else the value may exist but could not be read.
+  virtual StoreFailure LastFailure() const { return StoreFailure::None; }
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -72,6 +73,56 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
   const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
   const int size = sqlite3_column_bytes(statement, column);
   return text ? std::string(text, static_cast<size_t>(size)) : std::string();
+}
+
+// What a failed SQLite call means for the player: a full disk and a read-only file can be
+// named to them, and only a file that SQLite finds damaged may be moved aside. A busy lock
+// (another game running on the same file) is none of those.
+StoreFailure Classify(int rc, int systemErrno) {
+  switch (rc & 0xff) {
+    case SQLITE_OK:
+    case SQLITE_ROW:
+    case SQLITE_DONE:
+      return StoreFailure::None;
+    case SQLITE_FULL:
+      return StoreFailure::Full;
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+      return StoreFailure::ReadOnly;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+      return StoreFailure::Damaged;
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+      // The system's own error says more, but only for these: it is left over from the last
+      // failed system call, which may have nothing to do with other errors.
+      switch (systemErrno) {
+        case ENOSPC:
+        case EDQUOT:
+          return StoreFailure::Full;
+        case EROFS:
+        case EACCES:
+        case EPERM:
+          return StoreFailure::ReadOnly;
+        default:
+          return StoreFailure::Io;
+      }
+    default:
+      return StoreFailure::Io;
+  }
+}
+
+StoreFailure Classify(sqlite3* db, int rc) {
+  return Classify(rc, db ? sqlite3_system_errno(db) : 0);
+}
+
+StoreFailure Classify(const std::error_code& ec) {
+  if (ec == std::errc::no_space_on_device) return StoreFailure::Full;
+  if (ec == std::errc::read_only_file_system || ec == std::errc::permission_denied ||
+      ec == std::errc::operation_not_permitted)
+    return StoreFailure::ReadOnly;
+  return StoreFailure::Io;
 }
 
 }  // namespace
@@ -152,22 +203,30 @@ class SqliteStore::Checkpointer {
   std::thread thread_;  // last: starts once the members above exist
 };
 
-std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file) {
+std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file,
+                                               StoreFailure* why) {
+  auto fail = [&](StoreFailure failure) -> std::unique_ptr<SqliteStore> {
+    if (why) *why = failure;
+    return nullptr;
+  };
   std::error_code ec;
   if (file.has_parent_path()) {
     std::filesystem::create_directories(file.parent_path(), ec);
     if (ec) {
       log::ErrorF("prefs store: cannot create folder {}: {}", file.parent_path().string(),
                   ec.message());
-      return nullptr;
+      return fail(Classify(ec));
     }
   }
 
+  StoreFailure failure = StoreFailure::None;
   auto openConnection = [&](int flags) -> sqlite3* {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, flags, nullptr) != SQLITE_OK) {
+    const int rc = sqlite3_open_v2(file.c_str(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
       log::ErrorF("prefs store: cannot open {}: {}", file.string(),
                   db ? sqlite3_errmsg(db) : "out of memory");
+      failure = Classify(db, rc);
       sqlite3_close(db);
       return nullptr;
     }
@@ -176,12 +235,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   };
 
   sqlite3* db = openConnection(OPEN_FLAGS | SQLITE_OPEN_CREATE);
-  if (!db) return nullptr;
+  if (!db) return fail(failure);
 
   // journal_mode answers with the mode in effect, which stays "delete" where WAL is impossible.
   std::string mode;
   char* message = nullptr;
-  const int rc = sqlite3_exec(
+  int rc = sqlite3_exec(
       db, "PRAGMA journal_mode=WAL;",
       [](void* out, int columns, char** values, char**) {
         if (columns > 0 && values[0]) *static_cast<std::string*>(out) = values[0];
@@ -191,41 +250,104 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
   if (rc != SQLITE_OK || mode != "wal") {
     log::ErrorF("prefs store: cannot use {}: {}", file.string(),
                 message ? message : "the file system does not support WAL");
+    failure = rc != SQLITE_OK ? Classify(db, rc) : StoreFailure::Io;
     sqlite3_free(message);
     sqlite3_close(db);
-    return nullptr;
+    return fail(failure);
   }
-  if (sqlite3_exec(db, SETUP_SQL, nullptr, nullptr, &message) != SQLITE_OK) {
+  rc = sqlite3_exec(db, SETUP_SQL, nullptr, nullptr, &message);
+  if (rc != SQLITE_OK) {
     log::ErrorF("prefs store: cannot set up {}: {}", file.string(), message ? message : "");
+    failure = Classify(db, rc);
     sqlite3_free(message);
     sqlite3_close(db);
-    return nullptr;
+    return fail(failure);
   }
 
   // A connection learns that the file is in WAL mode only when it first reads it; until then a
   // checkpoint through it silently does nothing.
   sqlite3* checkpointDb = openConnection(OPEN_FLAGS);
-  if (!checkpointDb ||
-      sqlite3_exec(checkpointDb, "PRAGMA journal_mode;", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    if (checkpointDb) {
+  if (checkpointDb) {
+    rc = sqlite3_exec(checkpointDb, "PRAGMA journal_mode;", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
       log::ErrorF("prefs store: cannot open {} twice: {}", file.string(),
                   sqlite3_errmsg(checkpointDb));
+      failure = Classify(checkpointDb, rc);
+      sqlite3_close(checkpointDb);
+      checkpointDb = nullptr;
     }
-    sqlite3_close(checkpointDb);
+  }
+  if (!checkpointDb) {
     sqlite3_close(db);
-    return nullptr;
+    return fail(failure);
   }
 
   std::unique_ptr<SqliteStore> store(
-      new SqliteStore(db, std::make_unique<Checkpointer>(checkpointDb)));
-  if (!store->Prepare()) return nullptr;
+      new SqliteStore(db, std::make_unique<Checkpointer>(checkpointDb), false));
+  if (!store->Prepare()) return fail(store->last_);
   // After the pragma above: setting wal_autocheckpoint replaces the WAL hook, and vice versa.
   sqlite3_wal_hook(db, &SqliteStore::OnWalCommit, store.get());
+  if (why) *why = StoreFailure::None;
   return store;
 }
 
-SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Checkpointer> checkpointer)
-    : db_(db), checkpointer_(std::move(checkpointer)) {}
+std::unique_ptr<SqliteStore> SqliteStore::OpenReadOnly(const std::filesystem::path& file,
+                                                       StoreFailure* why) {
+  sqlite3* db = nullptr;
+  const int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  if (rc != SQLITE_OK) {
+    log::ErrorF("prefs store: cannot open {} to read: {}", file.string(),
+                db ? sqlite3_errmsg(db) : "out of memory");
+    if (why) *why = Classify(db, rc);
+    sqlite3_close(db);
+    return nullptr;
+  }
+  sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+  std::unique_ptr<SqliteStore> store(new SqliteStore(db, nullptr, true));
+  // Preparing reads the schema, so a file that is no database fails here.
+  if (!store->Prepare()) {
+    if (why) *why = store->last_;
+    return nullptr;
+  }
+  if (why) *why = StoreFailure::None;
+  return store;
+}
+
+std::vector<std::pair<std::string, std::string>> SqliteStore::Salvage(
+    const std::filesystem::path& file) {
+  std::vector<std::pair<std::string, std::string>> rows;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) !=
+      SQLITE_OK) {
+    sqlite3_close(db);
+    return rows;
+  }
+  // Keys first, then each value by itself: a damaged page then costs only the rows on it.
+  std::vector<std::string> keys;
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT key FROM kv ORDER BY key", -1, &statement, nullptr) ==
+      SQLITE_OK) {
+    while (sqlite3_step(statement) == SQLITE_ROW) keys.push_back(ColumnText(statement, 0));
+  }
+  sqlite3_finalize(statement);
+  statement = nullptr;
+  if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &statement, nullptr) ==
+      SQLITE_OK) {
+    for (const std::string& key : keys) {
+      if (BindText(statement, 1, key) && sqlite3_step(statement) == SQLITE_ROW)
+        rows.emplace_back(key, ColumnText(statement, 0));
+      sqlite3_reset(statement);
+      sqlite3_clear_bindings(statement);
+    }
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(db);
+  return rows;
+}
+
+SqliteStore::SqliteStore(sqlite3* db, std::unique_ptr<Checkpointer> checkpointer, bool readOnly)
+    : db_(db), checkpointer_(std::move(checkpointer)), readOnly_(readOnly) {}
 
 SqliteStore::~SqliteStore() {
   for (sqlite3_stmt* statement : {get_, has_, upsert_, delete_, deleteAll_, keys_}) {
@@ -263,6 +385,12 @@ bool SqliteStore::Prepare() {
 
 void SqliteStore::LogFailure(const char* what) {
   log::ErrorF("prefs store: {} failed: {}", what, sqlite3_errmsg(db_));
+  Failed(sqlite3_errcode(db_));
+}
+
+void SqliteStore::Failed(int rc) {
+  last_ = Classify(db_, rc);
+  if (last_ == StoreFailure::None) last_ = StoreFailure::Io;
 }
 
 int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
@@ -272,6 +400,7 @@ int SqliteStore::OnWalCommit(void* self, sqlite3*, const char*, int walPages) {
 
 std::optional<std::string> SqliteStore::Get(std::string_view key) {
   ResetOnExit reset(get_);
+  last_ = StoreFailure::None;
   if (!BindText(get_, 1, key)) {
     LogFailure("get");
     return std::nullopt;
@@ -288,10 +417,18 @@ std::optional<std::string> SqliteStore::Get(std::string_view key) {
 }
 
 bool SqliteStore::Set(std::string_view key, std::string_view value) {
+  last_ = StoreFailure::None;
+  if (readOnly_) {
+    log::ErrorF("prefs store: cannot store \"{}\": the store is open for reading only", key);
+    last_ = StoreFailure::ReadOnly;
+    return false;
+  }
   ResetOnExit reset(upsert_);
+  int rc = SQLITE_MISUSE;
   if (!BindText(upsert_, 1, key) || !BindText(upsert_, 2, value) ||
-      sqlite3_step(upsert_) != SQLITE_DONE) {
+      (rc = sqlite3_step(upsert_)) != SQLITE_DONE) {
     log::ErrorF("prefs store: cannot store \"{}\": {}", key, sqlite3_errmsg(db_));
+    Failed(rc);
     return false;
   }
   return true;
@@ -299,6 +436,7 @@ bool SqliteStore::Set(std::string_view key, std::string_view value) {
 
 bool SqliteStore::Has(std::string_view key) {
   ResetOnExit reset(has_);
+  last_ = StoreFailure::None;
   if (!BindText(has_, 1, key)) {
     LogFailure("has");
     return false;
@@ -310,16 +448,19 @@ bool SqliteStore::Has(std::string_view key) {
 
 void SqliteStore::Remove(std::string_view key) {
   ResetOnExit reset(delete_);
+  last_ = StoreFailure::None;
   if (!BindText(delete_, 1, key) || sqlite3_step(delete_) != SQLITE_DONE) LogFailure("remove");
 }
 
 void SqliteStore::RemoveAll() {
   ResetOnExit reset(deleteAll_);
+  last_ = StoreFailure::None;
   if (sqlite3_step(deleteAll_) != SQLITE_DONE) LogFailure("remove all");
 }
 
 std::vector<std::string> SqliteStore::Keys() {
   ResetOnExit reset(keys_);
+  last_ = StoreFailure::None;
   std::vector<std::string> keys;
   int rc;
   while ((rc = sqlite3_step(keys_)) == SQLITE_ROW) keys.push_back(ColumnText(keys_, 0));
@@ -327,9 +468,13 @@ std::vector<std::string> SqliteStore::Keys() {
   return keys;
 }
 
-bool SqliteStore::IntegrityOk() {
+bool SqliteStore::IntegrityOk() { return Check("PRAGMA integrity_check"); }
+
+bool SqliteStore::QuickCheckOk() { return Check("PRAGMA quick_check"); }
+
+bool SqliteStore::Check(const char* pragma) {
   sqlite3_stmt* check = nullptr;
-  if (sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr) != SQLITE_OK) {
+  if (sqlite3_prepare_v2(db_, pragma, -1, &check, nullptr) != SQLITE_OK) {
     LogFailure("integrity check");
     return false;
   }
@@ -346,6 +491,6 @@ bool SqliteStore::IntegrityOk() {
   return false;
 }
 
-uint64_t SqliteStore::CheckpointCount() const { return checkpointer_->Count(); }
+uint64_t SqliteStore::CheckpointCount() const { return checkpointer_ ? checkpointer_->Count() : 0; }
 
 }  // namespace platform

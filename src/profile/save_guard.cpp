@@ -1,0 +1,117 @@
+#include "profile/save_guard.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
+#include "profile/notice_helper.h"
+#include "profile/player.h"
+
+namespace game {
+
+namespace {
+
+struct State {
+  bool unsaved = false;
+  bool blocked = false;
+  platform::StoreFailure failure = platform::StoreFailure::None;
+  // Which engine the retries are armed in, and what they last saw there.
+  uint64_t watchedEngine = 0;
+  const void* lastScreen = nullptr;
+  int64_t lastTryUs = 0;
+};
+
+State& S() {
+  static State state;
+  return state;
+}
+
+}  // namespace
+
+bool SaveGuard::Unsaved() { return S().unsaved; }
+
+platform::StoreFailure SaveGuard::Failure() { return S().failure; }
+
+bool SaveGuard::Blocked() { return S().blocked; }
+
+std::string SaveGuard::Message(platform::StoreFailure why) {
+  switch (why) {
+    case platform::StoreFailure::Full:
+      return "无法保存进度：磁盘已满";
+    case platform::StoreFailure::ReadOnly:
+      return "无法保存进度：存档文件只读";
+    case platform::StoreFailure::Damaged:
+      return "无法保存进度：存档文件已损坏";
+    default:
+      return "无法保存进度：存储设备出错";
+  }
+}
+
+std::string SaveGuard::BlockedMessage() { return "无法读取存档：本次进度不会保存"; }
+
+void SaveGuard::Saved(bool stored, platform::StoreFailure why) {
+  State& s = S();
+  if (stored) {
+    if (s.unsaved) {
+      platform::log::Info("The player profile is saved again");
+      NoticeHelper::Clear(NOTICE_KEY);
+    }
+    s.unsaved = false;
+    s.failure = platform::StoreFailure::None;
+    return;
+  }
+  if (why == platform::StoreFailure::None) why = platform::StoreFailure::Io;
+  const bool news = !s.unsaved || why != s.failure;
+  s.unsaved = true;
+  s.failure = why;
+  if (news) {
+    platform::log::ErrorF(
+        "The player profile cannot be saved ({}); it stays unsaved and is saved again at the next "
+        "change, at a screen change and every {} s",
+        platform::Describe(why), RETRY_SECONDS);
+    NoticeHelper::Show(NOTICE_KEY, Message(why));
+  }
+  WatchQuietMoments();
+}
+
+void SaveGuard::Block(platform::StoreFailure why) {
+  State& s = S();
+  s.blocked = true;
+  s.unsaved = true;
+  s.failure = why;
+  NoticeHelper::Show(NOTICE_KEY, BlockedMessage());
+}
+
+void SaveGuard::Retry() {
+  State& s = S();
+  if (!s.unsaved || s.blocked || !Player::IsLoaded()) return;
+  if (platform::Engine* engine = platform::Engine::CurrentOrNull()) s.lastTryUs = engine->TimeUs();
+  Player::Save();
+}
+
+void SaveGuard::Reset() {
+  State& s = S();
+  if (s.unsaved) NoticeHelper::Clear(NOTICE_KEY);
+  s = State{};
+}
+
+void SaveGuard::WatchQuietMoments() {
+  platform::Engine* engine = platform::Engine::CurrentOrNull();
+  State& s = S();
+  if (!engine || s.watchedEngine == engine->Serial()) return;
+  s.watchedEngine = engine->Serial();
+  s.lastScreen = engine->Screens().Active();
+  s.lastTryUs = engine->TimeUs();
+  // After the screen-change phase: a new screen has just replaced the old one there.
+  engine->AddPhaseHook(platform::FramePhase::ScreenChange, [engine](float) {
+    State& st = S();
+    if (!st.unsaved || st.blocked || st.watchedEngine != engine->Serial()) return;
+    const void* screen = engine->Screens().Active();
+    const bool screenChanged = screen != st.lastScreen;
+    st.lastScreen = screen;
+    if (screenChanged ||
+        engine->TimeUs() - st.lastTryUs >= static_cast<int64_t>(RETRY_SECONDS * 1e6))
+      Retry();
+  });
+}
+
+}  // namespace game
