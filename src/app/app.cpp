@@ -2,10 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <thread>
 
@@ -13,6 +15,7 @@
 #include "app/game_types.h"
 #include "app/script_player.h"
 #include "app/settings.h"
+#include "app/startup.h"
 #include "content/screen_id.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -31,6 +34,20 @@ constexpr int64_t FRAME_US = 1'000'000 / 60;
 constexpr int64_t MAX_FRAME_US = 100'000;
 constexpr int SCREENSHOT_FRAMES = 60;
 
+// A screen number that fits an int, or a screen name (letters, digits, '_' and '-', not only
+// digits).
+bool ParseScreen(const std::string& text, int& number, std::string& name) {
+  if (text.find_first_not_of("0123456789") == std::string::npos) {
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return ec == std::errc() && end == text.data() + text.size();
+  }
+  if (text.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-") !=
+      std::string::npos)
+    return false;
+  name = text;
+  return true;
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -45,8 +62,19 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   AppOptions o;
   CLI::App cli{"Floorbound: drag the hero up the towers."};
   cli.add_flag("--headless", o.headless, "Run without a window (deterministic, for tests)");
-  cli.add_option("--frames", o.frames, "Run this many frames, then exit");
+  cli.add_option("--frames", o.frames, "Run this many frames (0 or more), then exit")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            int frames = 0;
+            const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), frames);
+            if (ec != std::errc() || end != text.data() + text.size() || frames < 0)
+              return "takes a whole number of frames from 0 to " +
+                     std::to_string(std::numeric_limits<int>::max()) + ", not " + text;
+            return "";
+          },
+          "FRAMES"));
   cli.add_option("--data-dir", o.dataDir, "Folder of the saved profile (default: XDG data home)");
+  cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the build's)");
   cli.add_option("--settings", o.settingsFile, "Deployment settings file (JSON)");
   std::string screen;
   cli.add_option("--screen", screen, "Start at this screen: a number or a name (\"demo\")");
@@ -60,11 +88,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     exitCode = cli.exit(e);
     return std::nullopt;
   }
-  if (!screen.empty()) {
-    if (screen.find_first_not_of("0123456789") == std::string::npos)
-      o.screen = std::stoi(screen);
-    else
-      o.screenName = screen;
+  if (!screen.empty() && !ParseScreen(screen, o.screen, o.screenName)) {
+    std::cerr << "--screen: " << screen << " is no screen number or screen name\n";
+    exitCode = 2;
+    return std::nullopt;
+  }
+  if (o.headless && o.frames < 0 && o.printStore.empty()) {
+    // A fixed-step loop without a window has nothing that would ever end it.
+    std::cerr << "--headless needs --frames N: without a window nothing else ends the run\n";
+    exitCode = 2;
+    return std::nullopt;
   }
   if (o.headless && !o.screenshot.empty()) {
     std::cerr << "--screenshot draws offscreen with the software renderer; it cannot be "
@@ -83,17 +116,24 @@ int Run(const AppOptions& options) {
     platform::log::Error(settingsError);
     return 1;
   }
-  auto store = platform::SqliteStore::Open(options.dataDir / "prefs.sqlite3");
-  if (!store) {
-    platform::log::Error("Cannot open the profile store in " + options.dataDir.string());
-    return 1;
-  }
+  for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
+  const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
   if (!options.printStore.empty()) {
+    // A look from outside, maybe while the game runs: never moves or repairs anything.
+    auto store = platform::SqliteStore::Open(storeFile);
+    if (!store) return 1;
     const auto value = store->Get(options.printStore);
     if (!value) return 1;
     std::cout << *value << std::endl;
     return 0;
   }
+  const std::filesystem::path assets =
+      options.assetsDir.empty() ? std::filesystem::path(FLOORBOUND_ASSETS_DIR) : options.assetsDir;
+  if (const auto problem = CheckAssets(assets)) {
+    platform::log::Error("Cannot start: " + *problem);
+    return 1;
+  }
+  auto store = OpenStore(storeFile);
 
   std::optional<ScriptPlayer> script;
   if (!options.script.empty()) {
@@ -114,6 +154,12 @@ int Run(const AppOptions& options) {
   if (options.headless) {
     backend = std::make_unique<platform::HeadlessBackend>();
   } else {
+    if (!offscreen) {
+      if (const auto problem = CheckDisplay()) {
+        platform::log::Error("Cannot open the window: " + *problem);
+        return 1;
+      }
+    }
     platform::SdlBackendOptions so;
     so.offscreen = offscreen;
     so.font = settings->font;
@@ -130,6 +176,9 @@ int Run(const AppOptions& options) {
   eo.backend = backend.get();
   eo.store = store.get();
   eo.http = &http;
+  eo.assetsRoot = assets;
+  // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
+  eo.threadedLoads = !fixedStep;
   const std::unique_ptr<platform::Engine> gameEngine = MakeGameEngine(std::move(eo));
   platform::Engine& engine = *gameEngine;
   int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
@@ -146,8 +195,10 @@ int Run(const AppOptions& options) {
     }
   }
   // Outlives no screen but dies before the engine: the ad SDK's thread stops first.
-  GameServices services(*settings, engine, sdl != nullptr && !offscreen);
+  std::optional<GameServices> services;
   try {
+    services.emplace(*settings, engine, sdl != nullptr && !offscreen);
+    TellAboutStore(*store);
     engine.Screens().LoadNow(first);
   } catch (const std::exception& e) {
     platform::log::Error(std::string("Cannot start: ") + e.what());
@@ -178,6 +229,10 @@ int Run(const AppOptions& options) {
       if (deadline < now) deadline = now;
       std::this_thread::sleep_until(deadline);
     }
+  }
+  if (!engine.Failure().empty()) {
+    platform::log::Error("Stopped: " + engine.Failure());
+    return 1;
   }
   if (offscreen && !sdl->SavePng(options.screenshot)) return 1;
   return 0;

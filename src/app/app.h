@@ -11,6 +11,7 @@ struct AppOptions {
   bool headless = false;
   int frames = -1;  ///< run this many frames and exit; -1 = until the window closes
   std::filesystem::path dataDir;
+  std::filesystem::path assetsDir;  ///< empty: the build's assets folder
   std::filesystem::path settingsFile;
   int screen = -1;  ///< start at this screen instead of the first
   /// ...or at the screen of this document name ("demo" for screens/demo.json)

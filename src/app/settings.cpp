@@ -1,8 +1,11 @@
 #include "app/settings.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+
+#include <fmt/format.h>
 
 #include "platform/util/json.h"
 
@@ -10,69 +13,160 @@ namespace app {
 
 namespace {
 
-bool ReadText(const platform::Json& object, const char* key, std::string& out,
-              std::string& problem) {
-  auto it = object.find(key);
-  if (it == object.end()) return true;
-  if (!it->is_string()) {
-    problem = std::string("\"") + key + "\" must be a text";
+using platform::Json;
+
+// A settings file is written by hand for a deployment, so a mistake in it must be named rather
+// than quietly replaced by a development default (the built-in ad identifiers, say).
+
+const char* KindOf(const Json& j) {
+  if (j.is_string()) return "a text";
+  if (j.is_boolean()) return "true or false";
+  if (j.is_number()) return "a number";
+  if (j.is_object()) return "an object";
+  if (j.is_array()) return "an array";
+  return "null";
+}
+
+// A section of text members.
+struct TextMember {
+  const char* name;
+  std::string* out;
+};
+
+class Reader {
+ public:
+  Reader(std::string name, std::vector<std::string>& warnings)
+      : name_(std::move(name)), warnings_(warnings) {}
+
+  // Reads the text members of `section` (path "platform", or "" for the top level).
+  bool Texts(const Json& object, const std::string& section,
+             std::initializer_list<TextMember> members) {
+    for (const TextMember& m : members) {
+      auto it = object.find(m.name);
+      if (it == object.end()) continue;
+      if (!it->is_string())
+        return Fail(fmt::format("{} must be a text, not {}", Path(section, m.name), KindOf(*it)));
+      *m.out = it->get<std::string>();
+    }
+    return true;
+  }
+
+  // Warns of every member of `object` that is not one of `known`.
+  void Unknown(const Json& object, const std::string& section,
+               const std::vector<std::string>& known) {
+    for (auto it = object.begin(); it != object.end(); ++it) {
+      if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
+      warnings_.push_back(
+          fmt::format("settings {}: unknown member {} is ignored", name_, Path(section, it.key())));
+    }
+  }
+
+  // The section `key` of `doc`: null when absent, an error when it is not an object.
+  const Json* Section(const Json& doc, const char* key) {
+    auto it = doc.find(key);
+    if (it == doc.end()) return nullptr;
+    if (!it->is_object()) {
+      Fail(fmt::format("\"{}\" must be an object, not {}", key, KindOf(*it)));
+      return nullptr;
+    }
+    return &*it;
+  }
+
+  bool Fail(std::string message) {
+    if (problem_.empty()) problem_ = std::move(message);
     return false;
   }
-  out = it->get<std::string>();
-  return true;
+  bool Failed() const { return !problem_.empty(); }
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  static std::string Path(const std::string& section, const std::string& member) {
+    return section.empty() ? member : section + "." + member;
+  }
+
+  std::string name_;
+  std::vector<std::string>& warnings_;
+  std::string problem_;
+};
+
+std::vector<std::string> KeysOf(const Json& object) {
+  std::vector<std::string> keys;
+  for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
+  return keys;
 }
 
 }  // namespace
+
+std::optional<Settings> ParseSettings(std::string_view text, const std::string& name,
+                                      std::string* error) {
+  auto fail = [&](const std::string& message) -> std::optional<Settings> {
+    if (error) *error = "settings " + name + ": " + message;
+    return std::nullopt;
+  };
+  Settings s;
+  s.adIds = game::Ads::Defaults();
+  std::string parseError;
+  auto doc = platform::ParseJson(text, &parseError);
+  if (!doc) return fail("not valid JSON: " + parseError);
+  if (!doc->is_object()) return fail("expected a JSON object");
+
+  Reader r(name, s.warnings);
+  r.Unknown(*doc, "", {"font", "platform", "ads", "adsdk"});
+  if (!r.Texts(*doc, "", {{"font", &s.font}})) return fail(r.Problem());
+  if (const Json* p = r.Section(*doc, "platform")) {
+    r.Unknown(*p, "platform", {"origin", "appSecret", "caFile"});
+    if (!r.Texts(
+            *p, "platform",
+            {{"origin", &s.platformOrigin}, {"appSecret", &s.appSecret}, {"caFile", &s.caFile}}))
+      return fail(r.Problem());
+  }
+  if (r.Failed()) return fail(r.Problem());
+  if (const Json* a = r.Section(*doc, "ads")) {
+    r.Unknown(*a, "ads", {"appID", "appKey", "placement", "placement2"});
+    if (!r.Texts(*a, "ads",
+                 {{"appID", &s.adIds.appID},
+                  {"appKey", &s.adIds.appKey},
+                  {"placement", &s.adIds.placement},
+                  {"placement2", &s.adIds.placement2}}))
+      return fail(r.Problem());
+  }
+  if (r.Failed()) return fail(r.Problem());
+  if (const Json* a = r.Section(*doc, "adsdk")) {
+    // The members are those of the simulated SDK's settings record, as it writes them.
+    r.Unknown(*a, "adsdk", KeysOf(Json(platform::SimulatedAdSettings{})));
+    platform::JsonReadProblems problems;
+    platform::SimulatedAdSettings adsdk = a->get<platform::SimulatedAdSettings>();
+    if (!problems.Empty()) return fail("adsdk." + problems.Items().front());
+    s.adsdk = adsdk;
+  }
+  if (r.Failed()) return fail(r.Problem());
+  return s;
+}
 
 std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::string* error,
                                      const std::function<const char*(const char*)>& getenvFn) {
   auto env = [&](const char* name) -> const char* {
     return getenvFn ? getenvFn(name) : std::getenv(name);
   };
-  auto fail = [&](const std::string& message) -> std::optional<Settings> {
-    if (error) *error = "settings " + file.string() + ": " + message;
-    return std::nullopt;
-  };
-  Settings s;
-  s.adIds = game::Ads::Defaults();
+  std::optional<Settings> s = Settings{};
+  s->adIds = game::Ads::Defaults();
   if (!file.empty()) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return fail("cannot read the file");
+    if (!in) {
+      if (error) *error = "settings " + file.string() + ": cannot read the file";
+      return std::nullopt;
+    }
     std::stringstream text;
     text << in.rdbuf();
-    std::string parseError;
-    auto doc = platform::ParseJson(text.str(), &parseError);
-    if (!doc) return fail("not valid JSON: " + parseError);
-    if (!doc->is_object()) return fail("expected a JSON object");
-    std::string problem;
-    if (!ReadText(*doc, "font", s.font, problem)) return fail(problem);
-    if (auto p = doc->find("platform"); p != doc->end()) {
-      if (!p->is_object()) return fail("\"platform\" must be an object");
-      if (!ReadText(*p, "origin", s.platformOrigin, problem) ||
-          !ReadText(*p, "appSecret", s.appSecret, problem) ||
-          !ReadText(*p, "caFile", s.caFile, problem))
-        return fail("platform: " + problem);
-    }
-    if (auto a = doc->find("ads"); a != doc->end()) {
-      if (!a->is_object()) return fail("\"ads\" must be an object");
-      platform::JsonReadProblems problems;
-      game::AdIds ids = game::AdIds::FromJson(*a);
-      if (!problems.Empty()) return fail("ads: " + problems.Items().front());
-      s.adIds = ids;
-    }
-    if (auto a = doc->find("adsdk"); a != doc->end()) {
-      if (!a->is_object()) return fail("\"adsdk\" must be an object");
-      platform::JsonReadProblems problems;
-      s.adsdk = platform::SimulatedAdSettings::FromJson(*a);
-      if (!problems.Empty()) return fail("adsdk: " + problems.Items().front());
-    }
+    s = ParseSettings(text.str(), file.string(), error);
+    if (!s) return std::nullopt;
   }
-  if (const char* v = env("FLOORBOUND_FONT"); v && *v) s.font = v;
-  if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v) s.platformOrigin = v;
-  if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v) s.appSecret = v;
-  if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s.caFile = v;
-  s.adsdk.ApplyEnvironment(getenvFn);
-  s.adsdk.Clamp();
+  if (const char* v = env("FLOORBOUND_FONT"); v && *v) s->font = v;
+  if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v) s->platformOrigin = v;
+  if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v) s->appSecret = v;
+  if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;
+  s->adsdk.ApplyEnvironment(getenvFn);
+  s->adsdk.Clamp();
   return s;
 }
 

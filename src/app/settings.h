@@ -4,6 +4,8 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "ads/ads.h"
 #include "platform/adsdk/simulated_ad_sdk.h"
@@ -27,12 +29,22 @@ struct Settings {
   std::string caFile;
   game::AdIds adIds;
   platform::SimulatedAdSettings adsdk;
+  /// Members the file has that the game does not know ("ads.placment"), each a line that
+  /// names it; they are ignored, and the app logs them.
+  std::vector<std::string> warnings;
 };
 
 /// Reads `file` (none when empty) and applies the environment. Returns nullopt with a
-/// message naming the file and the problem when the file cannot be read or is not valid.
+/// message naming the file and the problem when the file cannot be read or is not valid: not
+/// JSON, a section that is not an object, or a member of the wrong type or out of range
+/// ("ads.appID must be a text, not a number"). Unknown members are only warnings.
 std::optional<Settings> LoadSettings(
     const std::filesystem::path& file, std::string* error,
     const std::function<const char*(const char*)>& getenv = nullptr);
+
+/// The same for the text of a settings file, without the environment; `name` stands for the
+/// file in messages.
+std::optional<Settings> ParseSettings(std::string_view text, const std::string& name,
+                                      std::string* error);
 
 }  // namespace app

@@ -84,12 +84,12 @@ NoticeBanner* NoticeBanner::Ensure() {
   auto root = std::make_unique<platform::Element>("Notices");
   auto* canvas = root->AddComponent<platform::Canvas>();
   canvas->sortOrder = SORT_ORDER;
-  // Below the top bar of the screens (title, coin balance), across the width.
+  // Below the top bar of the screens (title, coin balance, the tutorial line), across the width.
   auto panel = std::make_unique<platform::Element>("Panel");
   platform::RectTransform& r = panel->Rect();
   r.anchorMin = r.anchorMax = {0.5f, 1.0f};
   r.pivot = {0.5f, 1.0f};
-  r.anchoredPosition = {0, -420};
+  r.anchoredPosition = {0, -640};
   r.sizeDelta = {1000, 150};
   auto* back = panel->AddComponent<platform::Image>();
   back->color = {0.12f, 0.1f, 0.1f, 0.85f};

@@ -30,7 +30,8 @@ Engine::Engine(EngineOptions options)
                                              : options.assetsRoot),
       backend_(options.backend),
       store_(options.store),
-      http_(options.http) {
+      http_(options.http),
+      threadedLoads_(options.threadedLoads) {
   if (!backend_) throw std::invalid_argument("the engine needs a backend");
   if (gCurrent) throw std::logic_error("only one engine may run at a time");
   gCurrent = this;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/backend.h"
@@ -31,6 +32,10 @@ struct EngineOptions {
   HttpClient* http = nullptr;        ///< not owned; optional
   /// Design document of each screen, by screen number.
   std::vector<std::string> screens;
+  /// Asynchronous screen loads read their document on a thread of their own, so that a window
+  /// keeps drawing meanwhile. Off, they read it as a step of the frame loop, which makes a run
+  /// with a fixed step (headless, tools, tests) repeat exactly.
+  bool threadedLoads = false;
 };
 
 /// The engine: owns the frame loop and the systems it drives, one per process at a time.
@@ -52,6 +57,15 @@ class Engine {
   void RunFrame(int64_t dtUs);
   bool QuitRequested() const { return quit_ || input_.QuitRequested(); }
   void RequestQuit() { quit_ = true; }
+  /// Ends the run because the game cannot go on (a screen that cannot be built): the frame
+  /// loop stops after this frame and the app reports `error` and exits with a failure.
+  void Fail(std::string error) {
+    if (failure_.empty()) failure_ = std::move(error);
+    quit_ = true;
+  }
+  /// Why Fail() ended the run; empty when it was not called.
+  const std::string& Failure() const { return failure_; }
+  bool ThreadedLoads() const { return threadedLoads_; }
   /// Whether the game runs inside an editor; never, in this engine.
   bool IsEditor() const { return false; }
 
@@ -129,6 +143,8 @@ class Engine {
   float deltaSeconds_ = 0;
   uint64_t frame_ = 0;
   bool quit_ = false;
+  std::string failure_;
+  bool threadedLoads_ = false;
   uint64_t serial_ = 0;
 };
 

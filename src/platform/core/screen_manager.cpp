@@ -57,12 +57,24 @@ void ScreenManager::SetActive(std::unique_ptr<Scene> scene) { Replace(std::move(
 std::shared_ptr<AsyncScreenLoad> ScreenManager::LoadAsync(int index) {
   auto op = std::make_shared<AsyncScreenLoad>();
   op->index_ = index;
-  const std::string name = ScreenDocument(index);
-  const auto path = engine_.AssetPath(name);
-  op->document_ =
-      std::async(std::launch::async, [path, name] { return design::ReadDocument(path, name); });
+  if (engine_.ThreadedLoads()) {
+    const std::string name = ScreenDocument(index);
+    const auto path = engine_.AssetPath(name);
+    op->document_ =
+        std::async(std::launch::async, [path, name] { return design::ReadDocument(path, name); });
+  } else {
+    ScreenDocument(index);  // an unknown number fails now, as with a thread
+  }
   async_.push_back(op);
   return op;
+}
+
+void ScreenManager::Failed(int index, const std::exception& e) {
+  log::Error(std::string("Screen load failed: ") + e.what());
+  const std::string name = index >= 0 && index < static_cast<int>(screens_.size())
+                               ? screens_[static_cast<size_t>(index)]
+                               : std::to_string(index);
+  engine_.Fail("cannot load the screen " + name + ": " + e.what());
 }
 
 void ScreenManager::KeepAlive(Element* element) {
@@ -82,20 +94,28 @@ void ScreenManager::KeepAlive(Element* element) {
 void ScreenManager::ApplyPending() {
   for (size_t i = 0; i < async_.size();) {
     auto& op = async_[i];
-    if (!op->failed_ && op->document_.valid() &&
-        op->document_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-      op->progress_ = 0.9f;
-    }
-    if (op->progress_ >= 0.9f && op->allowActivation_ && !op->failed_) {
-      try {
-        Json doc = op->document_.get();
-        Replace(Build(op->index_, doc));
+    try {
+      if (op->document_.valid()) {
+        if (op->document_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+          op->read_ = op->document_.get();  // rethrows what the reader threw
+          op->progress_ = 0.9f;
+        }
+      } else if (!op->read_) {
+        // One step of this frame, counted in frames rather than in how fast the disk is.
+        const std::string& name = ScreenDocument(op->index_);
+        op->read_ = design::ReadDocument(engine_.AssetPath(name), name);
+        op->progress_ = 0.9f;
+      }
+      if (op->read_ && op->allowActivation_) {
+        Replace(Build(op->index_, *op->read_));
+        op->read_.reset();
         op->progress_ = 1;
         op->done_ = true;
-      } catch (const std::exception& e) {
-        log::Error(std::string("Screen load failed: ") + e.what());
-        op->failed_ = true;
       }
+    } catch (const std::exception& e) {
+      op->failed_ = true;
+      op->error_ = e.what();
+      Failed(op->index_, e);
     }
     if (op->done_ || op->failed_)
       async_.erase(async_.begin() + static_cast<std::ptrdiff_t>(i));
@@ -108,7 +128,7 @@ void ScreenManager::ApplyPending() {
     try {
       LoadNow(index);
     } catch (const std::exception& e) {
-      log::Error(std::string("Screen load failed: ") + e.what());
+      Failed(index, e);
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <future>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -14,13 +15,18 @@ namespace platform {
 
 class Engine;
 
-/// An asynchronous screen load: its document is read off the frame thread, the screen is
-/// built and held back until `SetAllowActivation(true)`, then it replaces the active screen.
+/// An asynchronous screen load: its document is read (off the frame thread when the engine
+/// has threaded loads, else as a step of the frame loop), the screen is built and held back
+/// until `SetAllowActivation(true)`, then it replaces the active screen. A load that fails
+/// ends the run (Engine::Fail): the game cannot go on without its screen.
 class AsyncScreenLoad {
  public:
   /// 0 to 0.9 while loading, 0.9 while held back, 1 once the screen is active.
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
+  /// The document could not be read or the screen not built; Error() says why.
+  bool IsFailed() const { return failed_; }
+  const std::string& Error() const { return error_; }
   bool AllowActivation() const { return allowActivation_; }
   void SetAllowActivation(bool allow) { allowActivation_ = allow; }
   int Index() const { return index_; }
@@ -32,7 +38,10 @@ class AsyncScreenLoad {
   bool done_ = false;
   bool allowActivation_ = true;
   bool failed_ = false;
+  std::string error_;
   std::future<Json> document_;
+  // Read on the frame loop: the document, once read there.
+  std::optional<Json> read_;
 };
 
 /// Screens by number, built from design documents. A load replaces the active screen as a
@@ -47,7 +56,8 @@ class ScreenManager {
   size_t ScreenCount() const { return screens_.size(); }
   const std::string& ScreenDocument(int index) const;
 
-  /// Replaces the active screen with screen `index` in this frame's screen-change phase.
+  /// Replaces the active screen with screen `index` in this frame's screen-change phase; a
+  /// screen that cannot be built there ends the run (Engine::Fail).
   void Load(int index);
   /// Builds screen `index` now, outside the frame (start-up, tests).
   void LoadNow(int index);
@@ -94,6 +104,7 @@ class ScreenManager {
 
  private:
   std::unique_ptr<Scene> Build(int index, const Json& document);
+  void Failed(int index, const std::exception& e);
   void Replace(std::unique_ptr<Scene> next);
 
   Engine& engine_;

@@ -3,10 +3,12 @@
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <set>
 #include <sstream>
 
 #include "platform/core/engine.h"
 #include "platform/design/load_context.h"
+#include "platform/log/log.h"
 
 namespace platform {
 
@@ -47,6 +49,19 @@ void LoadContext::CheckAsset(const std::string& jsonPath, const std::string& ass
   std::error_code ec;
   if (!std::filesystem::is_regular_file(assetsRoot_ / asset, ec))
     Fail(jsonPath, "no asset file \"" + asset + "\"");
+}
+
+void LoadContext::CheckOptionalAsset(const std::string& jsonPath, const std::string& asset) const {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(assetsRoot_ / asset, ec)) return;
+  static std::mutex mutex;
+  static std::set<std::string> reported;
+  {
+    std::lock_guard lock(mutex);
+    if (!reported.insert(asset).second) return;
+  }
+  log::Error(document_ + ": " + jsonPath + ": no asset file \"" + asset +
+             "\"; it is left out (a placeholder picture, no sound)");
 }
 
 void ReadVec2(Vec2& out, const Json& j, LoadContext& ctx, const std::string& path) {

@@ -100,7 +100,10 @@ struct FieldIO<Color> {
   static void Copy(Color& dst, const Color& src, const CopyContext&) { dst = src; }
 };
 
-template <class A>
+/// `required`: a missing file fails the load (a template: there is nothing to build without
+/// it). Otherwise the game has a fallback for it (a placeholder picture, silence, no
+/// skeleton drawn), so a missing file is logged once and the load goes on.
+template <class A, bool required>
 struct AssetFieldIO {
   static void Read(A& out, const Json& j, LoadContext& ctx, const std::string& path) {
     if (j.is_null()) {
@@ -110,18 +113,22 @@ struct AssetFieldIO {
     if (!j.is_string())
       ctx.Fail(path, "expected an asset path, found " + field_detail::Describe(j));
     out.path = j.get<std::string>();
-    if (!out.path.empty()) ctx.CheckAsset(path, out.path);
+    if (out.path.empty()) return;
+    if (required)
+      ctx.CheckAsset(path, out.path);
+    else
+      ctx.CheckOptionalAsset(path, out.path);
   }
   static void Copy(A& dst, const A& src, const CopyContext&) { dst = src; }
 };
 template <>
-struct FieldIO<PictureRef> : AssetFieldIO<PictureRef> {};
+struct FieldIO<PictureRef> : AssetFieldIO<PictureRef, false> {};
 template <>
-struct FieldIO<SoundRef> : AssetFieldIO<SoundRef> {};
+struct FieldIO<SoundRef> : AssetFieldIO<SoundRef, false> {};
 template <>
-struct FieldIO<SkeletonRef> : AssetFieldIO<SkeletonRef> {};
+struct FieldIO<SkeletonRef> : AssetFieldIO<SkeletonRef, false> {};
 template <>
-struct FieldIO<DesignRef> : AssetFieldIO<DesignRef> {};
+struct FieldIO<DesignRef> : AssetFieldIO<DesignRef, true> {};
 
 template <>
 struct FieldIO<ElementRef> {

@@ -38,6 +38,9 @@ class LoadContext {
 
   /// Fails unless `asset` names a file under the assets folder.
   void CheckAsset(const std::string& jsonPath, const std::string& asset) const;
+  /// Logs an error (once per asset and process) unless `asset` names a file under the assets
+  /// folder: for assets that have a fallback.
+  void CheckOptionalAsset(const std::string& jsonPath, const std::string& asset) const;
 
  private:
   std::string document_;

@@ -1,5 +1,7 @@
 #include "platform/store/recovering_store.h"
 
+#include <unistd.h>
+
 #include <fmt/format.h>
 
 #include "platform/log/log.h"
@@ -19,6 +21,15 @@ fs::path WithSuffix(const fs::path& file, const char* suffix) {
   fs::path out = file;
   out += suffix;
   return out;
+}
+
+// SQLite does not always say that a failed open was a read-only file or folder; the file
+// system does.
+bool WritesRefused(const fs::path& file) {
+  const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  std::error_code ec;
+  if (access(folder.c_str(), W_OK) != 0) return true;
+  return fs::exists(file, ec) && access(file.c_str(), W_OK) != 0;
 }
 
 }  // namespace
@@ -51,12 +62,15 @@ std::unique_ptr<RecoveringStore> RecoveringStore::Open(const fs::path& file) {
   if (store->inner_) return store;
 
   // Not writable (or not openable) as it is: what is in it can still be read.
+  if (why == StoreFailure::Io && WritesRefused(file)) why = StoreFailure::ReadOnly;
   std::error_code ec;
   if (fs::is_regular_file(file, ec)) {
     StoreFailure readWhy = StoreFailure::None;
     store->inner_ = SqliteStore::OpenReadOnly(file, &readWhy);
     if (store->inner_ && store->inner_->QuickCheckOk()) {
       store->opened_.readOnly = true;
+      store->opened_.readOnlyBecause = why == StoreFailure::Full ? why : StoreFailure::ReadOnly;
+      store->unavailable_ = store->opened_.readOnlyBecause;
       log::ErrorF("prefs store: {} can only be read ({}); nothing the game saves will be kept",
                   file.string(), Describe(why));
       return store;
@@ -106,7 +120,13 @@ void RecoveringStore::MoveAsideAndRecreate() {
 
 bool RecoveringStore::Writable() {
   if (inner_ && !inner_->ReadOnly()) return true;
-  // The folder may have become writable, or the disk may have space again.
+  // The folder may have become writable, or the disk may have space again; while the file
+  // system still refuses writes, trying (and logging why it failed) at every save tells nothing.
+  if (WritesRefused(file_)) {
+    last_ = StoreFailure::ReadOnly;
+    return false;
+  }
+  // A full disk is said as such, not as the read-only connection that it left.
   StoreFailure why = StoreFailure::None;
   std::unique_ptr<SqliteStore> reopened = SqliteStore::Open(file_, &why);
   if (reopened) {
@@ -115,7 +135,7 @@ bool RecoveringStore::Writable() {
     unavailable_ = StoreFailure::None;
     return true;
   }
-  last_ = inner_ ? StoreFailure::ReadOnly : (why == StoreFailure::None ? unavailable_ : why);
+  last_ = why != StoreFailure::None ? why : unavailable_;
   if (last_ == StoreFailure::None) last_ = StoreFailure::Io;
   return false;
 }

@@ -32,8 +32,10 @@ class RecoveringStore final : public KeyValueStore {
     std::filesystem::path movedAside;
     /// Values copied from the damaged file into the new one.
     size_t salvaged = 0;
-    /// The file could only be opened for reading.
+    /// The file could only be opened for reading; `readOnlyBecause` says why (ReadOnly, or Full
+    /// when the disk had no room for SQLite's companion files).
     bool readOnly = false;
+    StoreFailure readOnlyBecause = StoreFailure::None;
     /// Why the file could not be opened at all (None when it could).
     StoreFailure unavailable = StoreFailure::None;
   };

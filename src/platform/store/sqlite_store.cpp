@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include "platform/log/log.h"
@@ -294,8 +295,33 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
 std::unique_ptr<SqliteStore> SqliteStore::OpenReadOnly(const std::filesystem::path& file,
                                                        StoreFailure* why) {
   sqlite3* db = nullptr;
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  // Reading a WAL database needs its index file beside it, which a read-only folder cannot get.
+  // Without recent writes waiting in a WAL, the file alone holds everything and can be read as
+  // one that nothing changes.
+  std::error_code ec;
+  std::filesystem::path wal = file;
+  wal += "-wal";
+  const bool walEmpty =
+      !std::filesystem::exists(wal, ec) || std::filesystem::file_size(wal, ec) == 0;
+  auto usable = [&] {
+    return rc == SQLITE_OK && sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr,
+                                           nullptr, nullptr) == SQLITE_OK;
+  };
+  if (!usable() && walEmpty) {
+    sqlite3_close(db);
+    db = nullptr;
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+      if (c == '?' || c == '#' || c == '%')
+        uri += fmt::format("%{:02X}", static_cast<unsigned char>(c));
+      else
+        uri += c;
+    }
+    uri += "?immutable=1";
+    rc = sqlite3_open_v2(uri.c_str(), &db,
+                         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI, nullptr);
+  }
   if (rc != SQLITE_OK) {
     log::ErrorF("prefs store: cannot open {} to read: {}", file.string(),
                 db ? sqlite3_errmsg(db) : "out of memory");

@@ -5,6 +5,7 @@
 
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -95,8 +96,8 @@ TEST_F(DesignLoaderTest, ErrorsNameTheDocumentAndTheJsonPath) {
        "bad.json: /roots/0/children/0/components/0/target: no element at \"A/Missing\""},
       {R"({"roots": [{"name": "A", "components": [{"type": "Wiring", "label": "A"}]}]})",
        "bad.json: /roots/0/components/0/label: the element at \"A\" has no"},
-      {R"({"roots": [{"name": "A", "components": [{"type": "Wiring", "picture": "art/none.svg"}]}]})",
-       "bad.json: /roots/0/components/0/picture: no asset file \"art/none.svg\""},
+      {R"({"roots": [{"template": "screens/none.json"}]})",
+       "bad.json: /roots/0/template: no asset file \"screens/none.json\""},
       {R"({"roots": [{"name": "A", "rect": {"pos": [1]}}]})",
        "bad.json: /roots/0/rect/pos: expected [x, y]"},
       {R"({"roots": [{"name": "A", "colour": 1}]})",
@@ -117,6 +118,22 @@ TEST_F(DesignLoaderTest, ErrorsNameTheDocumentAndTheJsonPath) {
           << "got: " << e.what() << "\nwanted: " << c.expected;
     }
   }
+}
+
+// A picture or a sound has a fallback (a placeholder, silence): a missing one must not keep a
+// whole screen from loading, only be reported, once.
+TEST_F(DesignLoaderTest, MissingPicturesAreReportedOnceAndTheScreenStillLoads) {
+  const char* doc = R"({"roots": [{"name": "A", "components": [
+      {"type": "Wiring", "picture": "art/none-at-all.svg"}, {"type": "Image",
+       "picture": "art/none-at-all.svg"}]}]})";
+  log::LogCapture log;
+  h.LoadDesign(doc);
+  EXPECT_EQ(h.Find("A")->GetComponent<Wiring>()->picture.path, "art/none-at-all.svg");
+  h.LoadDesign(doc);
+  int reports = 0;
+  for (const log::LogLine& line : log.Lines())
+    if (line.text.find("no asset file \"art/none-at-all.svg\"") != std::string::npos) ++reports;
+  EXPECT_EQ(reports, 1);
 }
 
 TEST_F(DesignLoaderTest, ACopyPointsIntoItselfAndOutsideReferencesStay) {

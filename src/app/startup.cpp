@@ -1,0 +1,137 @@
+#include "app/startup.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/config.h"
+#include "platform/log/log.h"
+#include "platform/util/json.h"
+#include "profile/notice_helper.h"
+#include "profile/save_guard.h"
+
+namespace app {
+
+namespace fs = std::filesystem;
+using platform::Json;
+
+namespace {
+
+// The configuration and the screens, where every other document the game reads is named.
+constexpr const char* CONFIG = "config.json";
+constexpr const char* SCREENS = "screens";
+
+std::optional<std::string> ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  if (in.bad()) return std::nullopt;
+  return text.str();
+}
+
+std::string Relative(const fs::path& file, const fs::path& root) {
+  return file.lexically_relative(root).generic_string();
+}
+
+// Every text of `j` that names a JSON document, with where it was found.
+void NamedDocuments(const Json& j, const std::string& at,
+                    std::vector<std::pair<std::string, std::string>>& out) {
+  if (j.is_string()) {
+    const std::string& text = j.get_ref<const std::string&>();
+    if (text.size() > 5 && text.ends_with(".json")) out.emplace_back(text, at);
+  } else if (j.is_object()) {
+    for (auto it = j.begin(); it != j.end(); ++it) NamedDocuments(*it, at + "/" + it.key(), out);
+  } else if (j.is_array()) {
+    for (size_t i = 0; i < j.size(); ++i) NamedDocuments(j[i], at + "/" + std::to_string(i), out);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> CheckAssets(const fs::path& root) {
+  std::error_code ec;
+  if (!fs::is_directory(root, ec)) return fmt::format("no assets folder {}", root.string());
+
+  // Every document parses. A syntax check is cheap enough for all of them (about 3 MB); the
+  // ones whose contents are looked at below are parsed in full.
+  std::vector<fs::path> documents;
+  for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
+    if (it->is_regular_file(ec) && it->path().extension() == ".json")
+      documents.push_back(it->path());
+  if (ec) return fmt::format("{}: cannot list the assets: {}", root.string(), ec.message());
+  std::sort(documents.begin(), documents.end());
+  for (const fs::path& file : documents) {
+    const std::optional<std::string> text = ReadFile(file);
+    if (!text) return fmt::format("{}: cannot read the file", file.string());
+    if (Json::accept(*text)) continue;
+    std::string error;
+    platform::ParseJson(*text, &error);
+    return fmt::format("{}: not valid JSON: {}", file.string(), error);
+  }
+
+  // The configuration, read as the game reads it.
+  const fs::path configFile = root / CONFIG;
+  const std::optional<std::string> configText = ReadFile(configFile);
+  if (!configText) return fmt::format("{}: cannot read the file", configFile.string());
+  const Json config = Json::parse(*configText);
+  {
+    platform::JsonReadProblems problems;
+    game::Config read = config.get<game::Config>();
+    if (!problems.Empty())
+      return fmt::format("{}: {}", configFile.string(), problems.Items().front());
+    if (read.levels.empty()) return fmt::format("{}: no levels", configFile.string());
+  }
+
+  // Every document that the configuration or a screen design names exists.
+  std::vector<std::pair<fs::path, Json>> namers{{configFile, config}};
+  for (const fs::path& file : documents) {
+    const std::string rel = Relative(file, root);
+    if (rel.starts_with(std::string(SCREENS) + "/"))
+      namers.emplace_back(file, Json::parse(*ReadFile(file)));
+  }
+  for (const auto& [file, doc] : namers) {
+    std::vector<std::pair<std::string, std::string>> named;
+    NamedDocuments(doc, "", named);
+    for (const auto& [asset, at] : named) {
+      if (!fs::is_regular_file(root / asset, ec))
+        return fmt::format("{}: {}: no asset file \"{}\"", file.string(), at, asset);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> CheckDisplay(const std::function<const char*(const char*)>& getenvFn) {
+  auto env = [&](const char* name) -> const char* {
+    const char* v = getenvFn ? getenvFn(name) : std::getenv(name);
+    return v && *v ? v : nullptr;
+  };
+  if (env("DISPLAY") || env("WAYLAND_DISPLAY") || env("SDL_VIDEODRIVER")) return std::nullopt;
+  return std::string(
+      "no display to open the game's window on (DISPLAY is not set); start it from a desktop "
+      "session, or run it with --headless --frames N or --screenshot FILE");
+}
+
+std::unique_ptr<platform::RecoveringStore> OpenStore(const fs::path& file) {
+  return platform::RecoveringStore::Open(file);
+}
+
+void TellAboutStore(const platform::RecoveringStore& store) {
+  const platform::RecoveringStore::Opening& o = store.Opened();
+  if (!o.movedAside.empty()) {
+    game::NoticeHelper::Show("store",
+                             o.salvaged > 0 ? "存档文件已损坏：已备份原文件，读得出的进度都已保留"
+                                            : "存档文件已损坏：已备份原文件并新建存档",
+                             10);
+  }
+  // Nothing will reach the file: say so now rather than at the first change.
+  if (o.readOnly) game::SaveGuard::Saved(false, o.readOnlyBecause);
+  if (o.unavailable != platform::StoreFailure::None && !game::SaveGuard::Blocked())
+    game::SaveGuard::Saved(false, o.unavailable);
+}
+
+}  // namespace app
