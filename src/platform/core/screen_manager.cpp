@@ -71,10 +71,7 @@ std::shared_ptr<AsyncScreenLoad> ScreenManager::LoadAsync(int index) {
 
 void ScreenManager::Failed(int index, const std::exception& e) {
   log::Error(std::string("Screen load failed: ") + e.what());
-  const std::string name = index >= 0 && index < static_cast<int>(screens_.size())
-                               ? screens_[static_cast<size_t>(index)]
-                               : std::to_string(index);
-  engine_.Fail("cannot load the screen " + name + ": " + e.what());
+  engine_.Fail(std::string("cannot load screen ") + std::to_string(index) + ": " + e.what());
 }
 
 void ScreenManager::KeepAlive(Element* element) {
