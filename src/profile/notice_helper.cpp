@@ -8,6 +8,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -42,6 +43,8 @@ void NoticeHelper::Show(std::string_view key, std::string text, double seconds) 
   auto& notices = Notices();
   auto it =
       std::find_if(notices.begin(), notices.end(), [&](const Notice& n) { return n.key == key; });
+  // Logged too: a headless run or a bug report shows what the player was told.
+  if (it == notices.end() || it->text != text) platform::log::Info("Notice to the player: " + text);
   if (it == notices.end()) {
     notices.push_back({std::string(key), std::move(text), seconds, -1});
   } else {
