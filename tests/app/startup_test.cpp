@@ -111,7 +111,9 @@ TEST(DisplayCheckTest, AWindowNeedsADisplayOrAnExplicitDriver) {
     };
     const auto problem = CheckDisplay(getenv);
     EXPECT_EQ(!problem, opens);
-    if (problem) EXPECT_NE(problem->find("no display"), std::string::npos);
+    if (problem) {
+      EXPECT_NE(problem->find("no display"), std::string::npos);
+    }
   }
 }
 
