@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "levels_tool.h"
+#include "media_check.h"
 #include "play_commands.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +14,9 @@ int main(int argc, char** argv) {
   std::string configFile = lt::DefaultConfigFile().string();
 
   CLI::App* validate =
-      app.add_subcommand("validate", "Check every level's data and template; one line per problem");
+      app.add_subcommand("validate",
+                         "Check every level's data and template, and that every picture and sound "
+                         "named exists and decodes; one line per problem");
   validate->add_option("--config", configFile, "Configuration file")->capture_default_str();
 
   CLI::App* solve = app.add_subcommand(
@@ -68,7 +71,10 @@ int main(int argc, char** argv) {
   if (!config) return 1;
   if (validate->parsed()) {
     lt::RegisterTypes();
-    return lt::Validate(*config, std::cout);
+    const int levels = lt::Validate(*config, std::cout);
+    // The pictures and sounds that the designs and levels beside the configuration name.
+    const size_t media = lt::CheckMedia(std::filesystem::path(configFile).parent_path(), std::cout);
+    return levels != 0 || media != 0 ? 1 : 0;
   }
   if (simulate->parsed()) return lt::Simulate(*config, simLevel, moves, json, std::cout, std::cerr);
   if (preview->parsed())

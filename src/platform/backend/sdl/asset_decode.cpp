@@ -1,0 +1,95 @@
+#include "platform/backend/sdl/asset_decode.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cctype>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+bool Exists(const std::filesystem::path& file, std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) return true;
+  error = "no such file";
+  return false;
+}
+
+}  // namespace
+
+bool DecodesAsPicture(const std::filesystem::path& file, std::string& error) {
+  if (!Exists(file, error)) return false;
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw) {
+    error = SDL_GetError();
+    return false;
+  }
+  const bool svg = file.extension() == ".svg";
+  if (svg && !IMG_isSVG(rw)) {
+    SDL_RWclose(rw);
+    error = "not an SVG document";
+    return false;
+  }
+  // The SVG reader draws whatever shapes it finds, so a cut-off file would still "decode".
+  if (svg) {
+    const Sint64 size = SDL_RWsize(rw);
+    std::string tail(static_cast<size_t>(std::min<Sint64>(size, 64)), '\0');
+    SDL_RWseek(rw, size - static_cast<Sint64>(tail.size()), RW_SEEK_SET);
+    SDL_RWread(rw, tail.data(), 1, tail.size());
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
+    if (!tail.ends_with("</svg>")) {
+      SDL_RWclose(rw);
+      error = "the SVG document is cut off (no closing </svg>)";
+      return false;
+    }
+  }
+  // A small raster is enough to know that the picture parses and has something to draw.
+  SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, 64, 0) : IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
+  if (!surface) {
+    error = IMG_GetError();
+    if (error.empty()) error = "does not decode";
+    return false;
+  }
+  bool drawn = false;
+  if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
+    for (int y = 0; y < rgba->h && !drawn; ++y) {
+      const auto* row = static_cast<const Uint8*>(rgba->pixels) + y * rgba->pitch;
+      for (int x = 0; x < rgba->w && !drawn; ++x) drawn = row[4 * x + 3] != 0;
+    }
+    SDL_FreeSurface(rgba);
+  }
+  SDL_FreeSurface(surface);
+  if (!drawn) {
+    error = "decodes to an empty picture";
+    return false;
+  }
+  return true;
+}
+
+bool DecodesAsSound(const std::filesystem::path& file, std::string& error) {
+  if (!Exists(file, error)) return false;
+  if (file.extension() != ".wav") {
+    error = "not a WAV file";
+    return false;
+  }
+  SDL_AudioSpec spec;
+  Uint8* buffer = nullptr;
+  Uint32 length = 0;
+  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
+    error = SDL_GetError();
+    return false;
+  }
+  SDL_FreeWAV(buffer);
+  if (length == 0) {
+    error = "holds no sound";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace platform
