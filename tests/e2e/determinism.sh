@@ -20,7 +20,9 @@ doc = json.loads(db.execute("SELECT value FROM kv WHERE key = 'player_data'").fe
 doc.pop("id")
 print(json.dumps(doc, sort_keys=True))
 EOF
-  grep -v 'Developer' "$2"
+  # The simulated ad SDK answers from a thread of its own after delays of wall-clock time, as
+  # the real one would; where its lines fall among the game's is not the game's to decide.
+  grep -vE 'Developer|AdSdk:|初始化成功' "$2"
 }
 
 first=""
@@ -32,7 +34,12 @@ for run in $(seq "$runs"); do
     >"$work/log$run" 2>&1 || { echo "FAIL: run $run exited with $?"; cat "$work/log$run"; exit 1; }
   print=$(fingerprint "$data" "$work/log$run")
   [[ -z $first ]] && first=$print
-  [[ $print == "$first" ]] && same=$((same + 1))
+  if [[ $print == "$first" ]]; then
+    same=$((same + 1))
+  else
+    echo "run $run differs from run 1:"
+    diff <(echo "$first") <(echo "$print") | head -20
+  fi
   grep -q '"curLevelIndex": 2' <<<"$print" && won=$((won + 1))
 done
 echo "$same of $runs runs the same game; level 1 won in $won of $runs"
