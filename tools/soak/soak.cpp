@@ -31,7 +31,9 @@
 
 #include <fmt/format.h>
 
+#include "app/level_session.h"
 #include "content/config.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/log/log.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
@@ -50,12 +52,12 @@ struct Point {
   int x = 0, y = 0;
 };
 
-// What a level's script needs: where the hero and the floors are, and a winning order.
-struct LevelPlan {
-  Point hero;
-  std::map<std::pair<int, int>, Point> floors;
-  std::vector<std::pair<int, int>> drops;
+// One drag of a level's script: from where the hero stands to the floor, as they are at that
+// moment (a cleared floor can move the others).
+struct Drag {
+  Point from, to;
 };
+using LevelPlan = std::vector<Drag>;
 
 std::string Capture(const std::vector<std::string>& args) {
   std::string command;
@@ -78,28 +80,29 @@ int DataLevel(int number, int count) {
   return number;
 }
 
-std::optional<LevelPlan> Plan(const std::string& levelsTool, int level) {
-  LevelPlan plan;
-  std::istringstream points(Capture({levelsTool, "points", "--level", std::to_string(level)}));
-  std::string word;
-  while (points >> word) {
-    if (word == "hero") {
-      points >> plan.hero.x >> plan.hero.y;
-    } else if (word == "floor") {
-      int t, s;
-      Point p;
-      points >> t >> s >> p.x >> p.y;
-      plan.floors[{t, s}] = p;
-    }
-  }
+// The solver's drops for level data `level`, played on the real level screen headless to learn
+// where the hero and each floor are before each drop.
+std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config& config,
+                              int level) {
+  std::vector<std::pair<int, int>> drops;
   std::istringstream solve(Capture({levelsTool, "solve", "--level", std::to_string(level)}));
   std::string line;
   while (std::getline(solve, line)) {
     int step, t, s;
     if (std::sscanf(line.c_str(), " %d. tower %d slot %d", &step, &t, &s) == 3)
-      plan.drops.emplace_back(t, s);
+      drops.emplace_back(t, s);
   }
-  if (plan.drops.empty() || plan.floors.empty()) return std::nullopt;
+  if (drops.empty()) return std::nullopt;
+  platform::HeadlessBackend backend;
+  app::LevelSession session(config, level, backend);
+  LevelPlan plan;
+  for (const auto& [t, s] : drops) {
+    const platform::Vec2 hero = session.HeroPoint(), floor = session.FloorPoint(t, s);
+    plan.push_back({{static_cast<int>(hero.x), static_cast<int>(hero.y)},
+                    {static_cast<int>(floor.x), static_cast<int>(floor.y)}});
+    if (!session.Drop(t, s).accepted) return std::nullopt;
+  }
+  if (session.Outcome() != "won") return std::nullopt;
   return plan;
 }
 
@@ -115,10 +118,8 @@ int WriteScript(const fs::path& file, int first, const std::vector<const LevelPl
   std::ofstream out(file);
   int t = 1000;
   for (size_t i = 0; i < plans.size(); ++i) {
-    const LevelPlan& plan = *plans[i];
-    Point from = plan.hero;
-    for (const auto& drop : plan.drops) {
-      const Point to = plan.floors.at(drop);
+    for (const Drag& drag : *plans[i]) {
+      const Point from = drag.from, to = drag.to;
       out << t << " press " << from.x << " " << from.y << "\n";
       for (int k = 1; k <= 4; ++k)
         out << t + 50 * k << " move " << from.x + (to.x - from.x) * k / 4 << " "
@@ -128,8 +129,6 @@ int WriteScript(const fs::path& file, int first, const std::vector<const LevelPl
       if (first + static_cast<int>(i) == 1)
         out << t + 1000 << " press 540 900\n" << t + 1050 << " release 540 900\n";
       t += MOVE_MS;
-      // The hero now stands on that floor.
-      from = {to.x, to.y - 80};
     }
     t += END_PANEL_MS;
     out << t << " press 540 1800\n" << t + 50 << " release 540 1800\n";
@@ -146,7 +145,8 @@ struct StoreState {
 
 // Opens the store as the next start of the game would and checks it; the problem, if any.
 // A run of `maxGain` levels raises the level number by at most that.
-std::optional<std::string> Check(const fs::path& file, StoreState& state, int maxGain) {
+std::optional<std::string> Check(const fs::path& file, const game::Config& config,
+                                 StoreState& state, int maxGain) {
   platform::StoreFailure why = platform::StoreFailure::None;
   auto store = platform::SqliteStore::Open(file, &why);
   if (!store) return fmt::format("the store does not open ({})", platform::Describe(why));
@@ -162,7 +162,7 @@ std::optional<std::string> Check(const fs::path& file, StoreState& state, int ma
   game::Player p = doc->get<game::Player>();
   if (!problems.Empty()) return "the profile has a member of the wrong type: " + problems.Items()[0];
   game::Player repaired = p;
-  const auto repairs = game::ProfileRepair::Repair(repaired, game::Config::Instance());
+  const auto repairs = game::ProfileRepair::Repair(repaired, &config);
   if (!repairs.empty()) return "the profile needs repairs: " + repairs[0];
   for (const std::string& key : store->Keys())
     if (key.starts_with("player_data_corrupt_"))
@@ -187,8 +187,15 @@ pid_t Start(const std::vector<std::string>& args, const fs::path& log) {
   std::vector<char*> argv;
   for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
+  // No test ad fills: an interstitial at the start of a level would hold the first drop.
+  std::vector<std::string> env{"FLOORBOUND_AD_FILL=0"};
+  for (char** e = environ; *e; ++e)
+    if (!std::string_view(*e).starts_with("FLOORBOUND_AD_FILL=")) env.emplace_back(*e);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
   posix_spawn_file_actions_destroy(&actions);
   return pid;
 }
@@ -221,8 +228,9 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", dataDir, "Folder of the store (default: a new temporary one)");
   CLI11_PARSE(cli, argc, argv);
 
-  const game::Config* config = game::Config::Instance();
-  if (!config) return 1;
+  if (!game::Config::Instance()) return 1;
+  // A copy: each level session installs a configuration of its own in place of the loaded one.
+  const auto config = std::make_unique<const game::Config>(*game::Config::Instance());
   const int levelCount = static_cast<int>(config->levels.size());
   fs::path data = dataDir;
   if (data.empty()) {
@@ -240,7 +248,7 @@ int main(int argc, char** argv) {
     const int level = DataLevel(number, levelCount);
     auto it = plans.find(level);
     if (it == plans.end()) {
-      std::optional<LevelPlan> plan = Plan(levelsTool, level);
+      std::optional<LevelPlan> plan = Plan(levelsTool, *config, level);
       if (!plan) {
         std::cerr << "no plan for level " << level << " from " << levelsTool << "\n";
         return nullptr;
@@ -252,7 +260,7 @@ int main(int argc, char** argv) {
 
   std::mt19937_64 random(seed);
   StoreState state;
-  int killed = 0, finished = 0, failures = 0, startFailures = 0;
+  int killed = 0, finished = 0, failures = 0, startFailures = 0, killsAfterProgress = 0;
   int firstLevel = 0;
   std::vector<double> killMs;
   double fullRunMs = 0;  // wall time of a run that was not killed
@@ -303,13 +311,15 @@ int main(int argc, char** argv) {
       }
     }
     const StoreState before = state;
-    if (const auto problem = Check(storeFile, state, levelsPerRun)) {
+    if (const auto problem = Check(storeFile, *config, state, levelsPerRun)) {
       ++failures;
       std::cerr << fmt::format("after run {}: {}\n", killed + finished, *problem);
       state = before;
     }
-    if (calibrating) {
-      fullRunMs = ranMs;
+    if (wasKilled && state.level > before.level) ++killsAfterProgress;
+    if (!wasKilled || !WIFSIGNALED(status)) {
+      // A run that played to its end must have won every level of its script.
+      fullRunMs = std::max(fullRunMs, ranMs);
       if (state.level != level + levelsPerRun) {
         std::cerr << fmt::format(
             "the script did not win its levels: level {} after a full run from level {}; the "
@@ -325,12 +335,13 @@ int main(int argc, char** argv) {
       "floorbound-soak: {} kills (SIGKILL) and {} runs played to their end in {:.0f} s\n"
       "  a full run: {} levels, {:.0f} ms; kill moments {:.0f} / {:.0f} / {:.0f} ms "
       "(min / median / max)\n"
-      "  level number {} -> {}, coins {}\n"
+      "  level number {} -> {}, coins {}; {} kills came after the run had won a level\n"
       "  store checks: {} after kills and runs, {} failed (integrity, profile, level or coins "
       "going back); {} runs failed by themselves\n"
       "  store: {}\n",
       killed, finished, seconds, levelsPerRun, fullRunMs, Percentile(killMs, 0),
       Percentile(killMs, 0.5), Percentile(killMs, 1), firstLevel, state.level, state.coin,
+      killsAfterProgress,
       killed + finished, failures, startFailures, storeFile.string());
   return failures == 0 && startFailures == 0 && killed >= kills ? 0 : 1;
 }

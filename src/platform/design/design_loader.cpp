@@ -333,9 +333,11 @@ void CloneTree(const Element& src, Element& dst, CopyContext& map,
   map.Map(src.Id(), dst.Id());
   for (const auto& c : src.Components()) {
     const TypeInfo* info = TypeRegistry::Get().FindFor(*c);
-    if (!info)
+    if (!info) {
+      const Component& component = *c;
       throw DesignError("cannot copy \"" + src.Name() + "\": a component type is not registered (" +
-                        typeid(*c).name() + ")");
+                        typeid(component).name() + ")");
+    }
     Component* copy = dst.AddComponent(info->create());
     copy->SetEnabled(c->Enabled());
     map.Map(c->Id(), copy->Id());

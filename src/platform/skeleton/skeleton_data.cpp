@@ -93,7 +93,9 @@ class SkeletonParser {
 
   bool OnlyKeys(const json& obj, const std::string& path, std::initializer_list<const char*> keys,
                 const char* what) {
-    for (const auto& [key, value] : obj.items()) {
+    for (const auto& item : obj.items()) {
+      // Named, not a structured binding: clang 14 (the fuzz build) cannot capture those.
+      const std::string& key = item.key();
       if (std::none_of(keys.begin(), keys.end(), [&](const char* k) { return key == k; })) {
         return Fail(Join(path, key), fmt::format("unknown {} \"{}\"", what, key));
       }
