@@ -52,6 +52,14 @@ struct Point {
   int x = 0, y = 0;
 };
 
+// Game milliseconds for the camera to come to rest after a level opens or a move ends; a drop
+// is given long enough to play out (the longest take about 3.5 s) and to come to rest; after
+// a win the end panel takes a tap that goes on to the next level, which opens after a fade.
+constexpr int SETTLE_MS = 2000;
+constexpr int MOVE_MS = 4000 + SETTLE_MS;
+constexpr int END_PANEL_MS = 1500;
+constexpr int NEXT_LEVEL_MS = 1500 + SETTLE_MS;
+
 // One drag of a level's script: from where the hero stands to the floor, as they are at that
 // moment (a cleared floor can move the others).
 struct Drag {
@@ -97,6 +105,8 @@ std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config&
   app::LevelSession session(config, level, backend);
   LevelPlan plan;
   for (const auto& [t, s] : drops) {
+    // Where things stand once the camera has come to rest, as the script finds them.
+    session.AdvanceMs(SETTLE_MS);
     const platform::Vec2 hero = session.HeroPoint(), floor = session.FloorPoint(t, s);
     plan.push_back({{static_cast<int>(hero.x), static_cast<int>(hero.y)},
                     {static_cast<int>(floor.x), static_cast<int>(floor.y)}});
@@ -106,17 +116,12 @@ std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config&
   return plan;
 }
 
-// Game milliseconds a drop is given to play out, and after a win until the end panel takes
-// the tap that goes on to the next level, and that level is up.
-constexpr int MOVE_MS = 5500;
-constexpr int END_PANEL_MS = 1500;
-constexpr int NEXT_LEVEL_MS = 2500;
 
 // The script for `plans` played one after the other from level number `first`; returns its
 // length in game milliseconds.
 int WriteScript(const fs::path& file, int first, const std::vector<const LevelPlan*>& plans) {
   std::ofstream out(file);
-  int t = 1000;
+  int t = SETTLE_MS;
   for (size_t i = 0; i < plans.size(); ++i) {
     for (const Drag& drag : *plans[i]) {
       const Point from = drag.from, to = drag.to;
