@@ -52,13 +52,7 @@ Element* LevelSession::HeroElement() {
   return m ? m->GetElement() : nullptr;
 }
 
-Element* LevelSession::Floor(int tower, int slot) {
-  if (!Game::Instance || !Game::Instance->level) return nullptr;
-  Element* t = Game::Instance->level->Child(static_cast<size_t>(tower + 1));
-  const int n = Game::SlotCount(tower);
-  if (!t || slot < 0 || slot >= n) return nullptr;
-  return t->Child(static_cast<size_t>(n - 1 - slot));
-}
+Element* LevelSession::Floor(int tower, int slot) { return Game::Map().Floor(tower, slot); }
 
 Vec2 LevelSession::Screen(Element& e) { return ScreenCenter(e); }
 
@@ -115,8 +109,7 @@ SessionMove LevelSession::Drop(int tower, int slot) {
     AdvanceMs(100);
   }
   move.heroAtk = Game::heroAtk;
-  auto it = Game::finishedAllSlots.find(tower);
-  move.cleared = it != Game::finishedAllSlots.end() && it->second.count(slot) > 0;
+  move.cleared = Game::IsCleared(tower, slot);
   return move;
 }
 
