@@ -225,6 +225,29 @@ TEST_F(GameTest, AChestWithoutAKeyEndsTheMoveUncleared) {
   EXPECT_TRUE(Won());
 }
 
+TEST_F(GameTest, AScreenLeftInTheMiddleOfAMoveLeavesNothingBehind) {
+  Play(MakeLevel(5, {{{{EnemyType::Sword, 3}}, {{EnemyType::Monster1, 6}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(300);  // walking to the sword, waiting
+  ASSERT_TRUE(Game::SequenceRunning());
+  ASSERT_FALSE(Game::Draggable);
+  h.LoadScreen(2);  // the same level again, as a retry does
+  h.AdvanceMs(600);
+  EXPECT_FALSE(Game::SequenceRunning());
+  EXPECT_TRUE(Game::Draggable);
+  EXPECT_EQ(Game::heroAtk, 5) << "a new level starts from its own attack";
+  EXPECT_FALSE(Cleared(0, 0));
+  EXPECT_FALSE(Game::preSlot);
+  h.AdvanceMs(3000);
+  EXPECT_EQ(Game::heroAtk, 5) << "the old move never resumes";
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  EXPECT_EQ(Game::heroAtk, 8);
+  Drop(0, 1);
+  h.AdvanceMs(3000);
+  EXPECT_TRUE(Won());
+}
+
 TEST_F(GameTest, ACleredFloorDoesNothingAndTheTowerGrowsFromATallTower) {
   Play(MakeLevel(5, {{{{EnemyType::Gold, 1}}, {{EnemyType::Gold, 1}}, {{EnemyType::Gold, 1}}}}));
   platform::Element* heroTower = Game::heroSlot->Parent();

@@ -12,8 +12,10 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::string configFile = lt::DefaultConfigFile().string();
 
-  CLI::App* validate =
-      app.add_subcommand("validate", "Check every level's data and template; one line per problem");
+  CLI::App* validate = app.add_subcommand(
+      "validate",
+      "Check every level's data and template and that some order of drops wins it; one line per "
+      "problem");
   validate->add_option("--config", configFile, "Configuration file")->capture_default_str();
 
   CLI::App* solve = app.add_subcommand(
