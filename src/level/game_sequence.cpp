@@ -158,9 +158,11 @@ Task Game::Sequence() {
                ii = static_cast<size_t>(i);
     Ref<Label> l = enemiesGUI[ti][si][ii];
     Ref<SkeletonGraphic> a = enemies[ti][si][ii];
-    Element* o = LevelMap::OccupantOf(l.Get());
-    ElementRef r = LevelMap::PictureOf(o);
-    ElementRef g = LevelMap::GroundOf(o);
+    ElementRef r, g;
+    if (Element* o = LevelMap::OccupantOf(l.Get())) {
+      r = LevelMap::PictureOf(o);
+      g = LevelMap::GroundOf(o);
+    }
     auto meet = [&enemy](bool shown = true) { return Meet(enemy, heroAtk, hasKey, shown); };
 
     switch (GroupOf(enemy.type)) {
