@@ -11,8 +11,10 @@
 
 #include "app/game_services.h"
 #include "app/game_types.h"
+#include "app/platform_link.h"
 #include "app/script_player.h"
 #include "app/settings.h"
+#include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -123,8 +125,11 @@ int Run(const AppOptions& options) {
     backend = std::move(b);
   }
 
+  // Before the HTTP client, so that it goes after it: no transfer outlives the platform.
+  const PlatformLink platformLink(*settings, options.dataDir);
+  game::LoadScene::SetPlatform({platformLink.Origin(), settings->appSecret});
   platform::CurlOptions curlOptions;
-  curlOptions.caFile = settings->caFile;
+  curlOptions.caFile = platformLink.CaFile();
   platform::CurlHttpClient http(curlOptions);
   platform::EngineOptions eo;
   eo.backend = backend.get();

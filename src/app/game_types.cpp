@@ -1,7 +1,7 @@
 #include "app/game_types.h"
 
 #include "ads/ads.h"
-#include "boot/boot_loader.h"
+#include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "level/game.h"
 #include "level/guide.h"
@@ -51,7 +51,7 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Setting>("Setting");
   platform::RegisterComponent<CoinDisplay>("CoinDisplay");
   platform::RegisterComponent<Ads>("Ads");
-  platform::RegisterComponent<BootLoader>("BootLoader");
+  platform::RegisterComponent<LoadScene>("LoadScene");
   platform::RegisterComponent<Home>("Home");
   platform::RegisterComponent<Game>("Game");
   platform::RegisterComponent<Movable>("Movable");

@@ -10,6 +10,20 @@ namespace app {
 
 namespace {
 
+// The stand-in platform's development secret; nowhere else in the code.
+constexpr const char* DEVELOPMENT_APP_SECRET = "5c3e08d2bd56f8f5b2f6d2a39c4e1a7b";
+
+bool ReadBool(const platform::Json& object, const char* key, bool& out, std::string& problem) {
+  auto it = object.find(key);
+  if (it == object.end()) return true;
+  if (!it->is_boolean()) {
+    problem = std::string("\"") + key + "\" must be true or false";
+    return false;
+  }
+  out = it->get<bool>();
+  return true;
+}
+
 bool ReadText(const platform::Json& object, const char* key, std::string& out,
               std::string& problem) {
   auto it = object.find(key);
@@ -34,6 +48,7 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
     return std::nullopt;
   };
   Settings s;
+  s.appSecret = DEVELOPMENT_APP_SECRET;
   s.adIds = game::Ads::Defaults();
   if (!file.empty()) {
     std::ifstream in(file, std::ios::binary);
@@ -50,7 +65,8 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
       if (!p->is_object()) return fail("\"platform\" must be an object");
       if (!ReadText(*p, "origin", s.platformOrigin, problem) ||
           !ReadText(*p, "appSecret", s.appSecret, problem) ||
-          !ReadText(*p, "caFile", s.caFile, problem))
+          !ReadText(*p, "caFile", s.caFile, problem) ||
+          !ReadBool(*p, "requireRealName", s.requireRealName, problem))
         return fail("platform: " + problem);
     }
     if (auto a = doc->find("ads"); a != doc->end()) {
@@ -71,6 +87,8 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v) s.platformOrigin = v;
   if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v) s.appSecret = v;
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s.caFile = v;
+  if (const char* v = env("FLOORBOUND_REQUIRE_REAL_NAME"); v && *v)
+    s.requireRealName = std::string_view(v) != "0" && std::string_view(v) != "false";
   s.adsdk.ApplyEnvironment(getenvFn);
   s.adsdk.Clamp();
   return s;
