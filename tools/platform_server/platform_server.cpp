@@ -1,5 +1,7 @@
 #include "platform_server/platform_server.h"
 
+#include <sys/socket.h>
+
 #include <cctype>
 #include <chrono>
 #include <exception>
@@ -56,6 +58,7 @@ struct PlatformServer::Impl {
   std::unique_ptr<PlatformService> service;
   std::unique_ptr<httplib::SSLServer> http;
   int port = 0;
+  int socket = -1;  // the listening socket, owned by `http`
   std::thread thread;
   std::mutex stopMutex;
   bool stopped = false;
@@ -171,6 +174,16 @@ std::unique_ptr<PlatformServer> PlatformServer::Start(const ServerOptions& serve
     });
   }
 
+  // httplib listens with a backlog of 5: a burst of games starting at once would see their
+  // connections dropped and retried a second later. Listening again on the bound socket with
+  // the system's backlog fixes that.
+  // (And SO_REUSEADDR only: httplib's default SO_REUSEPORT would let a second server take
+  // the same port and half of its connections.)
+  http.set_socket_options([self](int sock) {
+    int yes = 1;
+    setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    self->socket = sock;
+  });
   if (serverOptions.port == 0) {
     impl->port = http.bind_to_any_port(serverOptions.host);
   } else if (http.bind_to_port(serverOptions.host, serverOptions.port)) {
@@ -180,6 +193,7 @@ std::unique_ptr<PlatformServer> PlatformServer::Start(const ServerOptions& serve
   }
   if (impl->port <= 0)
     return fail(fmt::format("cannot listen on {}:{}", serverOptions.host, serverOptions.port));
+  if (impl->socket >= 0) ::listen(impl->socket, SOMAXCONN);
   impl->thread = std::thread([self] { self->http->listen_after_bind(); });
   // A stop before the accept loop runs would be lost (and the join would wait for ever).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
