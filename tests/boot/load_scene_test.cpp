@@ -340,6 +340,31 @@ TEST_F(LoadSceneTest, ABrokenVerificationAnswerLeavesSubmitUsable) {
   }
 }
 
+TEST_F(LoadSceneTest, AnAnswerThatRepeatsTheFormIsLoggedWithoutIt) {
+  Canned([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/v1/user/login") {
+      res.set_content(R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":5,)"
+                      R"("privacy_url":"https://p/","protocol_url":"https://a/"}})",
+                      "application/json");
+    } else {
+      // A platform that echoes what it got, plainly, escaped for JSON and as in the query.
+      res.set_content(
+          R"({"errno":0,"msg":"张三 / \u5f20\u4e09 / %E5%BC%A0%E4%B8%89 / )" + ADULT_ID + R"("})",
+          "application/json");
+    }
+  });
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  LogCapture log;
+  FillForm("张三", ADULT_ID);
+  h.Click(SUBMIT);
+  ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
+  EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":0"));
+  for (const char* secret : {"张三", "\\u5f20\\u4e09", "%E5%BC%A0%E4%B8%89"})
+    EXPECT_FALSE(log.Contains(secret)) << secret;
+  EXPECT_FALSE(log.Contains(ADULT_ID));
+}
+
 TEST_F(LoadSceneTest, ANetworkFailureOffersARetryThatLogsInAfresh) {
   StartPlatform();
   Connect(fmt::format("https://127.0.0.1:{}", ClosedPort()), platform->CaFile());

@@ -11,7 +11,9 @@ bin=$1
 out=$2
 test_name=e2e_boot
 source "$(dirname "$0")/xvfb_session.sh"
-command -v import >/dev/null || { echo "SKIP: import is not installed"; exit 77; }
+for tool in import xkbcomp; do
+  command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+done
 
 # The README's test player.
 NAME="测试玩家"
