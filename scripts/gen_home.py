@@ -35,7 +35,7 @@ def centred(x, y):
 
 
 def rect(pos=None, size=None, anchor=None, pivot=None, **extra):
-    r = {}
+    r = dict(extra)  # "stretch" first: a size after it is added to the stretch
     if anchor is not None:
         r["anchor"] = anchor
     if pivot is not None:
@@ -44,7 +44,6 @@ def rect(pos=None, size=None, anchor=None, pivot=None, **extra):
         r["pos"] = pos
     if size is not None:
         r["size"] = size
-    r.update(extra)
     return r
 
 

@@ -52,8 +52,9 @@ PanelFrame* PanelFrame::Of(Element* e) {
 
 void PanelFrame::Show(Element* panel) {
   if (!panel) return;
-  panel->SetActive(true);
-  if (PanelFrame* frame = Of(panel)) frame->Open();
+  PanelFrame* frame = Of(panel);
+  if (!frame || frame->GetElement() != panel) panel->SetActive(true);
+  if (frame) frame->Open();
 }
 
 void PanelFrame::Hide(Element* panel) {
