@@ -303,7 +303,9 @@ def home_screen():
                  "buildWindow": "UI/BuildWindow", "castleNoti": "Map/CastleNoti",
                  "buildNoti": "UI/BuildButton/Noti", "mapNoti": "UI/MapButton/Noti",
                  "visitBtns": ["UI/MapsWindow/Window/Content/Maps/Visit%d" % (k + 1) for k in range(len(CASTLES))]}
-    map_root = node("Map", rect(size=[W, H], scale=0.01), [{"type": "Canvas", "mode": "World"}, world_map],
+    # 50 canvas units to a world unit: the hammer and smoke of a build come 2 units (100 px)
+    # above the building, over its roof.
+    map_root = node("Map", rect(size=[W, H], scale=0.02), [{"type": "Canvas", "mode": "World"}, world_map],
                     maps + [castle_noti, hero])
 
     left, right = 105, W - 105
@@ -382,7 +384,7 @@ def home_screen():
     ])
     ui = node("UI", None, [{"type": "Canvas", "mode": "Overlay"}, {"type": "Home"}],
               top + columns + bottom + [build_window, maps_window, skin_shop, settings, coins])
-    camera = node("Main Camera", {"z": -10}, [{"type": "Camera", "orthographicSize": 9.6, "background": "#8fd3f0"}])
+    camera = node("Main Camera", {"z": -10}, [{"type": "Camera", "orthographicSize": 19.2, "background": "#8fd3f0"}])
     return {"comment": "The home screen, written by scripts/gen_home.py: the castle maps behind everything, "
                        "the top bar, the side buttons, the start button and the panels.",
             "roots": [camera, map_root, ui]}

@@ -29,6 +29,7 @@ constexpr float HAMMER_MOVE_S = 0.5f;  // seconds to reach the building
 constexpr float HAMMER_SWING_S = 0.3f;
 constexpr int64_t HAMMERING_MS = 2000;
 constexpr int64_t SMOKE_MS = 1000;
+constexpr float NOTI_RISE = 100;  // canvas units above the building's centre
 
 /// A castle picture of the configuration by its name ("earth-32"); none when nothing matches.
 PictureRef CastlePicture(const std::string& name) {
@@ -108,7 +109,8 @@ void WorldMap::InitMapPic() {
         const bool affordable = Affordable(castle, n - 1);
         // The map's own mark stands over the first building of the current map to pay for.
         if (affordable && !mapAffordable && static_cast<int>(k) == curMap && castleNoti && spot)
-          castleNoti->SetWorldPosition(spot->WorldPosition() + Vec3{0, 1.2f, 0});
+          castleNoti->SetWorldPosition(spot->WorldPosition() +
+                                       Vec3{0, NOTI_RISE * spot->WorldScale().y, 0});
         mapAffordable = mapAffordable || affordable;
       }
     }
