@@ -2408,6 +2408,11 @@ def hammer_svg():
     return doc(200, 200, g(hammer_shape(), transform="translate(100 100)"))
 
 
+def star_strip_svg():
+    """The dim strip the five stars of a build row sit on."""
+    return doc(250, 50, [el("rect", x=2, y=2, width=246, height=46, rx=23, fill=INK, opacity=0.14)])
+
+
 def star_off_svg():
     out = cel(S(star_pts(64, 68, 58, 26), 0.25), "#b8b0a8", hl=False, piv=(0.5, 0.3))
     return doc(128, 128, out)
@@ -2496,7 +2501,7 @@ def home_art():
     out = {}
     for name, _ in CASTLES:
         out["backgrounds/map_%s.svg" % name] = map_bg(name)
-    ui = {"topbar": topbar(), "pill_dark": pill_dark(), "hammer": hammer_svg(), "star_off": star_off_svg(),
+    ui = {"topbar": topbar(), "pill_dark": pill_dark(), "hammer": hammer_svg(), "star_off": star_off_svg(), "star_strip": star_strip_svg(),
           "bar_frame": bar_svg(False), "bar_fill": bar_svg(True), "done": done_svg(),
           "button_close": close_button(), "row": row_svg(920, 180), "row_settings": row_svg(680, 150),
           "dock_on": dock_svg(True), "dock_off": dock_svg(False), "used": used_svg(), "card": card_svg(),

@@ -183,7 +183,7 @@ def side_button(name, pos, icon, caption, base="gold", calls=(), active=True, si
 def build_row_part():
     """One row of the build window: the upgrade preview and the progress with five stars on the
     left; the price and the disabled, upgrade or build button on the right; the done seal."""
-    stars = [node("StarDeactive", rect(size=[250, 50]), [image(color="#00000022")])]
+    stars = [node("StarDeactive", rect(size=[250, 50]), [image("art/ui/star_strip.svg")])]
     for s in range(5):
         stars.append(node("Star%d" % (s + 1), rect(pos=[-96 + s * 48, 0], size=[46, 46]),
                           [image("art/ui/star_off.svg")]))
