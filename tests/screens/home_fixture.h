@@ -21,7 +21,7 @@
 #include "profile/key_helper.h"
 #include "profile/player.h"
 #include "screens/dev_mode.h"
-#include "screens/game_types.h"
+#include "app/game_types.h"
 #include "support/harness.h"
 
 namespace game::test {
@@ -48,7 +48,7 @@ class HomeFixture : public ::testing::Test {
     sdk->SetPresenter(presenter.get(), &h.engine().MainQueue());
     if (holdAds) sdk->Scripted().HoldNotifications();
     Ads::SetSdk(sdk.get());
-    CreateServices();
+    app::CreateServices();
     if (!holdAds) Settle();
   }
   void TearDown() override {
