@@ -107,6 +107,7 @@ void SkinSelect::Refresh() {
     if (auto* button = hero ? hero->GetComponent<Button>() : nullptr) {
       button->RemoveAllListeners();
       button->AddListener([self, id] {
+        PlayClick();
         Player& p = Player::Instance();
         if (!Owns(p, id)) return;
         p.SetCurSkinId(id);

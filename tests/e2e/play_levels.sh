@@ -62,7 +62,7 @@ play() {  # level moves...
 sleep 2.5  # the boot screen's loader brings up the home screen
 [[ $(profile curLevelIndex) == 1 ]] || fail "no new profile at the home screen"
 shot_as "home"
-click 540 1540  # the start button
+click 540 1770  # the start button
 sleep 1.5
 
 # Level 1: the tutorial.

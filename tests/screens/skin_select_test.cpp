@@ -111,9 +111,10 @@ TEST_F(SkinSelectTest, ADearSkinsDisabledButtonAndAnUnownedPreviewDoNothing) {
   const std::string before = *h.Stored(KeyHelper::PLAYER_DATA_KEY);
   OneShots();
   h.Click(Card(SKIN2, "BuyDisableButton"));
+  EXPECT_TRUE(OneShots().empty()) << "a disabled button is no button";
   h.Click(Card(SKIN3, "Hero"));
+  EXPECT_EQ(OneShots(), std::vector<std::string>{CLICK}) << "the preview is a button";
   EXPECT_EQ(*h.Stored(KeyHelper::PLAYER_DATA_KEY), before);
-  EXPECT_TRUE(OneShots().empty());
   EXPECT_TRUE(Worn(0));
   EXPECT_EQ(Buttons(SKIN2), "BuyDisableButton");
 }
