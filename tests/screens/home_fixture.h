@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "ads/ads.h"
+#include "app/game_types.h"
 #include "content/config.h"
 #include "platform/adsdk/auto_presenter.h"
 #include "platform/adsdk/simulated_ad_sdk.h"
@@ -21,7 +22,6 @@
 #include "profile/key_helper.h"
 #include "profile/player.h"
 #include "screens/dev_mode.h"
-#include "app/game_types.h"
 #include "support/harness.h"
 
 namespace game::test {
