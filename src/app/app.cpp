@@ -24,6 +24,7 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
+#include "screens/dev_mode.h"
 
 namespace app {
 
@@ -56,6 +57,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                  "Render offscreen (no display needed) and write a PNG of the last frame");
   cli.add_option("--script", o.script, "Replay timed input from this file");
   cli.add_option("--print-store", o.printStore, "Print the stored value of a key and exit");
+  cli.add_flag("--dev", o.dev,
+               "Development aids: D on the home screen wipes the profile, the home screen "
+               "jumps to level 29");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -85,6 +89,7 @@ int Run(const AppOptions& options) {
     platform::log::Error(settingsError);
     return 1;
   }
+  game::DevMode::Set(options.dev || settings->dev);
   auto store = platform::SqliteStore::Open(options.dataDir / "prefs.sqlite3");
   if (!store) {
     platform::log::Error("Cannot open the profile store in " + options.dataDir.string());

@@ -17,7 +17,10 @@
 #include "screens/demo_drop.h"
 #include "screens/demo_showcase.h"
 #include "screens/home.h"
+#include "screens/panel_frame.h"
 #include "screens/setting.h"
+#include "screens/skin_select.h"
+#include "screens/world_map.h"
 
 namespace app {
 
@@ -53,6 +56,9 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Ads>("Ads");
   platform::RegisterComponent<LoadScene>("LoadScene");
   platform::RegisterComponent<Home>("Home");
+  platform::RegisterComponent<PanelFrame>("PanelFrame");
+  platform::RegisterComponent<WorldMap>("WorldMap");
+  platform::RegisterComponent<SkinSelect>("SkinSelect");
   platform::RegisterComponent<Game>("Game");
   platform::RegisterComponent<Movable>("Movable");
   platform::RegisterComponent<HeroRenderer>("HeroRenderer");

@@ -61,6 +61,10 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
     if (!doc->is_object()) return fail("expected a JSON object");
     std::string problem;
     if (!ReadText(*doc, "font", s.font, problem)) return fail(problem);
+    if (auto d = doc->find("dev"); d != doc->end()) {
+      if (!d->is_boolean()) return fail("\"dev\" must be true or false");
+      s.dev = d->get<bool>();
+    }
     if (auto p = doc->find("platform"); p != doc->end()) {
       if (!p->is_object()) return fail("\"platform\" must be an object");
       if (!ReadText(*p, "origin", s.platformOrigin, problem) ||

@@ -13,7 +13,7 @@ namespace app {
 /// The deployment settings: one JSON file (all members optional) plus environment
 /// overrides. Every outside service has an embedded default, so the game runs without any.
 ///
-///     {"font": "/path/font.ttc#0",
+///     {"font": "/path/font.ttc#0", "dev": false,
 ///      "platform": {"origin": "https://…", "appSecret": "…", "caFile": "/path/ca.pem",
 ///                   "requireRealName": true},
 ///      "ads": {"appID": "…", "appKey": "…", "placement": "…", "placement2": "…"},
@@ -32,6 +32,8 @@ struct Settings {
   bool requireRealName = true;
   game::AdIds adIds;
   platform::SimulatedAdSettings adsdk;
+  /// The development aids, as with `--dev`.
+  bool dev = false;
 };
 
 /// Reads `file` (none when empty) and applies the environment. Returns nullopt with a

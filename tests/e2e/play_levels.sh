@@ -69,7 +69,7 @@ done
 grep -q 'Loaded: the home screen' "$work/game.log" || fail "the boot screen did not bring up home"
 [[ $(profile curLevelIndex) == 1 ]] || fail "no new profile at the home screen"
 shot_as "home"
-click 540 1540  # the start button
+click 540 1770  # the start button
 sleep 1.5
 
 # Level 1: the tutorial.
