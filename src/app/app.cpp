@@ -13,9 +13,11 @@
 
 #include "app/game_services.h"
 #include "app/game_types.h"
+#include "app/platform_link.h"
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -25,6 +27,7 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
+#include "screens/dev_mode.h"
 
 namespace app {
 
@@ -82,6 +85,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                  "Render offscreen (no display needed) and write a PNG of the last frame");
   cli.add_option("--script", o.script, "Replay timed input from this file");
   cli.add_option("--print-store", o.printStore, "Print the stored value of a key and exit");
+  cli.add_flag("--dev", o.dev,
+               "Development aids: D on the home screen wipes the profile, the home screen "
+               "jumps to level 29");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -117,6 +123,7 @@ int Run(const AppOptions& options) {
     return 1;
   }
   for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
+  game::DevMode::Set(options.dev || settings->dev);
   const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
   if (!options.printStore.empty()) {
     // A look from outside, maybe while the game runs: never moves or repairs anything.
@@ -169,8 +176,11 @@ int Run(const AppOptions& options) {
     backend = std::move(b);
   }
 
+  // Before the HTTP client, so that it goes after it: no transfer outlives the platform.
+  const PlatformLink platformLink(*settings, options.dataDir);
+  game::LoadScene::SetPlatform({platformLink.Origin(), settings->appSecret});
   platform::CurlOptions curlOptions;
-  curlOptions.caFile = settings->caFile;
+  curlOptions.caFile = platformLink.CaFile();
   platform::CurlHttpClient http(curlOptions);
   platform::EngineOptions eo;
   eo.backend = backend.get();

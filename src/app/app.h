@@ -19,6 +19,7 @@ struct AppOptions {
   std::filesystem::path screenshot;
   std::filesystem::path script;
   std::string printStore;  ///< print the stored value of this key and exit
+  bool dev = false;        ///< the development aids (also `"dev": true` in the settings)
 };
 
 /// Parses the command line; returns nullopt after printing help or an error (exit code set).

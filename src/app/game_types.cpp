@@ -1,7 +1,7 @@
 #include "app/game_types.h"
 
 #include "ads/ads.h"
-#include "boot/boot_loader.h"
+#include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "level/game.h"
 #include "level/guide.h"
@@ -17,7 +17,10 @@
 #include "screens/demo_drop.h"
 #include "screens/demo_showcase.h"
 #include "screens/home.h"
+#include "screens/panel_frame.h"
 #include "screens/setting.h"
+#include "screens/skin_select.h"
+#include "screens/world_map.h"
 
 namespace app {
 
@@ -51,8 +54,11 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Setting>("Setting");
   platform::RegisterComponent<CoinDisplay>("CoinDisplay");
   platform::RegisterComponent<Ads>("Ads");
-  platform::RegisterComponent<BootLoader>("BootLoader");
+  platform::RegisterComponent<LoadScene>("LoadScene");
   platform::RegisterComponent<Home>("Home");
+  platform::RegisterComponent<PanelFrame>("PanelFrame");
+  platform::RegisterComponent<WorldMap>("WorldMap");
+  platform::RegisterComponent<SkinSelect>("SkinSelect");
   platform::RegisterComponent<Game>("Game");
   platform::RegisterComponent<Movable>("Movable");
   platform::RegisterComponent<HeroRenderer>("HeroRenderer");

@@ -1,5 +1,7 @@
 #include "app/level_session.h"
 
+#include <algorithm>
+
 #include "app/game_types.h"
 #include "content/screen_id.h"
 #include "level/game.h"
@@ -18,12 +20,11 @@ using namespace game;
 using namespace platform;
 
 namespace {
-constexpr int64_t kFrameUs = 10'000;
 constexpr int64_t kMoveLimitMs = 120'000;  // far longer than any floor takes
 }  // namespace
 
-LevelSession::LevelSession(const Config& config, int level, Backend& backend)
-    : backend_(backend), level_(level) {
+LevelSession::LevelSession(const Config& config, int level, Backend& backend, int64_t frameMs)
+    : backend_(backend), level_(level), frameUs_(std::max<int64_t>(frameMs, 1) * 1000) {
   Config::SetInstanceForTests(std::make_unique<Config>(config));
   Player::ForgetCurrent();
   Game::ResetClassState();
@@ -44,7 +45,7 @@ LevelSession::~LevelSession() {
 }
 
 void LevelSession::AdvanceMs(int64_t ms) {
-  for (int64_t t = 0; t < ms * 1000; t += kFrameUs) engine_->RunFrame(kFrameUs);
+  for (int64_t t = 0; t < ms * 1000; t += frameUs_) engine_->RunFrame(frameUs_);
 }
 
 Element* LevelSession::HeroElement() {
@@ -52,13 +53,7 @@ Element* LevelSession::HeroElement() {
   return m ? m->GetElement() : nullptr;
 }
 
-Element* LevelSession::Floor(int tower, int slot) {
-  if (!Game::Instance || !Game::Instance->level) return nullptr;
-  Element* t = Game::Instance->level->Child(static_cast<size_t>(tower + 1));
-  const int n = Game::SlotCount(tower);
-  if (!t || slot < 0 || slot >= n) return nullptr;
-  return t->Child(static_cast<size_t>(n - 1 - slot));
-}
+Element* LevelSession::Floor(int tower, int slot) { return Game::Map().Floor(tower, slot); }
 
 Vec2 LevelSession::Screen(Element& e) { return ScreenCenter(e); }
 
@@ -81,13 +76,13 @@ Vec2 LevelSession::FloorPoint(int tower, int slot) {
 void LevelSession::Press(Vec2 from, Vec2 to, int steps) {
   Input& input = engine_->GetInput();
   input.PushPointer({PointerInput::Down, 0, from});
-  engine_->RunFrame(kFrameUs);
+  engine_->RunFrame(frameUs_);
   for (int i = 1; i <= steps; ++i) {
     input.PushPointer({PointerInput::Move, 0, Lerp(from, to, static_cast<float>(i) / steps)});
-    engine_->RunFrame(kFrameUs);
+    engine_->RunFrame(frameUs_);
   }
   input.PushPointer({PointerInput::Up, 0, to});
-  engine_->RunFrame(kFrameUs);
+  engine_->RunFrame(frameUs_);
 }
 
 SessionMove LevelSession::Drop(int tower, int slot) {
@@ -110,13 +105,13 @@ SessionMove LevelSession::Drop(int tower, int slot) {
           Press(at, at, 0);
         }
     }
-    for (int64_t waited = 0; Game::SequenceRunning() && waited < kMoveLimitMs; waited += 10)
-      engine_->RunFrame(kFrameUs);
+    for (int64_t waited = 0; Game::SequenceRunning() && waited < kMoveLimitMs * 1000;
+         waited += frameUs_)
+      engine_->RunFrame(frameUs_);
     AdvanceMs(100);
   }
   move.heroAtk = Game::heroAtk;
-  auto it = Game::finishedAllSlots.find(tower);
-  move.cleared = it != Game::finishedAllSlots.end() && it->second.count(slot) > 0;
+  move.cleared = Game::IsCleared(tower, slot);
   return move;
 }
 
@@ -132,9 +127,9 @@ int LevelSession::Coin() const { return Player::Instance().Coin(); }
 int LevelSession::CurLevelIndex() const { return Player::Instance().CurLevelIndex(); }
 
 SimulationResult Simulate(const Config& config, int level,
-                          const std::vector<std::pair<int, int>>& drops) {
+                          const std::vector<std::pair<int, int>>& drops, int64_t frameMs) {
   HeadlessBackend backend;
-  LevelSession session(config, level, backend);
+  LevelSession session(config, level, backend, frameMs);
   SimulationResult result;
   result.level = level;
   for (const auto& [t, s] : drops) {

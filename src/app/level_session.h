@@ -26,8 +26,14 @@ struct SessionMove {
 /// offscreen surface for previews), with a profile in memory. One at a time per process.
 class LevelSession {
  public:
-  /// Installs `config` for the session and opens level number `level` (1-based).
-  LevelSession(const game::Config& config, int level, platform::Backend& backend);
+  /// The game runs at frames of 10 ms.
+  static constexpr int64_t DEFAULT_FRAME_MS = 10;
+
+  /// Installs `config` for the session and opens level number `level` (1-based). Game time
+  /// advances by frames of `frameMs`; a coarser frame plays the same moves in fewer frames as
+  /// long as it stays below the sequence's shortest wait (250 ms).
+  LevelSession(const game::Config& config, int level, platform::Backend& backend,
+               int64_t frameMs = DEFAULT_FRAME_MS);
   ~LevelSession();
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
@@ -61,9 +67,11 @@ class LevelSession {
   platform::MemoryStore store_;
   std::unique_ptr<platform::Engine> engine_;
   int level_;
+  int64_t frameUs_;
 };
 
-/// Plays `drops` on level `level` of `config`, headless with the manual clock.
+/// Plays `drops` on level `level` of `config`, headless with the manual clock, at frames of
+/// `frameMs` (see LevelSession).
 struct SimulationResult {
   int level = 0;
   std::vector<SessionMove> moves;
@@ -73,6 +81,7 @@ struct SimulationResult {
   int curLevelIndex = 0;
 };
 SimulationResult Simulate(const game::Config& config, int level,
-                          const std::vector<std::pair<int, int>>& drops);
+                          const std::vector<std::pair<int, int>>& drops,
+                          int64_t frameMs = LevelSession::DEFAULT_FRAME_MS);
 
 }  // namespace app

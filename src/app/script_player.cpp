@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/input/input.h"
@@ -12,6 +13,8 @@ namespace app {
 using platform::Vec2;
 
 namespace {
+
+constexpr int64_t MAX_MS = std::numeric_limits<int64_t>::max() / 1000 - 1;
 constexpr Vec2 REFERENCE{1080, 1920};
 
 std::string Lower(std::string_view s) {
@@ -84,7 +87,10 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::stri
     std::istringstream words{std::string(line)};
     Step step;
     std::string verb;
-    if (!(words >> step.ms) || step.ms < 0) return fail("expected a time in milliseconds");
+    // Fed against game time in microseconds: a time past what that can count is refused (the
+    // fuzzer found that it overflowed).
+    if (!(words >> step.ms) || step.ms < 0 || step.ms > MAX_MS)
+      return fail("expected a time in milliseconds");
     if (!(words >> verb)) return fail("expected press, move, release, key or text");
     verb = Lower(verb);
     if (verb == "press" || verb == "move" || verb == "release") {

@@ -15,6 +15,9 @@ namespace {
 
 using platform::Json;
 
+// The stand-in platform's development secret; nowhere else in the code.
+constexpr const char* DEVELOPMENT_APP_SECRET = "5c3e08d2bd56f8f5b2f6d2a39c4e1a7b";
+
 // A settings file is written by hand for a deployment, so a mistake in it must be named rather
 // than quietly replaced by a development default (the built-in ad identifiers, say).
 
@@ -27,10 +30,14 @@ const char* KindOf(const Json& j) {
   return "null";
 }
 
-// A section of text members.
+// A section's members of one kind.
 struct TextMember {
   const char* name;
   std::string* out;
+};
+struct BoolMember {
+  const char* name;
+  bool* out;
 };
 
 class Reader {
@@ -45,8 +52,22 @@ class Reader {
       auto it = object.find(m.name);
       if (it == object.end()) continue;
       if (!it->is_string())
-        return Fail(fmt::format("{} must be a text, not {}", Path(section, m.name), KindOf(*it)));
+        return Fail(
+            fmt::format("\"{}\" must be a text, not {}", Path(section, m.name), KindOf(*it)));
       *m.out = it->get<std::string>();
+    }
+    return true;
+  }
+
+  bool Bools(const Json& object, const std::string& section,
+             std::initializer_list<BoolMember> members) {
+    for (const BoolMember& m : members) {
+      auto it = object.find(m.name);
+      if (it == object.end()) continue;
+      if (!it->is_boolean())
+        return Fail(fmt::format("\"{}\" must be true or false, not {}", Path(section, m.name),
+                                KindOf(*it)));
+      *m.out = it->get<bool>();
     }
     return true;
   }
@@ -56,8 +77,8 @@ class Reader {
                const std::vector<std::string>& known) {
     for (auto it = object.begin(); it != object.end(); ++it) {
       if (std::find(known.begin(), known.end(), it.key()) != known.end()) continue;
-      warnings_.push_back(
-          fmt::format("settings {}: unknown member {} is ignored", name_, Path(section, it.key())));
+      warnings_.push_back(fmt::format("settings {}: unknown member \"{}\" is ignored", name_,
+                                      Path(section, it.key())));
     }
   }
 
@@ -104,6 +125,7 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     return std::nullopt;
   };
   Settings s;
+  s.appSecret = DEVELOPMENT_APP_SECRET;
   s.adIds = game::Ads::Defaults();
   std::string parseError;
   auto doc = platform::ParseJson(text, &parseError);
@@ -111,13 +133,15 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
   if (!doc->is_object()) return fail("expected a JSON object");
 
   Reader r(name, s.warnings);
-  r.Unknown(*doc, "", {"font", "platform", "ads", "adsdk"});
-  if (!r.Texts(*doc, "", {{"font", &s.font}})) return fail(r.Problem());
+  r.Unknown(*doc, "", {"font", "dev", "platform", "ads", "adsdk"});
+  if (!r.Texts(*doc, "", {{"font", &s.font}}) || !r.Bools(*doc, "", {{"dev", &s.dev}}))
+    return fail(r.Problem());
   if (const Json* p = r.Section(*doc, "platform")) {
-    r.Unknown(*p, "platform", {"origin", "appSecret", "caFile"});
+    r.Unknown(*p, "platform", {"origin", "appSecret", "caFile", "requireRealName"});
     if (!r.Texts(
             *p, "platform",
-            {{"origin", &s.platformOrigin}, {"appSecret", &s.appSecret}, {"caFile", &s.caFile}}))
+            {{"origin", &s.platformOrigin}, {"appSecret", &s.appSecret}, {"caFile", &s.caFile}}) ||
+        !r.Bools(*p, "platform", {{"requireRealName", &s.requireRealName}}))
       return fail(r.Problem());
   }
   if (r.Failed()) return fail(r.Problem());
@@ -149,6 +173,7 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
     return getenvFn ? getenvFn(name) : std::getenv(name);
   };
   std::optional<Settings> s = Settings{};
+  s->appSecret = DEVELOPMENT_APP_SECRET;
   s->adIds = game::Ads::Defaults();
   if (!file.empty()) {
     std::ifstream in(file, std::ios::binary);
@@ -165,6 +190,8 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v) s->platformOrigin = v;
   if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v) s->appSecret = v;
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;
+  if (const char* v = env("FLOORBOUND_REQUIRE_REAL_NAME"); v && *v)
+    s->requireRealName = std::string_view(v) != "0" && std::string_view(v) != "false";
   s->adsdk.ApplyEnvironment(getenvFn);
   s->adsdk.Clamp();
   return s;

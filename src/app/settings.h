@@ -15,20 +15,27 @@ namespace app {
 /// The deployment settings: one JSON file (all members optional) plus environment
 /// overrides. Every outside service has an embedded default, so the game runs without any.
 ///
-///     {"font": "/path/font.ttc#0",
-///      "platform": {"origin": "https://…", "appSecret": "…", "caFile": "/path/ca.pem"},
+///     {"font": "/path/font.ttc#0", "dev": false,
+///      "platform": {"origin": "https://…", "appSecret": "…", "caFile": "/path/ca.pem",
+///                   "requireRealName": true},
 ///      "ads": {"appID": "…", "appKey": "…", "placement": "…", "placement2": "…"},
 ///      "adsdk": {"loadDelayMs": 800, "fillRate": 1.0, "rewardCountdownMs": 5000, …}}
 ///
 /// Environment: FLOORBOUND_FONT, FLOORBOUND_PLATFORM_ORIGIN, FLOORBOUND_APP_SECRET,
-/// FLOORBOUND_CA_FILE, and the simulated ad SDK's FLOORBOUND_AD_* variables.
+/// FLOORBOUND_CA_FILE, FLOORBOUND_REQUIRE_REAL_NAME (0 or 1), and the simulated ad SDK's
+/// FLOORBOUND_AD_* variables.
 struct Settings {
   std::string font;
   std::string platformOrigin;  ///< empty: the embedded stand-in platform
+  /// The development secret unless set: a deployment gives its own here or in the environment.
   std::string appSecret;
   std::string caFile;
+  /// Whether the embedded platform asks new players for their real name.
+  bool requireRealName = true;
   game::AdIds adIds;
   platform::SimulatedAdSettings adsdk;
+  /// The development aids, as with `--dev`.
+  bool dev = false;
   /// Members the file has that the game does not know ("ads.placment"), each a line that
   /// names it; they are ignored, and the app logs them.
   std::vector<std::string> warnings;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level_map.h"
 #include "content/level_rules.h"
 
 namespace game {
@@ -12,6 +13,7 @@ namespace game {
 namespace {
 
 using platform::Json;
+namespace names = level_names;
 
 // Inside a floor, relative to its centre: the floor boards, where the hero stands, and the
 // room to the right of him where the occupants stand.
@@ -123,10 +125,10 @@ Json Occupant(const Enemy& e, size_t index, float x, float height, size_t count)
   const float widest = labelWidth / (DIGIT_WIDTH * static_cast<float>(text.size()));
   const float fontSize = std::floor(std::min(count >= 3 ? 34.0f : 42.0f, widest));
   Json children = Json::array();
-  children.push_back(
-      Node("AttackBox", Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 4), Vec(labelWidth, 56)), {},
-           Json::array(
-               {Node("Attack", Stretch(), Json::array({Label(text, fontSize, LabelColour(e))}))})));
+  children.push_back(Node(
+      "AttackBox", Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 4), Vec(labelWidth, 56)), {},
+      Json::array(
+          {Node(names::LABEL, Stretch(), Json::array({Label(text, fontSize, LabelColour(e))}))})));
   // "Render" always carries the picture, for the kinds that fly away or are hidden; where a
   // skeleton shows the occupant the picture is kept transparent so it is not drawn twice.
   Json render = Json::array();
@@ -134,10 +136,11 @@ Json Occupant(const Enemy& e, size_t index, float x, float height, size_t count)
   render.push_back(Image(PicturePath(e.type), animated ? "#ffffff00" : nullptr));
   render.back()["preserveAspect"] = true;
   if (rule.picture == AnimatedPicture::Render) render.push_back(Skeleton(SkeletonPath(e.type)));
-  children.push_back(Node("Render", Stretch(), std::move(render)));
+  children.push_back(Node(names::RENDER, Stretch(), std::move(render)));
   if (rule.picture == AnimatedPicture::Ground)
-    children.push_back(Node("Ground", Stretch(), Json::array({Skeleton(SkeletonPath(e.type))})));
-  return Node("Occupant" + std::to_string(index),
+    children.push_back(
+        Node(names::GROUND, Stretch(), Json::array({Skeleton(SkeletonPath(e.type))})));
+  return Node(std::string(names::OCCUPANT_PREFIX) + std::to_string(index),
               Placed(Vec(0.5, 0.5), Vec(0.5, 0), Vec(x, FEET_Y), Vec(width, height)), {},
               std::move(children));
 }
@@ -145,10 +148,10 @@ Json Occupant(const Enemy& e, size_t index, float x, float height, size_t count)
 Json Floor(const Slot& slot, int s) {
   Json children = Json::array();
   children.push_back(
-      Node("Selected", Stretch(), Json::array({Image("art/towers/floor_selected.svg")})));
+      Node(names::SELECTED, Stretch(), Json::array({Image("art/towers/floor_selected.svg")})));
   children.back()["active"] = false;
-  children.push_back(
-      Node("SpawnPoint", Placed(Vec(0.5, 0.5), Vec(0.5, 0), Vec(SPAWN_X, FEET_Y), Vec(10, 10))));
+  children.push_back(Node(names::SPAWN_POINT,
+                          Placed(Vec(0.5, 0.5), Vec(0.5, 0), Vec(SPAWN_X, FEET_Y), Vec(10, 10))));
   std::vector<size_t> shown;  // occupants with an element, from the last to the first
   bool lock = false;
   for (size_t j = slot.enemies.size(); j-- > 0;) {
@@ -160,7 +163,7 @@ Json Floor(const Slot& slot, int s) {
   }
   if (lock)
     children.push_back(Node(
-        "ItemLock", Placed(Vec(0.5, 0.5), Vec(0.5, 0.5), Vec(0, 40), Vec(120, 120)), {},
+        names::ITEM_LOCK, Placed(Vec(0.5, 0.5), Vec(0.5, 0.5), Vec(0, 40), Vec(120, 120)), {},
         Json::array(
             {Node("Skeleton", Stretch(), Json::array({Skeleton(std::string(LOCK_SKELETON))}))})));
   const std::vector<float> xs = OccupantXs(shown.size());
@@ -176,20 +179,21 @@ Json Floor(const Slot& slot, int s) {
   }
   for (size_t k = 0; k < shown.size(); ++k)
     children.push_back(Occupant(slot.enemies[shown[k]], shown[k], xs[k], height, shown.size()));
-  return Node("Slot2_" + std::to_string(s),
+  return Node(std::string(names::FLOOR_PREFIX) + "_" + std::to_string(s),
               Placed(Vec(0.5, 0), Vec(0.5, 0.5), Vec(0, 0), Vec(FLOOR_WIDTH, FLOOR_HEIGHT)),
               Json::array({Image("art/towers/floor.svg", nullptr, true)}), std::move(children));
 }
 
 Json HeroTower(int32_t heroAtk) {
   Json player = Node(
-      "Player", Json{{"stretch", true}, {"pivot", Vec(0.5, 0)}, {"scale", HERO_SCALE}}, {},
+      names::HERO_PLAYER, Json{{"stretch", true}, {"pivot", Vec(0.5, 0)}, {"scale", HERO_SCALE}},
+      {},
       Json::array(
           {Node("Hero", Stretch(),
                 Json::array({Json{{"type", "HeroRenderer"}}, Skeleton("skeletons/hero.json")})),
            Node("GUI", Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 0), Vec(200, 70)), {},
                 Json::array(
-                    {Node("Attack", Stretch(),
+                    {Node(names::LABEL, Stretch(),
                           Json::array({Label(std::to_string(heroAtk), 52, "#fff27aff")}))}))}));
   Json drag =
       Node("HeroDrag",
@@ -202,11 +206,11 @@ Json HeroTower(int32_t heroAtk) {
   Json floor = Node(
       "HeroSlot", Placed(Vec(0.5, 0), Vec(0.5, 0.5), Vec(0, 0), Vec(FLOOR_WIDTH, FLOOR_HEIGHT)),
       Json::array({Image("art/towers/floor_hero.svg", nullptr, true)}),
-      Json::array({Node("SpawnPoint",
+      Json::array({Node(names::SPAWN_POINT,
                         Placed(Vec(0.5, 0.5), Vec(0.5, 0), Vec(SPAWN_X, FEET_Y), Vec(10, 10))),
                    std::move(drag)}));
   // The level screen scales this up 50 times, so its particles are given at 1/50 size.
-  Json explosion = Node("ExplosionTower",
+  Json explosion = Node(names::EXPLOSION,
                         Placed(Vec(0.5, 0), Vec(0.5, 0.5), Vec(0, FLOOR_HEIGHT / 2), Vec(0, 0)),
                         Json::array({Json{{"type", "ParticleSystem"},
                                           {"picture", "art/ui/spark.svg"},
@@ -232,7 +236,7 @@ Json EnemyTower(const Tower& tower, int t) {
   Json floors = Json::array();
   const int n = static_cast<int>(tower.slots.size());
   for (int s = n - 1; s >= 0; --s) floors.push_back(Floor(tower.slots[s], s));
-  return Node("VisitTower" + std::to_string(t),
+  return Node(std::string(names::TOWER_PREFIX) + std::to_string(t),
               Placed(Vec(0, 0), Vec(0.5, 0), Vec(FIRST_TOWER_X + TOWER_STEP * t, GROUND_Y),
                      Vec(FLOOR_WIDTH, FLOOR_HEIGHT * n)),
               // Tinted down until the tower is cleared, when the level screen tints it white.

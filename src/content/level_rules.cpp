@@ -1,5 +1,6 @@
 #include "content/level_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdlib>
@@ -64,7 +65,8 @@ constexpr bool InNumberOrder() {
 }
 static_assert(InNumberOrder(), "the rules must be listed in the order of the kinds' numbers");
 
-// Whether a training post or trap of `atk` would leave the hero with nothing.
+// Whether a draining monster, training post or trap of `atk` would leave the hero with
+// nothing.
 bool Drains(int32_t atk, int32_t heroAtk) {
   return static_cast<int64_t>(atk) + static_cast<int64_t>(heroAtk) <= 0;
 }
@@ -110,7 +112,10 @@ std::string LabelText(const Enemy& enemy) {
   std::string text = "x";
   if (atk < 0) text += "-";
   text += std::to_string(whole);
-  if (tenths != 0) text += "." + std::to_string(tenths);
+  if (tenths != 0) {
+    text += '.';
+    text += std::to_string(tenths);
+  }
   return text;
 }
 
@@ -126,42 +131,64 @@ int32_t FoodBonus(int32_t foodAtk, int32_t heroAtk) {
   return static_cast<int32_t>(bonus);
 }
 
-Encounter Meet(const Enemy& occupant, int32_t heroAtk, bool hasKey) {
-  Encounter out;
+int32_t AttackAfter(int32_t heroAtk, int32_t change) {
+  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{heroAtk} + change,
+                                                  std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+Meeting Meet(const Enemy& occupant, int32_t heroAtk, bool hasKey, bool shown) {
+  using End = Meeting::End;
+  Meeting out;
   switch (GroupOf(occupant.type)) {
-    case OccupantGroup::DrainingMonster:
-      if (Drains(occupant.atk, heroAtk)) {
-        out.result = Encounter::Result::Lost;
-        return out;
-      }
-      [[fallthrough]];
     case OccupantGroup::Monster:
+    case OccupantGroup::DrainingMonster:
+      // A draining monster that leaves the hero with nothing kills him even when he beats it:
+      // it still dies and he still absorbs it, then he falls.
+      if (GroupOf(occupant.type) == OccupantGroup::DrainingMonster && Drains(occupant.atk, heroAtk))
+        out.end = End::Lost;
       if (heroAtk > occupant.atk) {
+        out.beaten = true;
         out.atkChange = occupant.atk;
       } else {
-        out.result = Encounter::Result::Lost;
+        out.end = End::Lost;
       }
       return out;
     case OccupantGroup::PickUpItem:
-      out.atkChange = occupant.atk;
-      return out;
     case OccupantGroup::Food:
-      out.atkChange = FoodBonus(occupant.atk, heroAtk);
-      return out;
     case OccupantGroup::Key:
-      out.takesKey = true;
+      if (!shown) {
+        out.passed = true;
+      } else if (occupant.type == EnemyType::Key) {
+        out.takesKey = true;
+      } else {
+        out.atkChange = GroupOf(occupant.type) == OccupantGroup::Food
+                            ? FoodBonus(occupant.atk, heroAtk)
+                            : occupant.atk;
+      }
       return out;
     case OccupantGroup::TrainingPost:
-    case OccupantGroup::Trap:
+      // The hero does not even walk to a post that would leave him with nothing.
       if (Drains(occupant.atk, heroAtk)) {
-        out.result = Encounter::Result::Lost;
+        out.end = End::Lost;
       } else {
         out.atkChange = occupant.atk;
       }
       return out;
+    case OccupantGroup::Trap:
+      // A trap is sprung whatever it leaves: it takes its value, and at 0 or below he falls.
+      if (Drains(occupant.atk, heroAtk)) out.end = End::Lost;
+      out.atkChange = occupant.atk;
+      return out;
     case OccupantGroup::Chest:
+      if (!hasKey) out.end = End::EndsMove;
+      return out;
     case OccupantGroup::Lock:
-      if (!hasKey) out.result = Encounter::Result::EndsMove;
+      if (hasKey) {
+        out.passed = true;
+      } else {
+        out.end = End::EndsMove;
+      }
       return out;
     case OccupantGroup::Gold:
     case OccupantGroup::Princess:

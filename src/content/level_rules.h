@@ -73,23 +73,37 @@ std::string LabelText(const Enemy& enemy);
 /// so 15 on a hero of 15 adds 7 and 13 on a hero of 10 adds 2 (1.3f is a little below 1.3).
 int32_t FoodBonus(int32_t foodAtk, int32_t heroAtk);
 
-/// What happens when the hero meets one occupant.
-struct Encounter {
-  enum class Result {
-    Continue,  ///< go on with the next occupant
-    Lost,      ///< the hero dies; the level is lost
+/// The hero's attack after `change`, kept in 32 bits: no sane level comes near the limits, so
+/// it saturates there rather than wrap.
+int32_t AttackAfter(int32_t heroAtk, int32_t change);
+
+/// What one meeting of the hero with an occupant decides. The move-and-fight sequence of the
+/// level screen animates it; the solver and the validator reason with it.
+struct Meeting {
+  enum class End {
+    Next,      ///< go on with the next occupant
+    Lost,      ///< the hero dies once this meeting's change is applied; the level is lost
     EndsMove,  ///< a chest or lock without a key: the move stops, the floor stays uncleared
   };
-  Result result = Result::Continue;
-  /// Change of the hero's attack (0 unless the result is Continue).
+  End end = End::Next;
+  /// Change of the hero's attack, applied whatever `end` says: a trap that kills still takes
+  /// its value, and a draining monster that kills has still been beaten and absorbed.
   int32_t atkChange = 0;
-  /// The hero takes a key.
+  /// A fought monster is beaten: it dies, its value goes to the hero and its kind counts for
+  /// the kill quests.
+  bool beaten = false;
+  /// The hero takes a key; locks and chests open for him for the rest of the level.
   bool takesKey = false;
+  /// Nothing to deal with (a pick-up without its picture, a lock the key has opened): the
+  /// sequence goes on with the next occupant at once, without a wait.
+  bool passed = false;
+
+  bool operator==(const Meeting&) const = default;
 };
 
-/// The rule of the move-and-fight sequence for one occupant, given the hero's attack and
-/// whether he holds a key. An item without a "Render" child is skipped by the level screen
-/// before this applies.
-Encounter Meet(const Enemy& occupant, int32_t heroAtk, bool hasKey);
+/// The one rule of the meeting of the hero, of attack `heroAtk` and holding a key or not, with
+/// `occupant`. `shown`: the occupant has its picture ("Render") on the floor; a pick-up
+/// without one is passed by.
+Meeting Meet(const Enemy& occupant, int32_t heroAtk, bool hasKey, bool shown = true);
 
 }  // namespace game

@@ -1,6 +1,5 @@
 #include "content/level_solver.h"
 
-#include <algorithm>
 #include <limits>
 #include <unordered_map>
 
@@ -62,21 +61,18 @@ DropOutcome LevelModel::Drop(LevelState& state, int tower, int slot) const {
   if ((state.cleared >> index & 1) != 0) return DropOutcome::Nothing;
   const std::vector<Enemy>& occupants = level_.towers[tower].slots[slot].enemies;
   for (auto it = occupants.rbegin(); it != occupants.rend(); ++it) {
-    const Encounter meet = Meet(*it, state.heroAtk, state.hasKey);
-    switch (meet.result) {
-      case Encounter::Result::Lost:
+    const Meeting meeting = Meet(*it, state.heroAtk, state.hasKey);
+    // The change is the hero's even when the meeting kills him, as the screen shows it.
+    state.heroAtk = AttackAfter(state.heroAtk, meeting.atkChange);
+    state.hasKey = state.hasKey || meeting.takesKey;
+    switch (meeting.end) {
+      case Meeting::End::Lost:
         return DropOutcome::Lost;
-      case Encounter::Result::EndsMove:
+      case Meeting::End::EndsMove:
         return DropOutcome::Stopped;
-      case Encounter::Result::Continue:
+      case Meeting::End::Next:
         break;
     }
-    // The game keeps the attack in 32 bits; no sane level comes near, so saturate rather
-    // than wrap.
-    const int64_t atk = int64_t{state.heroAtk} + meet.atkChange;
-    state.heroAtk = static_cast<int32_t>(std::clamp<int64_t>(
-        atk, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-    state.hasKey = state.hasKey || meet.takesKey;
   }
   state.cleared |= uint64_t{1} << index;
   return DropOutcome::Cleared;

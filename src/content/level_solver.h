@@ -53,7 +53,8 @@ class LevelModel {
   /// Whether a drop on (tower, slot) is accepted: the floor exists, is in view, and holds no
   /// lock unless a key has been taken. A cleared floor accepts the drop (and nothing happens).
   bool Accepts(const LevelState& state, int tower, int slot) const;
-  /// Applies a drop on (tower, slot) to `state`: occupants from the last to the first.
+  /// Applies a drop on (tower, slot) to `state`: occupants from the last to the first, each
+  /// met by the one occupant rule. A lost move leaves the attack the hero fell with.
   DropOutcome Drop(LevelState& state, int tower, int slot) const;
 
  private:

@@ -1,11 +1,13 @@
 #include "content/level_validator.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <set>
+#include <tuple>
 
 #include "content/level_layout.h"
+#include "content/level_map.h"
 #include "content/level_rules.h"
 #include "content/level_solver.h"
 #include "platform/core/element.h"
@@ -24,6 +26,7 @@ namespace {
 
 using platform::Element;
 using platform::Json;
+namespace names = level_names;
 
 std::string Describe(EnemyType type) {
   return std::string(RuleOf(type).art) + " (" + std::to_string(static_cast<int>(type)) + ")";
@@ -31,10 +34,6 @@ std::string Describe(EnemyType type) {
 
 std::string SlotPath(size_t t, size_t s) {
   return "towers[" + std::to_string(t) + "].slots[" + std::to_string(s) + "]";
-}
-
-bool StartsWith(const std::string& text, std::string_view prefix) {
-  return text.compare(0, prefix.size(), prefix) == 0;
 }
 
 bool FileExists(const std::string& assetPath) {
@@ -57,10 +56,6 @@ bool HasComponentNamed(const Element& e, std::string_view type) {
   return false;
 }
 
-bool IsFloorElement(const Element* e) {
-  return e && StartsWith(e->Name(), "Slot2") && e->GetComponent<platform::Image>();
-}
-
 class TemplateChecker {
  public:
   TemplateChecker(const Level& level, int number)
@@ -77,6 +72,7 @@ class TemplateChecker {
       return std::move(problems_);
     }
     root_ = root.get();
+    map_.emplace(root_, level_);
     CheckTowers();
     CheckLabels();
     CheckHero();
@@ -147,19 +143,18 @@ class TemplateChecker {
       Add("", "has " + std::to_string(root_->ChildCount()) +
                   " children; expected the hero's side and " + std::to_string(towers) +
                   " tower(s) after it");
-    if (Element* side = root_->Child(0); side && StartsWith(side->Name(), "VisitTower"))
+    if (Element* side = root_->Child(0); side && names::IsTowerName(side->Name()))
       Add(side, "child 0 is the hero's side and must not be named \"VisitTower…\"");
 
-    // The screen finds tower t as image number t among the images named "VisitTower…".
+    // An image named like a tower anywhere else reads as one more tower to a designer.
     std::vector<platform::Image*> images = root_->GetComponentsInChildren<platform::Image>(true);
     std::vector<Element*> named;
     for (platform::Image* image : images)
-      if (StartsWith(image->GetElement()->Name(), "VisitTower"))
-        named.push_back(image->GetElement());
+      if (names::IsTowerName(image->GetElement()->Name())) named.push_back(image->GetElement());
     for (size_t t = 0; t < towers; ++t) {
-      Element* tower = root_->Child(t + 1);
+      Element* tower = map_->Tower(static_cast<int>(t));
       if (!tower) continue;
-      if (!StartsWith(tower->Name(), "VisitTower")) {
+      if (!names::IsTowerName(tower->Name())) {
         Add(tower, "child " + std::to_string(t + 1) + " holds tower " + std::to_string(t) +
                        " and must be named \"VisitTower…\"");
         continue;
@@ -185,9 +180,11 @@ class TemplateChecker {
     if (tower.ChildCount() != n)
       Add(&tower, "has " + std::to_string(tower.ChildCount()) + " children; tower " +
                       std::to_string(t) + " has " + std::to_string(n) + " floor(s)");
-    for (size_t s = 0; s < n && n - 1 - s < tower.ChildCount(); ++s) {
-      const Element& floor = *tower.Child(n - 1 - s);
-      if (!StartsWith(floor.Name(), "Slot2")) {
+    for (size_t s = 0; s < n; ++s) {
+      const Element* at = map_->Floor(static_cast<int>(t), static_cast<int>(s));
+      if (!at) continue;
+      const Element& floor = *at;
+      if (!names::IsFloorName(floor.Name())) {
         Add(&floor, "holds slot " + std::to_string(s) + " and must be named \"Slot2…\"");
         continue;
       }
@@ -197,7 +194,7 @@ class TemplateChecker {
   }
 
   void CheckFloor(const Element& floor, const Slot& slot) {
-    for (const char* child : {"SpawnPoint", "Selected"})
+    for (const char* child : {names::SPAWN_POINT, names::SELECTED})
       if (!floor.Find(child)) Add(&floor, std::string("no child \"") + child + "\"");
     for (const auto& child : floor.Children()) NoNestedFloors(*child);
     bool lock = false, chest = false;
@@ -205,67 +202,61 @@ class TemplateChecker {
       lock = lock || e.type == EnemyType::Lock;
       chest = chest || e.type == EnemyType::Chest;
     }
-    const Element* itemLock = floor.Find("ItemLock");
+    const Element* itemLock = floor.Find(names::ITEM_LOCK);
     if (lock && !itemLock) Add(&floor, "no child \"ItemLock\"; the floor holds a Lock");
     if (!lock && itemLock)
       Add(itemLock,
           "the floor holds no Lock, but a floor with \"ItemLock\" refuses the hero "
           "until he has a key");
     if (lock && itemLock) {
-      const Element* skeleton = floor.Find("ItemLock/Skeleton");
+      const Element* skeleton = floor.Find(names::LOCK_PICTURE);
       if (!skeleton) {
         Add(itemLock, "no child \"Skeleton\" (the lock's animated picture)");
       } else {
         NeedsAnimations(*skeleton, {{"Open"}});
       }
     }
-    if (chest && !floor.Find("ItemChest/Skeleton"))
+    if (chest && !floor.Find(names::CHEST_PICTURE))
       Add(&floor, "no \"ItemChest/Skeleton\"; the floor holds a Chest (the hero walks to it)");
   }
 
   void NoNestedFloors(const Element& e) {
-    if (StartsWith(e.Name(), "Slot2")) Add(&e, "an element inside a floor named \"Slot2…\"");
+    if (names::IsFloorName(e.Name())) Add(&e, "an element inside a floor named \"Slot2…\"");
     for (const auto& child : e.Children()) NoNestedFloors(*child);
   }
 
   // --- Occupant labels, matched as the level screen matches them ---------------------------
 
   void CheckLabels() {
-    std::map<std::pair<size_t, size_t>, std::vector<bool>> taken;
-    for (platform::Label* label : root_->GetComponentsInChildren<platform::Label>(true)) {
-      Element* e = label->GetElement();
-      if (e->Name() != "Attack") continue;
-      Element* holder = e->Parent();
-      Element* occupant = holder ? holder->Parent() : nullptr;
-      if (occupant && occupant->Name() == "Player") continue;
-      Element* floor = occupant ? occupant->Parent() : nullptr;
-      Element* tower = floor ? floor->Parent() : nullptr;
-      const int t = tower && tower->Parent() == root_ ? tower->SiblingIndex() - 1 : -1;
-      if (t < 0 || static_cast<size_t>(t) >= level_.towers.size() || !IsFloorElement(floor)) {
-        Add(e, "an \"Attack\" label whose great-grandparent is not a floor of a tower");
-        continue;
+    std::set<std::tuple<int, int, int>> labelled;
+    for (const LabelMatch& m : map_->MatchLabels()) {
+      const Element* e = m.label->GetElement();
+      switch (m.fit) {
+        case LabelMatch::Fit::Hero:
+          break;
+        case LabelMatch::Fit::NotOnAFloor:
+          Add(e, "an \"Attack\" label whose great-grandparent is not a floor of a tower");
+          break;
+        case LabelMatch::Fit::NoOccupantLeft:
+          Add(e,
+              "a label that fits no occupant of the floor (every one but locks has one already)");
+          break;
+        case LabelMatch::Fit::Occupant: {
+          labelled.insert({m.floor.tower, m.floor.slot, m.index});
+          const Slot& slot = level_.towers[static_cast<size_t>(m.floor.tower)]
+                                 .slots[static_cast<size_t>(m.floor.slot)];
+          CheckOccupant(*m.occupant, slot.enemies[static_cast<size_t>(m.index)], m.index);
+          break;
+        }
       }
-      const std::vector<Slot>& slots = level_.towers[t].slots;
-      const int s = static_cast<int>(slots.size()) - 1 - floor->SiblingIndex();
-      if (s < 0) continue;  // an extra floor element: reported with the tower
-      const std::vector<Enemy>& enemies = slots[s].enemies;
-      std::vector<bool>& used = taken[{static_cast<size_t>(t), static_cast<size_t>(s)}];
-      used.resize(enemies.size(), false);
-      int j = static_cast<int>(enemies.size()) - 1;
-      while (j >= 0 && (used[j] || enemies[j].type == EnemyType::Lock)) --j;
-      if (j < 0) {
-        Add(e, "a label that fits no occupant of the floor (every one but locks has one already)");
-        continue;
-      }
-      used[j] = true;
-      CheckOccupant(*occupant, enemies[j], j);
     }
     for (size_t t = 0; t < level_.towers.size(); ++t) {
       for (size_t s = 0; s < level_.towers[t].slots.size(); ++s) {
         const std::vector<Enemy>& enemies = level_.towers[t].slots[s].enemies;
-        const std::vector<bool>& used = taken[{t, s}];
         for (size_t j = 0; j < enemies.size(); ++j) {
-          if (enemies[j].type == EnemyType::Lock || (j < used.size() && used[j])) continue;
+          if (!RuleOf(enemies[j].type).showsLabel ||
+              labelled.count({static_cast<int>(t), static_cast<int>(s), static_cast<int>(j)}))
+            continue;
           Add(FloorPath(t, s), "occupant " + std::to_string(j) + ", " + Describe(enemies[j].type) +
                                    ", has no \"Attack\" label");
         }
@@ -274,26 +265,24 @@ class TemplateChecker {
   }
 
   std::string FloorPath(size_t t, size_t s) const {
-    const Element* tower = root_->Child(t + 1);
-    const size_t n = level_.towers[t].slots.size();
-    const Element* floor =
-        tower && n - 1 - s < tower->ChildCount() ? tower->Child(n - 1 - s) : nullptr;
+    const Element* floor = map_->Floor(static_cast<int>(t), static_cast<int>(s));
     return floor ? PathOf(floor, root_) : SlotPath(t, s);
   }
 
   void CheckOccupant(const Element& occupant, const Enemy& enemy, int j) {
     const std::string name = occupant.Name();
-    if (StartsWith(name, "Occupant") && name != "Occupant" + std::to_string(j))
+    if (name.starts_with(names::OCCUPANT_PREFIX) &&
+        name != std::string(names::OCCUPANT_PREFIX) + std::to_string(j))
       Add(&occupant, "its label is taken for occupant " + std::to_string(j) + ", " +
                          Describe(enemy.type) + ": the occupant elements are out of order");
-    const Element* render = occupant.Find("Render");
+    const Element* render = LevelMap::PictureOf(&occupant);
     if (!render || !render->GetComponent<platform::Image>()) {
       Add(&occupant, "no child \"Render\" with an Image (" + Describe(enemy.type) + ")");
     }
     const OccupantRule& rule = RuleOf(enemy.type);
     const Element* animated = nullptr;
     if (rule.picture == AnimatedPicture::Ground) {
-      animated = occupant.Find("Ground");
+      animated = LevelMap::GroundOf(&occupant);
       if (!animated || !animated->GetComponent<platform::SkeletonGraphic>()) {
         Add(&occupant, "no child \"Ground\" with a SkeletonGraphic (" + Describe(enemy.type) + ")");
         animated = nullptr;
@@ -330,11 +319,11 @@ class TemplateChecker {
       NeedsAnimations(hero, {{"idle"}, {"attack1", "attack"}});
     }
     const Element* player = hero.Parent();
-    if (!player || player->Name() != "Player") {
+    if (!player || player->Name() != names::HERO_PLAYER) {
       Add(&hero, "the hero's parent must be named \"Player\"");
       return;
     }
-    const Element* gui = player->Find("GUI/Attack");
+    const Element* gui = player->Find(names::HERO_LABEL);
     if (!gui || !gui->GetComponent<platform::Label>())
       Add(player, "no label \"GUI/Attack\" (the hero's attack)");
     const Element* drag = player->Parent();
@@ -354,7 +343,7 @@ class TemplateChecker {
     }
     if (tower != root_->Child(0))
       Add(floor, "the hero's floor must be in child 0, the hero's tower");
-    const Element* explosion = tower->Find("ExplosionTower");
+    const Element* explosion = tower->Find(names::EXPLOSION);
     if (!explosion || !explosion->GetComponent<platform::ParticleSystem>())
       Add(tower, "no child \"ExplosionTower\" with a ParticleSystem");
     CheckOtherPlayers(*root_, player);
@@ -368,9 +357,9 @@ class TemplateChecker {
   // The screen skips "Attack" labels whose grandparent is named "Player": any but the hero's
   // would silently lose an occupant's label.
   void CheckOtherPlayers(const Element& e, const Element* heroPlayer) {
-    if (&e != heroPlayer && e.Name() == "Player") {
+    if (&e != heroPlayer && e.Name() == names::HERO_PLAYER) {
       for (const auto& holder : e.Children())
-        if (holder->Find("Attack") && holder->Find("Attack")->Parent() == holder.get())
+        if (holder->Find(names::LABEL) && holder->Find(names::LABEL)->Parent() == holder.get())
           Add(&e, "another \"Player\" above an \"Attack\" label");
     }
     for (const auto& child : e.Children()) CheckOtherPlayers(*child, heroPlayer);
@@ -424,6 +413,7 @@ class TemplateChecker {
   platform::SkeletonCache skeletons_;
   std::set<std::string> checkedSkeletons_;
   Element* root_ = nullptr;
+  std::optional<LevelMap> map_;
   std::vector<LevelProblem> problems_;
 };
 
@@ -449,6 +439,16 @@ void CheckStandardFit(const Level& level, int number, std::vector<LevelProblem>&
   }
 }
 
+// Does some order of drops win the level, by the meeting rule?
+void CheckWinnable(const Level& level, int number, int towersInViewAtStart,
+                   std::vector<LevelProblem>& out) {
+  SolveOptions options;
+  options.towersInViewAtStart = towersInViewAtStart;
+  const SolveResult r = Solve(level, options);
+  if (r.error.empty() && r.complete && !r.solvable)
+    out.push_back({number, "towers", "no order of drops wins the level"});
+}
+
 }  // namespace
 
 std::string ToString(const LevelProblem& problem) {
@@ -463,12 +463,14 @@ std::vector<LevelProblem> ValidateLevelData(const Level& level, int levelNumber)
     out.push_back({levelNumber, std::move(where), std::move(what)});
   };
   if (level.towers.empty()) add("towers", "a level needs at least one tower");
+  // What the occupants do is the meeting rule's to say: which one gives a key, which ones
+  // stop the hero without one.
   bool key = false;
   size_t floors = 0;
   for (const Tower& tower : level.towers)
     for (const Slot& slot : tower.slots) {
       ++floors;
-      for (const Enemy& e : slot.enemies) key = key || e.type == EnemyType::Key;
+      for (const Enemy& e : slot.enemies) key = key || Meet(e, level.heroAtk, false).takesKey;
     }
   if (floors > static_cast<size_t>(LevelModel::MAX_FLOORS))
     add("towers", "more than " + std::to_string(LevelModel::MAX_FLOORS) + " floors");
@@ -479,11 +481,11 @@ std::vector<LevelProblem> ValidateLevelData(const Level& level, int levelNumber)
       const std::vector<Enemy>& enemies = level.towers[t].slots[s].enemies;
       if (enemies.empty()) add(SlotPath(t, s), "a floor needs at least one occupant");
       for (size_t j = 0; j < enemies.size(); ++j) {
+        if (key || Meet(enemies[j], level.heroAtk, false).end != Meeting::End::EndsMove) continue;
         const std::string where = SlotPath(t, s) + ".enemies[" + std::to_string(j) + "]";
-        if (!key && enemies[j].type == EnemyType::Lock)
-          add(where, "a Lock, but the level has no Key: the floor can never be entered");
-        if (!key && enemies[j].type == EnemyType::Chest)
-          add(where, "a Chest, but the level has no Key: it can never be opened");
+        add(where, enemies[j].type == EnemyType::Lock
+                       ? "a Lock, but the level has no Key: the floor can never be entered"
+                       : "a Chest, but the level has no Key: it can never be opened");
       }
     }
   }
@@ -497,6 +499,7 @@ std::vector<LevelProblem> ValidateTemplate(const Level& level, int levelNumber,
 
 std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber) {
   std::vector<LevelProblem> out = ValidateLevelData(level, levelNumber);
+  const bool dataSound = out.empty();
   Json document;
   std::string name;
   bool standard = false;
@@ -524,6 +527,9 @@ std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber) {
                          "generate"});
   }
   if (standard) CheckStandardFit(level, levelNumber, out);
+  // Only a level whose data is sound is searched; the camera shows the standard layout's
+  // towers a few at a time, a template of its own is taken to show them all.
+  if (dataSound) CheckWinnable(level, levelNumber, standard ? TOWERS_IN_VIEW_AT_START : -1, out);
   std::vector<LevelProblem> layout = ValidateTemplate(level, levelNumber, document, name);
   out.insert(out.end(), layout.begin(), layout.end());
   return out;

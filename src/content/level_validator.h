@@ -39,7 +39,7 @@ std::vector<LevelProblem> ValidateTemplate(const Level& level, int levelNumber,
 
 /// Both checks, with the level's template read from the assets (or the standard layout when
 /// `layoutTemplate` is empty). A generated template that no longer matches the data is a
-/// problem too.
+/// problem too, and so is sound data that no order of drops wins.
 std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber);
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #include "level/movable.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "level/game.h"
 #include "platform/core/engine.h"
@@ -14,9 +15,9 @@ using namespace platform;
 void Movable::Start() { spawnPos = GetElement()->Rect().anchoredPosition; }
 
 Element* Movable::FloorAt(Element* hit) {
-  for (Element* e = hit; e; e = e->Parent())
-    if (e->Name().rfind("Slot2", 0) == 0) return e;
-  return nullptr;
+  const LevelMap map = Game::Map();
+  const std::optional<FloorIndex> floor = map.FloorAt(hit);
+  return floor ? map.Floor(*floor) : nullptr;
 }
 
 void Movable::OnPointerDown(PointerEventData& e) {
@@ -43,25 +44,23 @@ void Movable::OnDrag(PointerEventData& e) {
   Element* floor = FloorAt(e.currentHit.Get());
   if (selected) selected->SetActive(false);
   if (floor) {
-    selected = floor->Find("Selected");
+    selected = floor->Find(level_names::SELECTED);
     if (selected && !selected->ActiveSelf()) selected->SetActive(true);
   }
 }
 
 void Movable::OnEndDrag(PointerEventData& e) {
   if (Game::Draggable && !Game::SequenceRunning()) {
-    Element* floor = FloorAt(e.currentHit.Get());
-    Element* tower = floor ? floor->Parent() : nullptr;
-    const int t = tower ? tower->SiblingIndex() - 1 : -1;
     // Only a floor of one of the level's enemy towers can be entered.
-    const bool enemyTower = Game::CurLevel && t >= 0 &&
-                            t < static_cast<int>(Game::CurLevel->towers.size()) && Game::Instance &&
-                            tower->Parent() == Game::Instance->level.Get();
-    if (enemyTower && (!floor->Find("ItemLock") || Game::hasKey)) {
-      if (Element* spawn = floor->Find("SpawnPoint")) spawnPos = spawn->Rect().anchoredPosition;
+    const LevelMap map = Game::Map();
+    const std::optional<FloorIndex> at = map.FloorAt(e.currentHit.Get());
+    Element* floor = at ? map.Floor(*at) : nullptr;
+    if (floor && (!floor->Find(level_names::ITEM_LOCK) || Game::hasKey)) {
+      if (Element* spawn = floor->Find(level_names::SPAWN_POINT))
+        spawnPos = spawn->Rect().anchoredPosition;
       GetElement()->SetParent(floor, true);
-      Game::CurrentTower = t;
-      Game::CurrentSlot = Game::SlotCount(t) - 1 - floor->SiblingIndex();
+      Game::CurrentTower = at->tower;
+      Game::CurrentSlot = at->slot;
       if (Player::Instance().CurLevelIndex() != 1) Game::Attack();
     }
     GetElement()->Rect().anchoredPosition = spawnPos;

@@ -26,7 +26,7 @@ class Movable : public platform::Component {
   void OnEndDrag(platform::PointerEventData& e) override;
   bool IsRaycastLocationValid(platform::Vec2) const override { return isRaycastLocationValid; }
 
-  /// The floor at or above `hit` (an element whose name begins with "Slot2"), or null.
+  /// The floor of the current level at or above `hit`, or null.
   static platform::Element* FloorAt(platform::Element* hit);
 
   static void Reflect(platform::TypeBuilder<Movable>& t);

@@ -1,35 +1,127 @@
 #include "screens/home.h"
 
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <typeindex>
+#include <vector>
+
 #include <fmt/format.h>
 
 #include "content/screen_id.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
 #include "profile/rank_helper.h"
+#include "profile/util_helper.h"
 #include "screens/audio_helper.h"
+#include "screens/dev_mode.h"
+#include "screens/panel_frame.h"
+#include "screens/skin_select.h"
+#include "screens/world_map.h"
 
 namespace game {
 
 using namespace platform;
 
 namespace {
+
 constexpr int kResetKey = 'd';
+
+template <class T>
+T& RequirePanel(const char* name) {
+  T* panel = UtilHelper::FindObjectOfTypeAll<T>();
+  if (!panel) throw std::runtime_error(fmt::format("the screen has no {} panel", name));
+  return *panel;
+}
+
+/// A panel known by the name its type is registered under: null when no such type is
+/// registered (its module is not part of this game yet). When the type exists, the screen
+/// must hold one.
+Component* RegisteredPanel(const std::string& typeName, const TypeInfo** info = nullptr) {
+  const TypeInfo* type = TypeRegistry::Get().Find(typeName);
+  if (info) *info = type;
+  if (!type) return nullptr;
+  for (Component* c : UtilHelper::FindObjectsOfTypeAll<Component>())
+    if (std::type_index(typeid(*c)) == type->type) return c;
+  throw std::runtime_error(fmt::format("the screen has no {} panel", typeName));
+}
+
+/// Runs the methods `names`, in order, of the registered panel `typeName` (nothing when the
+/// type is not registered).
+void CallPanel(const std::string& typeName, std::initializer_list<const char*> names) {
+  const TypeInfo* type = nullptr;
+  Component* panel = RegisteredPanel(typeName, &type);
+  if (!panel) return;
+  for (const char* name : names) {
+    auto m = type->methods.find(name);
+    if (m == type->methods.end())
+      throw std::runtime_error(fmt::format("{} has no method {}", typeName, name));
+    m->second.call(*panel, {});
+  }
+}
+
 }  // namespace
 
-void Home::Start() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->SwapBgmType(AudioHelper::BgmType::Home);
-  Player& player = Player::Instance();
-  if (Element* e = GetElement()->Find("StartButton/LevelText"))
-    if (auto* label = e->GetComponent<Label>())
-      label->text = fmt::format("关卡 {}", player.CurLevelIndex());
-  RankHelper::UpdateRank();
+void Home::Start() { CreationSequence(); }
+
+void Home::CreationSequence() {
+  // The panels' own creation steps (the world map's choice of map) ran when they woke up,
+  // before this, so the first redraw shows the map they chose.
+  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+      {"home music",
+       [] {
+         if (AudioHelper* audio = AudioHelper::Instance())
+           audio->SwapBgmType(AudioHelper::BgmType::Home);
+       }},
+      {"profile", [] { Player::Instance(); }},
+      {"development level",
+       [] {
+         if (DevMode::Enabled()) Player::Instance().SetCurLevelIndex(DEV_LEVEL);
+       }},
+      {"sign-in panel",
+       [] {
+         CallPanel("DailyReward", {"UpdateText", "UpdateClaimUI"});
+       }},
+      {"skin shop", [] { RequirePanel<SkinSelect>("SkinSelect").Refresh(); }},
+      {"daily quests", [] { CallPanel("DailyQuest", {"Refresh"}); }},
+      {"achievements", [] { CallPanel("Achievement", {"Refresh"}); }},
+      {"library", [] { CallPanel("Library", {"Refresh"}); }},
+      {"world map", [] { RequirePanel<WorldMap>("WorldMap").InitMapPic(); }},
+      {"name popup", [] { CallPanel("SetInfo", {"UpdateNoti"}); }},
+      {"start button",
+       [this] {
+         Element* e = GetElement()->Find("StartButton/LevelText");
+         Label* label = e ? e->GetComponent<Label>() : nullptr;
+         if (!label) throw std::runtime_error("no label at StartButton/LevelText");
+         label->SetText(fmt::format("关卡 {}", Player::Instance().CurLevelIndex()));
+       }},
+      {"rank", [] { RankHelper::UpdateRank(); }},
+      {"leaderboard", [] { CallPanel("Leaderboard", {"UpdatePanel"}); }},
+      {"sign-in on a new day",
+       [] {
+         Component* signIn = RegisteredPanel("DailyReward");
+         if (signIn && UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp()))
+           PanelFrame::Show(signIn->GetElement());
+       }},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    try {
+      steps[i].second();
+    } catch (const std::exception& e) {
+      log::Error(fmt::format("Unhandled error in the home screen's creation, step {} ({}): {}",
+                             i + 1, steps[i].first, e.what()));
+      return;
+    }
+  }
 }
 
 void Home::Update() {
-  if (GetEngine().GetInput().KeyDown(kResetKey)) {
+  // A development aid only: on a desktop every player has a keyboard.
+  if (DevMode::Enabled() && GetEngine().GetInput().KeyDown(kResetKey)) {
     Player::Reset();
     GetEngine().Screens().Load(ScreenId::Boot);
   }

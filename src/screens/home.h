@@ -5,11 +5,21 @@
 
 namespace game {
 
-/// The home screen's own behaviour: the home music and the start button's level number at
-/// creation, the start button, the click sound for plain buttons, and a development key (D)
-/// that wipes the profile and starts again from the boot screen.
+/// The home screen's own behaviour. At creation it switches to the home music, brings every
+/// panel of the screen up to date from the profile in a fixed order, writes the next level
+/// on the start button and opens the sign-in panel on a new day. The start button leaves for
+/// the level screen; PlaySfx is the click of plain buttons; with the development flag the D
+/// key wipes the profile and starts again from the boot screen.
+///
+/// The sign-in, quests, achievements, library, name and leaderboard panels are reached by the
+/// names their types are registered under, so the sequence calls each of them once its type
+/// exists; until then its step is skipped. A panel whose type exists must be on the screen.
+/// A step that fails is logged and ends the sequence there.
 class Home : public platform::Component {
  public:
+  /// Development only: the level every visit to the home screen jumps to.
+  static constexpr int DEV_LEVEL = 29;
+
   void Start() override;
   void Update() override;
   /// Saves the profile, then loads the level screen.
@@ -17,6 +27,9 @@ class Home : public platform::Component {
   void PlaySfx();
 
   static void Reflect(platform::TypeBuilder<Home>& t);
+
+ private:
+  void CreationSequence();
 };
 
 }  // namespace game

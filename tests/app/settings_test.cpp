@@ -13,12 +13,13 @@ TEST(SettingsTest, AMemberOfTheWrongTypeIsAnErrorThatNamesIt) {
     const char* error;  // part of the message
   };
   const Case cases[] = {
-      {R"({"ads": {"appID": 5, "placement": []}})", "ads.appID must be a text, not a number"},
-      {R"({"ads": {"placement": []}})", "ads.placement must be a text, not an array"},
+      {R"({"ads": {"appID": 5, "placement": []}})", "\"ads.appID\" must be a text, not a number"},
+      {R"({"ads": {"placement": []}})", "\"ads.placement\" must be a text, not an array"},
       {R"({"ads": 3})", "\"ads\" must be an object, not a number"},
-      {R"({"platform": {"origin": true}})", "platform.origin must be a text, not true or false"},
+      {R"({"platform": {"origin": true}})",
+       "\"platform.origin\" must be a text, not true or false"},
       {R"({"platform": []})", "\"platform\" must be an object, not an array"},
-      {R"({"font": 12})", "font must be a text, not a number"},
+      {R"({"font": 12})", "\"font\" must be a text, not a number"},
       {R"({"adsdk": {"loadDelayMs": "fast"}})", "adsdk.loadDelayMs: type must be number"},
       {R"({"adsdk": {"loadDelayMs": 99999999999}})", "adsdk.loadDelayMs: value must be in range"},
       {R"({"adsdk": {"fillRate": "full"}})", "adsdk.fillRate: type must be number"},
@@ -43,9 +44,9 @@ TEST(SettingsTest, UnknownMembersAreWarningsAndTheRestIsUsed) {
       "deploy.json", &error);
   ASSERT_TRUE(s) << error;
   EXPECT_EQ(s->warnings, (std::vector<std::string>{
-                             "settings deploy.json: unknown member colour is ignored",
-                             "settings deploy.json: unknown member ads.appId is ignored",
-                             "settings deploy.json: unknown member adsdk.speed is ignored"}));
+                             "settings deploy.json: unknown member \"colour\" is ignored",
+                             "settings deploy.json: unknown member \"ads.appId\" is ignored",
+                             "settings deploy.json: unknown member \"adsdk.speed\" is ignored"}));
   EXPECT_EQ(s->adIds.appKey, "k1");
   EXPECT_EQ(s->adIds.placement, "p1");
   EXPECT_EQ(s->adIds.appID, game::AdIds().appID) << "the member not given keeps its default";

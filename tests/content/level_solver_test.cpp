@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/level_rules.h"
+#include "content/meeting_table.h"
 
 namespace game {
 namespace {
@@ -89,6 +90,39 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"NothingToFight", MakeLevel(1, {{{{T::Gold, 100}}, {{T::Princess, 0}}}}), true, 2, 2,
              1}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// The solver's model plays each meeting of the table as the rule decides it: the move's
+// outcome, the attack (lost or not) and the key.
+class SolverMeetings : public ::testing::TestWithParam<meeting_table::MeetingCase> {};
+
+TEST_P(SolverMeetings, AgreeWithTheTable) {
+  const meeting_table::MeetingCase& c = GetParam();
+  const Level level = meeting_table::LevelOf(c);
+  const LevelModel model(level);
+  LevelState state = model.Start();
+  if (c.hasKey) {
+    ASSERT_EQ(model.Drop(state, 0, 0), DropOutcome::Cleared);
+  }
+  const DropOutcome outcome = model.Drop(state, 0, meeting_table::MeetingSlot(c));
+  switch (c.end) {
+    case Meeting::End::Next:
+      EXPECT_EQ(outcome, DropOutcome::Cleared);
+      EXPECT_TRUE(model.IsWon(state));
+      break;
+    case Meeting::End::Lost:
+      EXPECT_EQ(outcome, DropOutcome::Lost);
+      break;
+    case Meeting::End::EndsMove:
+      EXPECT_EQ(outcome, DropOutcome::Stopped);
+      EXPECT_FALSE(model.IsCleared(state, 0, meeting_table::MeetingSlot(c)));
+      break;
+  }
+  EXPECT_EQ(state.heroAtk, c.after);
+  EXPECT_EQ(state.hasKey, c.hasKey || c.takesKey);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SolverMeetings, ::testing::ValuesIn(meeting_table::Cases()),
+                         [](const auto& info) { return meeting_table::TestName(info.param); });
 
 TEST(LevelModel, ChestWithoutKeyKeepsWhatCameBeforeItAndTheFloorStaysOpen) {
   // The sword (last) is taken before the chest stops the move; each new drop takes it again.

@@ -7,6 +7,8 @@
 
 #include "app/game_types.h"
 #include "content/level_layout.h"
+#include "content/level_rules.h"
+#include "content/meeting_table.h"
 
 namespace game {
 namespace {
@@ -196,6 +198,52 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<BrokenTemplate>& info) {
       return std::string(info.param.name);
     });
+
+// The validator reads each meeting of the table as the rule decides it: a level whose one
+// meeting is lost cannot be won, a chest without a key can never be opened, and the others
+// are sound levels.
+class ValidatorMeetings : public ::testing::TestWithParam<meeting_table::MeetingCase> {
+ protected:
+  void SetUp() override { RegisterTypes(); }
+};
+
+TEST_P(ValidatorMeetings, AgreeWithTheTable) {
+  const meeting_table::MeetingCase& c = GetParam();
+  const std::vector<LevelProblem> problems = ValidateLevel(meeting_table::LevelOf(c), 2);
+  std::string all;
+  for (const LevelProblem& p : problems) all += "\n  " + ToString(p);
+  switch (c.end) {
+    case Meeting::End::Next:
+      EXPECT_TRUE(problems.empty()) << all;
+      break;
+    case Meeting::End::Lost:
+      ASSERT_EQ(problems.size(), 1u) << all;
+      EXPECT_EQ(problems[0].what, "no order of drops wins the level");
+      break;
+    case Meeting::End::EndsMove:
+      ASSERT_EQ(problems.size(), 1u) << all;
+      EXPECT_EQ(problems[0].where, "towers[0].slots[0].enemies[0]");
+      EXPECT_NE(problems[0].what.find("no Key"), std::string::npos) << all;
+      break;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ValidatorMeetings, ::testing::ValuesIn(meeting_table::Cases()),
+                         [](const auto& info) { return meeting_table::TestName(info.param); });
+
+TEST(LevelValidation, ALevelNoOrderWinsIsReported) {
+  RegisterTypes();
+  // Both monsters are stronger than the hero, whichever he meets first.
+  Level level;
+  level.heroAtk = 5;
+  level.towers.push_back(Tower{{Slot{{{T::Monster1, 7}}}, Slot{{{T::Monster2, 6}}}}});
+  const auto problems = ValidateLevel(level, 4);
+  ASSERT_EQ(problems.size(), 1u);
+  EXPECT_EQ(ToString(problems[0]), "level 4: towers: no order of drops wins the level");
+  // With 7 he beats the 6 first and then the 7 (13 > 7): one order wins, and that is enough.
+  level.heroAtk = 7;
+  EXPECT_TRUE(ValidateLevel(level, 4).empty());
+}
 
 TEST(LevelDataValidation, ReportsLevelsThatCannotBePlayed) {
   struct DataCase {

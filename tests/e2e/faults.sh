@@ -335,7 +335,7 @@ command() {
   mkdir -p "$settings"
   echo '{"ads": {"appID": 5, "placement": []}}' >"$settings/wrong.json"
   echo '{"ads": {"appId": "typo"}, "colour": 1}' >"$settings/unknown.json"
-  command_case "settings: a wrong-typed ad identifier" 1 'ads.appID must be a text, not a number' \
+  command_case "settings: a wrong-typed ad identifier" 1 '"ads.appID" must be a text, not a number' \
     --headless --frames 1 --settings "$settings/wrong.json" --data-dir "$work/cmd"
   command_case "settings: unknown members" 0 'Warning: settings' \
     --headless --frames 1 --settings "$settings/unknown.json" --data-dir "$work/cmd"

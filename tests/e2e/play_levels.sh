@@ -59,10 +59,17 @@ play() {  # level moves...
   unset last_x last_y
 }
 
-sleep 2.5  # the boot screen's loader brings up the home screen
+# The boot screen logs in to the embedded platform (real names off for this drive) and its bar
+# brings up the home screen.
+for _ in $(seq 300); do
+  grep -q 'Loaded: the home screen' "$work/game.log" && break
+  kill -0 "$game" 2>/dev/null || fail "the game exited"
+  sleep 0.1
+done
+grep -q 'Loaded: the home screen' "$work/game.log" || fail "the boot screen did not bring up home"
 [[ $(profile curLevelIndex) == 1 ]] || fail "no new profile at the home screen"
 shot_as "home"
-click 540 1540  # the start button
+click 540 1770  # the start button
 sleep 1.5
 
 # Level 1: the tutorial.

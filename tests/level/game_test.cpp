@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/meeting_table.h"
 #include "level/guide.h"
 #include "level/hero_renderer.h"
 #include "level/level_fixture.h"
@@ -82,53 +83,48 @@ TEST_F(GameTest, AnUnknownGoalLeavesTheGoalTextEmpty) {
   EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 2: ");
 }
 
-struct Fight {
-  const char* name;
-  int hero;
-  Enemy enemy;
-  bool wins;
-  int after;  // the hero's attack when the floor is done (wins only)
-};
-
-class FightTest : public GameTest, public ::testing::WithParamInterface<Fight> {};
+// The level screen plays each meeting of the table as the occupant rule decides it: the
+// outcome, the attack the hero ends with (lost or not), the key and the kill quest.
+class FightTest : public GameTest,
+                  public ::testing::WithParamInterface<meeting_table::MeetingCase> {};
 
 TEST_P(FightTest, OneFloorOneOccupant) {
-  const Fight& f = GetParam();
-  Play(MakeLevel(f.hero, {{{f.enemy}}}));
-  Drop(0, 0);
-  h.AdvanceMs(4000);
-  if (f.wins) {
-    EXPECT_TRUE(Won()) << f.name;
-    EXPECT_EQ(Game::heroAtk, f.after) << f.name;
-    EXPECT_TRUE(Cleared(0, 0));
-  } else {
-    EXPECT_TRUE(Lost()) << f.name;
-    EXPECT_FALSE(Cleared(0, 0));
+  const meeting_table::MeetingCase& c = GetParam();
+  Play(meeting_table::LevelOf(c));
+  if (c.hasKey) {
+    Drop(0, 0);
+    h.AdvanceMs(3000);
+    ASSERT_TRUE(Game::hasKey);
   }
+  const int slot = meeting_table::MeetingSlot(c);
+  Drop(0, slot);
+  h.AdvanceMs(4000);
+  switch (c.end) {
+    case meeting_table::End::Next:
+      EXPECT_TRUE(Won());
+      EXPECT_TRUE(Cleared(0, slot));
+      break;
+    case meeting_table::End::Lost:
+      EXPECT_TRUE(Lost());
+      EXPECT_FALSE(Cleared(0, slot));
+      break;
+    case meeting_table::End::EndsMove:
+      EXPECT_FALSE(Won() || Lost());
+      EXPECT_FALSE(Cleared(0, slot));
+      EXPECT_TRUE(Game::Draggable);
+      break;
+  }
+  EXPECT_EQ(Game::heroAtk, c.after);
+  EXPECT_EQ(Game::hasKey, c.hasKey || c.takesKey);
+  int killed = 0;
+  if (const auto quest = game::QuestHelper::KillQuestId(c.occupant.type))
+    for (const auto& p : Player::Instance().questProgress)
+      if (p.questId == *quest) killed += p.progress;
+  EXPECT_EQ(killed, c.beaten ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rules, FightTest,
-    ::testing::Values(Fight{"greater wins and absorbs", 11, {EnemyType::Monster1, 10}, true, 21},
-                      Fight{"equal loses", 10, {EnemyType::Monster1, 10}, false, 0},
-                      Fight{"kappa to zero loses", 5, {EnemyType::Kappa, -5}, false, 0},
-                      Fight{"kappa above zero wins", 6, {EnemyType::Kappa, -5}, true, 1},
-                      Fight{
-                          "training post to zero loses", 10, {EnemyType::Muzhuang, -10}, false, 0},
-                      Fight{"trap leaves the rest", 10, {EnemyType::Trap, -3}, true, 7},
-                      Fight{"trap to zero loses", 3, {EnemyType::Trap, -3}, false, 0},
-                      Fight{"food truncates", 15, {EnemyType::Food, 15}, true, 22},
-                      Fight{"food doubles", 7, {EnemyType::Food, 20}, true, 14},
-                      Fight{"food halves", 10, {EnemyType::Food, 5}, true, 5},
-                      Fight{"an item adds", 3, {EnemyType::Sword, 4}, true, 7},
-                      Fight{"gold is only shown", 3, {EnemyType::Gold, 50}, true, 3},
-                      Fight{"the princess is reached", 3, {EnemyType::Princess, 1}, true, 3}),
-    [](const auto& info) {
-      std::string n = info.param.name;
-      for (char& c : n)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-      return n;
-    });
+INSTANTIATE_TEST_SUITE_P(Rules, FightTest, ::testing::ValuesIn(meeting_table::Cases()),
+                         [](const auto& info) { return meeting_table::TestName(info.param); });
 
 TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
   // [Monster1 12, Sword 5] with 8: the sword comes first (13), then the monster (25).
@@ -225,6 +221,29 @@ TEST_F(GameTest, AChestWithoutAKeyEndsTheMoveUncleared) {
   Drop(0, 1);
   h.AdvanceMs(3000);
   Drop(0, 0);
+  h.AdvanceMs(3000);
+  EXPECT_TRUE(Won());
+}
+
+TEST_F(GameTest, AScreenLeftInTheMiddleOfAMoveLeavesNothingBehind) {
+  Play(MakeLevel(5, {{{{EnemyType::Sword, 3}}, {{EnemyType::Monster1, 6}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(300);  // walking to the sword, waiting
+  ASSERT_TRUE(Game::SequenceRunning());
+  ASSERT_FALSE(Game::Draggable);
+  h.LoadScreen(2);  // the same level again, as a retry does
+  h.AdvanceMs(600);
+  EXPECT_FALSE(Game::SequenceRunning());
+  EXPECT_TRUE(Game::Draggable);
+  EXPECT_EQ(Game::heroAtk, 5) << "a new level starts from its own attack";
+  EXPECT_FALSE(Cleared(0, 0));
+  EXPECT_FALSE(Game::preSlot);
+  h.AdvanceMs(3000);
+  EXPECT_EQ(Game::heroAtk, 5) << "the old move never resumes";
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  EXPECT_EQ(Game::heroAtk, 8);
+  Drop(0, 1);
   h.AdvanceMs(3000);
   EXPECT_TRUE(Won());
 }

@@ -83,11 +83,7 @@ class LevelFixture : public ::testing::Test {
     auto* m = game::UtilHelper::FindObjectOfTypeAll<game::Movable>();
     return m ? m->GetElement() : nullptr;
   }
-  platform::Element* Floor(int t, int s) {
-    platform::Element* tower = game::Game::Instance->level->Child(static_cast<size_t>(t + 1));
-    const int n = game::Game::SlotCount(t);
-    return tower ? tower->Child(static_cast<size_t>(n - 1 - s)) : nullptr;
-  }
+  platform::Element* Floor(int t, int s) { return game::Game::Map().Floor(t, s); }
   /// Drags the hero onto floor (t, s) through the real input path.
   void Drop(int t, int s) {
     platform::Element* hero = Hero();
@@ -95,10 +91,7 @@ class LevelFixture : public ::testing::Test {
     ASSERT_TRUE(hero && floor);
     h.Drag(h.ScreenCenter(*hero), h.ScreenCenter(*floor), 6);
   }
-  bool Cleared(int t, int s) {
-    auto it = game::Game::finishedAllSlots.find(t);
-    return it != game::Game::finishedAllSlots.end() && it->second.count(s);
-  }
+  bool Cleared(int t, int s) { return game::Game::IsCleared(t, s); }
   bool Won() { return h.Visible("UI/EndPanel") && h.Visible("UI/EndPanel/Panel/Win"); }
   bool Lost() { return h.Visible("UI/EndPanel") && h.Visible("UI/EndPanel/Panel/Lose"); }
 

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
+#include "content/level_rules.h"
 #include "content/level_solver.h"
 #include "platform/core/resources.h"
 
@@ -19,12 +23,9 @@ const Config& Shipped() {
   return config;
 }
 
-class ShippedLevel : public ::testing::TestWithParam<int> {};
-
-// The real level screen, driven through its input path, must win every shipped level with the
+// The real level screen, driven through its input path, must win a shipped level with the
 // drops the solver found, ending each move at the attack the solver predicts.
-TEST_P(ShippedLevel, PlaysTheSolversWinningDrops) {
-  const int number = GetParam();
+void PlaysTheSolversWinningDrops(int number, int64_t frameMs) {
   const Config& config = Shipped();
   ASSERT_LE(number, static_cast<int>(config.levels.size()));
   const auto solved = game::Solve(config.levels[static_cast<size_t>(number - 1)]);
@@ -32,7 +33,7 @@ TEST_P(ShippedLevel, PlaysTheSolversWinningDrops) {
   std::vector<std::pair<int, int>> drops;
   for (const auto& step : solved.winningDrops) drops.emplace_back(step.tower, step.slot);
 
-  const app::SimulationResult played = app::Simulate(config, number, drops);
+  const app::SimulationResult played = app::Simulate(config, number, drops, frameMs);
   ASSERT_EQ(played.moves.size(), solved.winningDrops.size()) << "level " << number;
   for (size_t i = 0; i < played.moves.size(); ++i) {
     const auto& move = played.moves[i];
@@ -44,13 +45,77 @@ TEST_P(ShippedLevel, PlaysTheSolversWinningDrops) {
   EXPECT_EQ(played.curLevelIndex, number + 1);
 }
 
-int ShippedLevelCount() {
-  auto doc = platform::Resources::LoadJson("Config");
-  return doc && doc->contains("levels") ? static_cast<int>((*doc)["levels"].size()) : 0;
+// The shipped levels as the asset stores them, read once: the test list is made from them.
+const platform::Json& ShippedLevels() {
+  static const platform::Json levels = [] {
+    auto doc = platform::Resources::LoadJson("Config");
+    return doc && doc->contains("levels") ? (*doc)["levels"] : platform::Json::array();
+  }();
+  return levels;
 }
 
+int ShippedLevelCount() { return static_cast<int>(ShippedLevels().size()); }
+
+// Level 1 (the tutorial's) and, picked greedily, levels that between them hold an occupant of
+// every group the shipped levels use: each group's part of the sequence then runs at the
+// game's own frame at least once.
+std::vector<int> SampleCoveringEveryGroup() {
+  const platform::Json& levels = ShippedLevels();
+  std::vector<std::set<game::OccupantGroup>> groups;
+  std::set<game::OccupantGroup> left;
+  for (const platform::Json& level : levels) {
+    groups.emplace_back();
+    for (const platform::Json& tower : level.value("towers", platform::Json::array()))
+      for (const platform::Json& slot : tower.value("slots", platform::Json::array()))
+        for (const platform::Json& enemy : slot.value("enemies", platform::Json::array())) {
+          const int type = enemy.value("type", -1);
+          if (type < 0 || type >= game::ENEMY_TYPE_COUNT) continue;
+          groups.back().insert(game::GroupOf(static_cast<game::EnemyType>(type)));
+        }
+    left.insert(groups.back().begin(), groups.back().end());
+  }
+  std::vector<int> sample;
+  if (groups.empty()) return sample;
+  sample.push_back(1);
+  for (game::OccupantGroup g : groups[0]) left.erase(g);
+  while (!left.empty()) {
+    size_t best = 0, bestCount = 0;
+    for (size_t i = 0; i < groups.size(); ++i) {
+      size_t count = 0;
+      for (game::OccupantGroup g : groups[i]) count += left.count(g);
+      if (count > bestCount) best = i, bestCount = count;
+    }
+    sample.push_back(static_cast<int>(best) + 1);
+    for (game::OccupantGroup g : groups[best]) left.erase(g);
+  }
+  std::sort(sample.begin(), sample.end());
+  return sample;
+}
+
+std::string LevelName(const ::testing::TestParamInfo<int>& info) {
+  return "level" + std::to_string(info.param);
+}
+
+// Every shipped level at frames of 100 ms: still shorter than the sequence's shortest wait
+// (250 ms), so each wait and walk ends on the same step of the sequence as at the game's 10 ms
+// frames, in a tenth of the frames. A rule of the screen that parts from the solver's still
+// shows as a wrong attack or outcome.
+class ShippedLevel : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevel, PlaysTheSolversWinningDrops) { PlaysTheSolversWinningDrops(GetParam(), 100); }
+
 INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::Range(1, ShippedLevelCount() + 1),
-                         [](const auto& info) { return "level" + std::to_string(info.param); });
+                         LevelName);
+
+// A sample at the game's own frame, for what only fine frames would show.
+class ShippedLevelAtTheGamesFrame : public ::testing::TestWithParam<int> {};
+
+TEST_P(ShippedLevelAtTheGamesFrame, PlaysTheSolversWinningDrops) {
+  PlaysTheSolversWinningDrops(GetParam(), app::LevelSession::DEFAULT_FRAME_MS);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevelAtTheGamesFrame,
+                         ::testing::ValuesIn(SampleCoveringEveryGroup()), LevelName);
 
 TEST(Simulate, ARefusedDropAndALostLevel) {
   Config config = Shipped();

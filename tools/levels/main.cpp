@@ -13,10 +13,10 @@ int main(int argc, char** argv) {
   app.require_subcommand(1);
   std::string configFile = lt::DefaultConfigFile().string();
 
-  CLI::App* validate =
-      app.add_subcommand("validate",
-                         "Check every level's data and template, and that every picture and sound "
-                         "named exists and decodes; one line per problem");
+  CLI::App* validate = app.add_subcommand(
+      "validate",
+      "Check every level's data and template and that some order of drops wins it, and that "
+      "every picture and sound named exists and decodes; one line per problem");
   validate->add_option("--config", configFile, "Configuration file")->capture_default_str();
 
   CLI::App* solve = app.add_subcommand(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/audio/audio_backend.h"
 #include "platform/core/math.h"
 #include "platform/render/render_backend.h"
@@ -23,6 +25,8 @@ class Backend {
   virtual void Vibrate() = 0;
   /// Text entry on (IME shown) or off, for text inputs.
   virtual void SetTextInput(bool /*on*/) {}
+  /// Opens `url` in the device's browser; false when that cannot be done here.
+  virtual bool OpenUrl(const std::string& /*url*/) { return false; }
 };
 
 }  // namespace platform

@@ -79,6 +79,8 @@ uint64_t CurlHttpClient::Get(HttpRequest request, Callback callback) {
   // Signals cannot be used to time out name resolution in a process with other threads.
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   if (request.timeoutMs > 0) curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+  if (request.connectTimeoutMs > 0)
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, options_.verifyPeer ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, options_.verifyPeer ? 2L : 0L);
   if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());

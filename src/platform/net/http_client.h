@@ -16,6 +16,9 @@ struct HttpRequest {
   long timeoutMs = 10000;
   /// Extra request headers as (name, value).
   std::vector<std::pair<std::string, std::string>> headers{};
+  /// Connecting (name resolution and TLS handshake included) must finish within this; 0 leaves
+  /// it to the total timeout.
+  long connectTimeoutMs = 0;
 };
 
 /// The outcome of a request. Either networkError is set (no usable HTTP answer: DNS, refused

@@ -58,9 +58,16 @@ std::string ExceptionProblem(const std::exception& e);
 std::string TypeProblem(const char* expected, const char* actual);
 std::string ValueProblem(const char* expected, const std::string& actual);
 
+template <typename T>
+struct IsVector : std::false_type {};
+template <typename T, typename A>
+struct IsVector<std::vector<T, A>> : std::true_type {};
+
 /// Reads `j` into `out`; on a problem reports it and returns false, leaving `out` unusable.
 /// Numbers and booleans are read strictly: nlohmann would turn true into 1 or 3.7 into 3, or
-/// wrap 1e10 into an int, which for a saved profile means silently wrong data.
+/// wrap 1e10 into an int, which for a saved profile means silently wrong data. The items of a
+/// list are read the same way (nlohmann's own conversion of a list of numbers would cast 6e30
+/// to an int, which is undefined behaviour).
 template <typename BasicJsonType, typename T>
 bool ReadValue(const BasicJsonType& j, T& out) {
   if constexpr (std::is_same_v<T, bool>) {
@@ -97,6 +104,19 @@ bool ReadValue(const BasicJsonType& j, T& out) {
       return false;
     }
     out = j.template get<T>();
+  } else if constexpr (IsVector<T>::value) {
+    if (!j.is_array()) {
+      JsonReportProblem(TypeProblem("array", j.type_name()));
+      return false;
+    }
+    T items;
+    items.reserve(j.size());
+    for (const auto& item : j) {
+      typename T::value_type value{};
+      if (!ReadValue(item, value)) return false;
+      items.push_back(std::move(value));
+    }
+    out = std::move(items);
   } else {
     try {
       j.get_to(out);

@@ -81,6 +81,15 @@ TEST(JsonFieldsTest, WrongMemberKeepsItsDefaultAndIsReported) {
        [](Profile& p) {
          p.stars = {0, 0};
        }},
+      // Found by the fuzzer: nlohmann casts the items of a list itself, 6e30 to an int too.
+      {R"({"stars": [1, 6e30]})", "stars: value must be an integer, but is 6e+30",
+       [](Profile& p) {
+         p.stars = {0, 0};
+       }},
+      {R"({"stars": [1, 3000000000]})", "stars: value must be in range, but is 3000000000",
+       [](Profile& p) {
+         p.stars = {0, 0};
+       }},
       {R"({"stars": {"a": 1}})", "stars: type must be array, but is object",
        [](Profile& p) {
          p.stars = {0, 0};

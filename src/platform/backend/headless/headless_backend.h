@@ -69,6 +69,10 @@ class HeadlessBackend : public Backend {
   AudioBackend& Audio() override { return audio; }
   void Vibrate() override { ++vibrations; }
   void SetTextInput(bool on) override { textInput = on; }
+  bool OpenUrl(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
 
   /// Queues input for the next frame.
   void QueuePointer(PointerInput e) { pointer_.push_back(e); }
@@ -79,6 +83,7 @@ class HeadlessBackend : public Backend {
   RecordingAudio audio;
   int vibrations = 0;
   bool textInput = false;
+  std::vector<std::string> openedUrls;  ///< what a browser would have been asked to open
 
  private:
   Vec2 screen_;

@@ -232,6 +232,13 @@ void SdlBackend::Vibrate() {
   renderer_->Shake();
 }
 
+bool SdlBackend::OpenUrl(const std::string& url) {
+  // The desktop's own handler (xdg-open, the default browser) opens it.
+  if (SDL_OpenURL(url.c_str()) == 0) return true;
+  log::Error(std::string("Cannot open a link in the browser: ") + SDL_GetError());
+  return false;
+}
+
 void SdlBackend::SetTextInput(bool on) {
   if (!window_) return;
   if (on)

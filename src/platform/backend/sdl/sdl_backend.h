@@ -56,6 +56,7 @@ class SdlBackend final : public Backend {
   AudioBackend& Audio() override;
   void Vibrate() override;
   void SetTextInput(bool on) override;
+  bool OpenUrl(const std::string& url) override;
 
   bool Offscreen() const { return surface_ != nullptr; }
   /// Whether drawing goes through SDL's software renderer (always so offscreen).

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Draws the README's pictures of the home screen offscreen (no display needed): the home
+# screen, the open build window and the skin shop, each from a profile set up for it.
+#   scripts/shoot_home.sh [floorbound binary] [output folder]
+# Defaults: build/release/floorbound (or build/dev) and docs/.
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${1:-}
+if [[ -z $bin ]]; then
+  for b in "$root/build/release/floorbound" "$root/build/dev/floorbound"; do
+    [[ -x $b ]] && bin=$b && break
+  done
+fi
+[[ -x $bin ]] || { echo "no floorbound binary; build first or pass its path" >&2; exit 1; }
+out=${2:-$root/docs}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ASAN_OPTIONS=detect_leaks=0 SDL_AUDIODRIVER=dummy
+export FLOORBOUND_FONT=${FLOORBOUND_FONT:-/usr/share/fonts/truetype/wqy/wqy-microhei.ttc}
+
+# shoot NAME PYTHON [SCRIPT-LINE...]: a fresh profile changed by PYTHON (over `p`), the home
+# screen with the input script's taps, a 1080x1920 picture scaled to half.
+shoot() {
+  local name=$1 change=$2 data="$work/$1"
+  shift 2
+  mkdir -p "$data"
+  "$bin" --data-dir "$data" --headless --screen 1 --frames 2 >/dev/null 2>&1
+  python3 - "$data/prefs.sqlite3" "$change" <<'PY'
+import json, sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+p = json.loads(db.execute("select value from kv where key = 'player_data'").fetchone()[0])
+exec(sys.argv[2])
+db.execute("update kv set value = ? where key = 'player_data'", (json.dumps(p, separators=(",", ":")),))
+db.commit()
+PY
+  printf '%s\n' "$@" >"$data/script.txt"
+  "$bin" --data-dir "$data" --screen 1 --frames 90 --script "$data/script.txt" \
+    --screenshot "$work/$name.png" >/dev/null 2>&1
+  python3 - "$work/$name.png" "$out/$name.png" <<'PY' 2>/dev/null || cp "$work/$name.png" "$out/$name.png"
+import subprocess, sys
+subprocess.run(["convert", sys.argv[1], "-resize", "50%", sys.argv[2]], check=True)
+PY
+  echo "wrote $out/$name.png"
+}
+
+town="p['coin'] = 2600; p['curLevelIndex'] = 12
+for i, level in enumerate([3, 1, 2, 4, 0, 1, 5]): p['world']['castles'][0]['buildings'][i]['index'] = level"
+shoot home "$town"
+shoot build_window "$town" "100 press 930 1540" "150 release 930 1540"
+shoot skin_shop "p['coin'] = 3000; p['ownedSkinId'] = [1, 2, 4]; p['curSkinId'] = 2" \
+  "100 press 105 330" "150 release 105 330"

@@ -1,0 +1,51 @@
+#include "app/platform_link.h"
+
+#include "platform/log/log.h"
+#include "platform_server/platform_server.h"
+#include "platform_server/player_db.h"
+#include "platform_server/self_signed_cert.h"
+
+namespace app {
+
+PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path& dataDir) {
+  if (!settings.platformOrigin.empty()) {
+    origin_ = settings.platformOrigin;
+    caFile_ = settings.caFile;
+    return;
+  }
+  namespace ps = platform_server;
+  std::string error;
+  ps::CertificateFiles certificate;
+  if (!ps::EnsureLoopbackCertificate(dataDir, certificate, &error)) {
+    platform::log::Error("Cannot start the embedded platform: " + error);
+    return;
+  }
+  db_ = ps::PlayerDb::Open(dataDir / "platform.sqlite3", &error);
+  if (!db_) {
+    platform::log::Error("Cannot start the embedded platform: " + error);
+    return;
+  }
+  ps::ServerOptions server;
+  server.host = "127.0.0.1";
+  server.port = 0;
+  server.certFile = certificate.cert;
+  server.keyFile = certificate.key;
+  server.threads = 2;  // one player
+  ps::ServiceOptions service;
+  service.secret = settings.appSecret;
+  service.requireRealName = settings.requireRealName;
+  server_ = ps::PlatformServer::Start(server, service, *db_, &error);
+  if (!server_) {
+    platform::log::Error("Cannot start the embedded platform: " + error);
+    db_.reset();
+    return;
+  }
+  origin_ = server_->Origin();
+  caFile_ = certificate.cert.string();
+}
+
+PlatformLink::~PlatformLink() {
+  if (server_) server_->Stop();
+}
+
+}  // namespace app

@@ -1,0 +1,416 @@
+#include "boot/load_scene.h"
+
+#include <limits>
+#include <optional>
+#include <utility>
+
+#include "content/screen_id.h"
+#include "platform/core/element.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
+#include "platform/net/http_get.h"
+#include "platform/net/url_escape.h"
+#include "platform/store/key_value_store.h"
+#include "platform/util/json.h"
+#include "platform/util/md5.h"
+#include "profile/util_helper.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+PlatformSettings& Settings() {
+  static PlatformSettings settings;
+  return settings;
+}
+
+LoadScene::ScreenLoader& Loader() {
+  static LoadScene::ScreenLoader loader;
+  return loader;
+}
+
+// The engine's own asynchronous load.
+class EngineScreenLoad final : public ScreenLoadOperation {
+ public:
+  explicit EngineScreenLoad(std::shared_ptr<AsyncScreenLoad> op) : op_(std::move(op)) {}
+  float Progress() const override { return op_->Progress(); }
+  void SetAllowActivation(bool allow) override { op_->SetAllowActivation(allow); }
+
+ private:
+  std::shared_ptr<AsyncScreenLoad> op_;
+};
+
+// A value of an answer read as text: a string's content, a number's decimal text. Anything
+// else (an object, an array, true, null) and a missing key give nullopt.
+std::optional<std::string> TextOf(const Json& object, const char* key) {
+  const auto it = object.find(key);
+  if (it == object.end()) return std::nullopt;
+  if (it->is_string()) return it->get<std::string>();
+  if (it->is_number_unsigned()) return std::to_string(it->get<uint64_t>());
+  if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
+  if (it->is_number_float()) return it->dump();  // "1.0", "1e3": not decimal integers
+  return std::nullopt;
+}
+
+// A text as a decimal integer: an optional sign and digits, within 32 bits; nothing else.
+std::optional<int32_t> DecimalOf(const std::string& text) {
+  size_t i = 0;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i == text.size()) return std::nullopt;
+  int64_t value = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    value = value * 10 + (text[i] - '0');
+    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
+  }
+  value = negative ? -value : value;
+  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  return static_cast<int32_t>(value);
+}
+
+// Why an answer could not be used, for the log.
+struct Problem {
+  std::string what;
+};
+
+// The answer as a JSON object, or the problem.
+std::optional<Json> ParseAnswer(const std::string& body, Problem& problem) {
+  std::string error;
+  auto doc = ParseJson(body, &error);
+  if (!doc) {
+    problem.what = "the answer is not JSON (" + error + ")";
+    return std::nullopt;
+  }
+  if (!doc->is_object()) {
+    problem.what = "the answer is not a JSON object";
+    return std::nullopt;
+  }
+  return doc;
+}
+
+std::optional<std::string> Need(const Json& object, const char* key, const char* where,
+                                Problem& problem) {
+  auto text = TextOf(object, key);
+  if (!text) problem.what = std::string("the answer has no text \"") + key + "\" " + where;
+  return text;
+}
+
+std::optional<int32_t> NeedInteger(const std::string& text, const char* key, Problem& problem) {
+  auto value = DecimalOf(text);
+  if (!value) problem.what = std::string("\"") + key + "\" is not a decimal integer";
+  return value;
+}
+
+const Json* NeedObject(const Json& object, const char* key, Problem& problem) {
+  const auto it = object.find(key);
+  if (it == object.end() || !it->is_object()) {
+    problem.what = std::string("the answer has no object \"") + key + "\"";
+    return nullptr;
+  }
+  return &*it;
+}
+
+std::string TrimSlash(std::string origin) {
+  while (!origin.empty() && origin.back() == '/') origin.pop_back();
+  return origin;
+}
+
+}  // namespace
+
+void LoadScene::SetPlatform(PlatformSettings settings) { Settings() = std::move(settings); }
+const PlatformSettings& LoadScene::Platform() { return Settings(); }
+void LoadScene::SetScreenLoader(ScreenLoader loader) { Loader() = std::move(loader); }
+
+std::string LoadScene::GetMD5(std::string_view text) { return Md5Hex(text); }
+
+void LoadScene::Start() {
+  if (txt) designedText_ = txt->text;
+  if (retry) retry->GetElement()->SetActive(false);
+  StartTask(Login());
+}
+
+HttpRequest LoadScene::Request(const std::string& url) const {
+  HttpRequest request;
+  request.url = url;
+  request.connectTimeoutMs = Platform().connectTimeoutMs;
+  request.timeoutMs = Platform().timeoutMs;
+  return request;
+}
+
+Task LoadScene::Login() {
+  // 1. The values of this login, kept for the verification request.
+  const PlatformSettings& settings = Platform();
+  apiUrl = TrimSlash(settings.origin);
+  packageId = PACKAGE_ID;
+  time = UtilHelper::NowTimeStamp();
+  sign = GetMD5(packageId + std::to_string(time) + settings.appSecret);
+  redacted_ = {settings.appSecret};
+
+  // 2. The request; "user_id" only once the platform gave us one.
+  KeyValueStore& store = GetEngine().Store();
+  std::vector<std::pair<std::string, std::string>> query = {
+      {"package_id", packageId}, {"time", std::to_string(time)}, {"sign", sign}};
+  if (store.Has(UID_KEY)) query.emplace_back("user_id", store.Get(UID_KEY).value_or(""));
+  const HttpRequest request = Request(apiUrl + LOGIN_PATH + "?" + QueryString(query));
+
+  HttpClient* http = GetEngine().Http();
+  if (!http) {
+    log::Error("Login: the engine has no HTTP client");
+    LoginFailed();
+    co_return;
+  }
+  // 3., 4.
+  const HttpResponse response = co_await HttpGet(*http, request);
+  if (response.networkError) {
+    log::Info("Error: " + Redact(response.error));
+    LoginFailed();
+    co_return;
+  }
+  log::Info("Received: " + Redact(response.body));
+
+  // 5., 6.
+  Problem problem;
+  auto fail = [&] {
+    log::Error("Login: " + problem.what);
+    LoginFailed();
+  };
+  const auto doc = ParseAnswer(response.body, problem);
+  if (!doc) co_return fail();
+  const auto errnoText = Need(*doc, "errno", "at the top", problem);
+  if (!errnoText) co_return fail();
+  const auto errnoValue = NeedInteger(*errnoText, "errno", problem);
+  if (!errnoValue) co_return fail();
+  if (*errnoValue != 1) {
+    const auto msg = Need(*doc, "msg", "at the top", problem);
+    if (!msg) co_return fail();
+    if (txt) txt->text = *msg;
+    co_return;
+  }
+  const Json* data = NeedObject(*doc, "data", problem);
+  if (!data) co_return fail();
+  const auto needRealName = Need(*data, "need_real_name", "in \"data\"", problem);
+  if (!needRealName) co_return fail();
+  const auto userId = Need(*data, "user_id", "in \"data\"", problem);
+  if (!userId) co_return fail();
+  const auto privacyLink = Need(*data, "privacy_url", "in \"data\"", problem);
+  if (!privacyLink) co_return fail();
+  const auto protocolLink = Need(*data, "protocol_url", "in \"data\"", problem);
+  if (!protocolLink) co_return fail();
+  uid = *userId;
+  privacyUrl = *privacyLink;
+  protocolUrl = *protocolLink;
+  // Stored before the branch: the id is kept even if the player never finishes the form.
+  store.Set(UID_KEY, uid);
+  const auto need = NeedInteger(*needRealName, "need_real_name", problem);
+  if (!need) co_return fail();
+  if (*need == 1) {
+    if (Element* panel = verifyPanel.Get()) panel->SetActive(true);
+    // A login after a retry binds the buttons anew: one click still runs one handler.
+    Ref<LoadScene> self(this);
+    if (privacy) {
+      privacy->RemoveAllListeners();
+      privacy->AddListener([self] {
+        if (self) self->OpenURL(self->privacyUrl);
+      });
+    }
+    if (protocol) {
+      protocol->RemoveAllListeners();
+      protocol->AddListener([self] {
+        if (self) self->OpenURL(self->protocolUrl);
+      });
+    }
+    if (verify) {
+      verify->RemoveAllListeners();
+      verify->AddListener([self] {
+        if (self) self->Submit();
+      });
+    }
+  } else {
+    StartLoad();
+  }
+}
+
+void LoadScene::LoginFailed() {
+  if (txt) txt->text = MSG_NETWORK;
+  if (retry) retry->GetElement()->SetActive(true);
+}
+
+void LoadScene::Retry() {
+  if (retry) retry->GetElement()->SetActive(false);
+  if (txt) txt->text = designedText_;
+  // A new login with a new time and sign: the old ones may have gone stale meanwhile.
+  StartTask(Login());
+}
+
+void LoadScene::Submit() {
+  SetUsable(verify.Get(), false);
+  const std::string idText = id ? id->Text() : "";
+  const std::string nameText = name ? name->Text() : "";
+  // Sent as typed, empty or not: the platform judges them.
+  const std::string query = QueryString({{"package_id", packageId},
+                                         {"time", std::to_string(time)},
+                                         {"sign", sign},
+                                         {"user_id", uid},
+                                         {"id_card", idText},
+                                         {"true_name", nameText}});
+  // What the player typed never reaches the log, in whatever form an answer repeats it.
+  redacted_ = {Platform().appSecret};
+  for (const std::string& typed : {idText, nameText}) {
+    redacted_.push_back(typed);
+    redacted_.push_back(UrlEscape(typed));
+    const std::string ascii = Json(typed).dump(-1, ' ', true, Json::error_handler_t::replace);
+    redacted_.push_back(ascii.substr(1, ascii.size() - 2));
+  }
+  StartTask(Verify(apiUrl + VERIFY_PATH + "?" + query));
+}
+
+Task LoadScene::Verify(std::string url) {
+  HttpClient* http = GetEngine().Http();
+  if (!http) {
+    log::Error("Verify: the engine has no HTTP client");
+    VerifyFailed();
+    co_return;
+  }
+  // The address carries the name and the identity card number: it is never logged.
+  const HttpRequest request = Request(url);
+  const HttpResponse response = co_await HttpGet(*http, request);
+  if (response.networkError) {
+    log::Info("Error: " + Redact(response.error));
+    VerifyFailed();
+    co_return;
+  }
+  log::Info("Received: " + Redact(response.body));
+
+  Problem problem;
+  auto fail = [&] {
+    log::Error("Verify: " + problem.what);
+    VerifyFailed();
+  };
+  const auto doc = ParseAnswer(response.body, problem);
+  if (!doc) co_return fail();
+  const auto errnoText = Need(*doc, "errno", "at the top", problem);
+  if (!errnoText) co_return fail();
+  const auto errnoValue = NeedInteger(*errnoText, "errno", problem);
+  if (!errnoValue) co_return fail();
+  if (*errnoValue != 1) {
+    const auto msg = Need(*doc, "msg", "at the top", problem);
+    if (!msg) co_return fail();
+    if (alert) alert->text = *msg;
+    SetUsable(verify.Get(), true);
+    co_return;
+  }
+  const Json* data = NeedObject(*doc, "data", problem);
+  if (!data) co_return fail();
+  const auto canEntry = Need(*data, "can_entry_game", "in \"data\"", problem);
+  if (!canEntry) co_return fail();
+  const auto entry = NeedInteger(*canEntry, "can_entry_game", problem);
+  if (!entry) co_return fail();
+  if (*entry == 1) {
+    StartLoad();
+    co_return;
+  }
+  const auto msg = Need(*data, "msg", "in \"data\"", problem);
+  if (!msg) co_return fail();
+  if (alert) alert->text = *msg;
+  SetUsable(verify.Get(), true);
+}
+
+void LoadScene::VerifyFailed() {
+  if (alert) alert->text = MSG_NETWORK;
+  SetUsable(verify.Get(), true);
+}
+
+void LoadScene::OpenURL(const std::string& url) {
+  // The link comes from the network: only web pages go to the browser, never a local file or
+  // another program's scheme.
+  if (!url.starts_with("https://") && !url.starts_with("http://")) {
+    log::Error("Not opening a link that is not a web page: " + url);
+    return;
+  }
+  if (!GetEngine().GetBackend().OpenUrl(url)) log::Error("Cannot open " + url);
+}
+
+void LoadScene::StartLoad() {
+  if (loading_) return;
+  loading_ = true;
+  StartTask(Load());
+}
+
+Task LoadScene::Load() {
+  if (txt) txt->text = MSG_LOADING;
+  disableProgress = 0;
+  std::unique_ptr<ScreenLoadOperation> op;
+  if (Loader()) {
+    op = Loader()(static_cast<int>(ScreenId::Home));
+  } else {
+    op = std::make_unique<EngineScreenLoad>(GetEngine().Screens().LoadAsync(ScreenId::Home));
+  }
+  op->SetAllowActivation(false);
+  auto show = [this] {
+    if (progressBar) progressBar->fillAmount = static_cast<float>(disableProgress) / 100.0f;
+  };
+  // From the end of this frame on: each later wait for the end of a frame then ends in the
+  // next frame, so every value of the bar is drawn once.
+  co_await EndOfFrame();
+  // The bar follows the load one percent per frame; the load stands at 0.9 once the home
+  // screen is built and waits to be let in.
+  while (op->Progress() < 0.9f) {
+    toProgress = static_cast<int>(op->Progress() * 100.0f);
+    bool stepped = false;
+    while (disableProgress < toProgress) {
+      ++disableProgress;
+      show();
+      stepped = true;
+      co_await EndOfFrame();
+    }
+    if (!stepped) co_await EndOfFrame();
+  }
+  toProgress = 100;
+  while (disableProgress < toProgress) {
+    ++disableProgress;
+    show();
+    co_await EndOfFrame();
+  }
+  log::Info("Loaded: the home screen replaces the boot screen");
+  op->SetAllowActivation(true);
+}
+
+std::string LoadScene::Redact(std::string text) const {
+  for (const std::string& secret : redacted_) {
+    if (secret.size() < 2) continue;
+    for (size_t at = text.find(secret); at != std::string::npos; at = text.find(secret, at + 3))
+      text.replace(at, secret.size(), "***");
+  }
+  return text;
+}
+
+void LoadScene::SetUsable(Button* button, bool usable) {
+  if (!button) return;
+  button->SetInteractable(usable);
+  // A greyed button tells the player the press was taken.
+  if (auto* image = button->GetElement()->GetComponent<Image>()) {
+    const float shade = usable ? 1.0f : 0.6f;
+    image->color = Color{shade, shade, shade, image->color.a};
+  }
+}
+
+void LoadScene::Reflect(TypeBuilder<LoadScene>& t) {
+  t.Field("progressBar", &LoadScene::progressBar)
+      .Field("txt", &LoadScene::txt)
+      .Field("verifyPanel", &LoadScene::verifyPanel)
+      .Field("privacy", &LoadScene::privacy)
+      .Field("protocol", &LoadScene::protocol)
+      .Field("name", &LoadScene::name)
+      .Field("id", &LoadScene::id)
+      .Field("verify", &LoadScene::verify)
+      .Field("alert", &LoadScene::alert)
+      .Field("retry", &LoadScene::retry)
+      .Method("OpenURL", &LoadScene::OpenURL)
+      .Method("Retry", &LoadScene::Retry);
+}
+
+}  // namespace game

@@ -1,0 +1,127 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handles.h"
+#include "platform/design/type_registry.h"
+#include "platform/net/http_client.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/label.h"
+#include "platform/ui/text_input.h"
+
+namespace game {
+
+/// Where the publisher's account platform is and what proves a request comes from the game.
+/// Set once by the app before the boot screen starts.
+struct PlatformSettings {
+  std::string origin;     ///< "https://host[:port]"
+  std::string appSecret;  ///< hashed into `sign` only: never sent, logged or shown
+  long connectTimeoutMs = 5000;
+  long timeoutMs = 10000;
+};
+
+/// What Load() needs of an asynchronous screen load.
+class ScreenLoadOperation {
+ public:
+  virtual ~ScreenLoadOperation() = default;
+  /// 0 to 0.9 while loading; 0.9 once loaded while activation is held back.
+  virtual float Progress() const = 0;
+  virtual void SetAllowActivation(bool allow) = 0;
+};
+
+/// The boot screen: logs in to the publisher platform with a signed request, shows the
+/// real-name form when the platform asks for it, and once the player may play loads the home
+/// screen behind a bar that moves one percent per frame.
+///
+/// A login that cannot reach the platform, or gets an answer it cannot read, shows a message
+/// in `txt` and the `retry` button, which logs in afresh; a verification that fails that way
+/// says so in `alert` and leaves `verify` usable.
+class LoadScene : public platform::Component {
+ public:
+  platform::Ref<platform::Image> progressBar;
+  platform::Ref<platform::Label> txt;
+  platform::ElementRef verifyPanel;
+  platform::Ref<platform::Button> privacy;
+  platform::Ref<platform::Button> protocol;
+  platform::Ref<platform::TextInput> name;
+  platform::Ref<platform::TextInput> id;
+  platform::Ref<platform::Button> verify;
+  platform::Ref<platform::Label> alert;
+  /// Hidden until a login fails; a click logs in again.
+  platform::Ref<platform::Button> retry;
+
+  static constexpr const char* PACKAGE_ID = "20";
+  static constexpr const char* UID_KEY = "uid";
+  static constexpr const char* LOGIN_PATH = "/v1/user/login";
+  static constexpr const char* VERIFY_PATH = "/v1/user/setidcard";
+  static constexpr const char* MSG_LOADING = "加载中";
+  /// Shown when a request fails or its answer cannot be read.
+  static constexpr const char* MSG_NETWORK = "网络连接失败，请检查网络后重试";
+
+  void Start() override;
+
+  /// The login sequence; runs when the screen starts and again on each retry.
+  platform::Task Login();
+  /// The verification request sequence for the complete request address `url`.
+  platform::Task Verify(std::string url);
+  /// Opens `url` in the device's browser (http and https links only).
+  void OpenURL(const std::string& url);
+  /// MD5 (RFC 1321) of the UTF-8 bytes of `text` as 32 lowercase hex digits.
+  static std::string GetMD5(std::string_view text);
+  /// The loading sequence: the home screen loads while the bar fills; it replaces this screen
+  /// once the bar is full.
+  platform::Task Load();
+
+  /// The submit step: a click on `verify`.
+  void Submit();
+  /// A click on `retry`.
+  void Retry();
+
+  static void SetPlatform(PlatformSettings settings);
+  static const PlatformSettings& Platform();
+  using ScreenLoader = std::function<std::unique_ptr<ScreenLoadOperation>(int screen)>;
+  /// Replaces the engine's asynchronous screen load (tests); nullptr restores it.
+  static void SetScreenLoader(ScreenLoader loader);
+
+  // The values of the current login, for tests.
+  int64_t LoginTime() const { return time; }
+  const std::string& LoginSign() const { return sign; }
+  const std::string& Uid() const { return uid; }
+  int DisplayedProgress() const { return disableProgress; }
+
+  static void Reflect(platform::TypeBuilder<LoadScene>& t);
+
+ private:
+  platform::HttpRequest Request(const std::string& url) const;
+  /// Ends a login that did not get a usable answer: the message and the retry button.
+  void LoginFailed();
+  /// Ends a verification that did not get a usable answer.
+  void VerifyFailed();
+  void StartLoad();
+  /// `text` with the secret and what the player typed into the form cut out.
+  std::string Redact(std::string text) const;
+  void SetUsable(platform::Button* button, bool usable);
+
+  std::string apiUrl;
+  std::string packageId;
+  int64_t time = 0;
+  std::string sign;
+  std::string uid;
+  std::string privacyUrl;
+  std::string protocolUrl;
+  int disableProgress = 0;
+  int toProgress = 0;
+
+  std::string designedText_;
+  std::vector<std::string> redacted_;
+  bool loading_ = false;
+};
+
+}  // namespace game

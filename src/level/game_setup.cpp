@@ -1,0 +1,147 @@
+// Building a level on the level screen: the title, the level's template, the hero and the
+// occupants' labels and pictures.
+#include "ads/game_sdk.h"
+#include "content/level_layout.h"
+#include "level/game.h"
+#include "level/hero_renderer.h"
+#include "level/movable.h"
+#include "platform/design/design_loader.h"
+#include "platform/log/log.h"
+#include "profile/player.h"
+#include "profile/util_helper.h"
+#include "screens/audio_helper.h"
+
+namespace game {
+
+using namespace platform;
+
+namespace {
+
+constexpr const char* kGoalTexts[] = {"击败全部敌人", "打开宝箱", "解救熊猫", "收集金币"};
+
+}  // namespace
+
+void Game::SetUp() {
+  const Config* config = Config::Instance();
+  if (!config || config->levels.empty()) {
+    log::Error("The level screen has no level to build");
+    return;
+  }
+  const int levelNumber = Player::Instance().CurLevelIndex();
+
+  // 1. Interstitial between levels; the level is built at once without waiting for it.
+  if (InterstitialDue(levelNumber, config->afterLevelShowAd, config->adInterval) &&
+      GameSDK::IsInterstitialAdReady())
+    GameSDK::ShowInterstitialAd([] {});
+
+  // 2. Level data index with the wrap-around.
+  const int index = LevelDataIndex(levelNumber, static_cast<int>(config->levels.size()));
+
+  // 3. Music.
+  if (AudioHelper* audio = AudioHelper::Instance()) audio->SwapBgmType(AudioHelper::BgmType::Game);
+
+  // 4. Level-run state: nothing of an earlier level carries over.
+  run_ = LevelRun{};
+  Instance = this;
+  if (endPanel) endPanel->SetActive(false);
+  if (overlay) overlay->GetElement()->SetActive(false);
+
+  CurLevel = config->levels[static_cast<size_t>(index)];
+  const Level& data = *CurLevel;
+
+  // 5. Title and goal icon.
+  const int type = static_cast<int>(data.type);
+  std::string goal;
+  if (type >= 0 && type <= 3) {
+    goal = kGoalTexts[type];
+    if (icon && static_cast<size_t>(type) < icons.size())
+      icon->picture = icons[static_cast<size_t>(type)];
+  }
+  if (levelText) levelText->text = fmt::format("关卡 {}: {}", levelNumber, goal);
+
+  // 6. A random background.
+  if (!bg.empty()) {
+    const int k = UtilHelper::RandomNum(static_cast<int>(bg.size()));
+    if (bg[static_cast<size_t>(k)]) bg[static_cast<size_t>(k)]->SetActive(true);
+  }
+
+  // 7. The level's template.
+  if (root) {
+    // Level data without a template of its own gets the standard layout.
+    level = data.layoutTemplate.Empty()
+                ? root->AddChild(design::BuildTemplate(StandardLayout(data), "standard layout"))
+                : design::Instantiate(data.layoutTemplate, root.Get());
+    level->Rect().anchoredPosition = {0, 0};
+    level->SetSize({1080, 1920});
+    level->Rect().scale = {1, 1, 1};
+  }
+
+  // 8. The hero.
+  if (HeroRenderer* renderer = UtilHelper::FindObjectOfTypeAll<HeroRenderer>()) {
+    Element* heroElement = renderer->GetElement();
+    if (auto* picture = renderer->skeletonGraphic.Get()) {
+      hero = picture;
+      picture->startingLoop = true;
+      if (!picture->startingAnimation.empty())
+        picture->SetAnimation(0, picture->startingAnimation, true);
+    }
+    for (Element* e = heroElement; e; e = e->Parent())
+      if (e->GetComponent<Movable>()) {
+        e->SetSize({250, 350});
+        break;
+      }
+    if (Element* parent = heroElement->Parent())
+      if (Element* gui = parent->Find(level_names::HERO_LABEL)) {
+        heroGUI = gui->GetComponent<Label>();
+        gui->SetSize({200, gui->Size().y});
+      }
+  }
+  if (winGO) winGO->SetActive(false);
+  if (loseGO) loseGO->SetActive(false);
+
+  // 9. The hero's tower.
+  if (Element* walker = Walker()) {
+    heroSlot = walker->Parent();
+    if (heroSlot && heroSlot->Parent())
+      if (Element* fx = heroSlot->Parent()->Find(level_names::EXPLOSION)) {
+        explosionTower = fx;
+        fx->SetLayer(1);
+        fx->Rect().scale = {50, 50, 50};
+      }
+  }
+
+  // 10. The attack counter counts up from 0.
+  AddAtk(data.heroAtk);
+
+  // 11 and 12. Index tables and label registration.
+  RegisterLabels();
+}
+
+void Game::RegisterLabels() {
+  const Level& data = *CurLevel;
+  const size_t T = data.towers.size();
+  size_t S = 0, E = 0;
+  for (const auto& tower : data.towers) {
+    S = std::max(S, tower.slots.size());
+    for (const auto& slot : tower.slots) E = std::max(E, slot.enemies.size());
+  }
+  enemiesGUI.assign(T, std::vector<std::vector<Ref<Label>>>(S, std::vector<Ref<Label>>(E)));
+  enemies.assign(
+      T, std::vector<std::vector<Ref<SkeletonGraphic>>>(S, std::vector<Ref<SkeletonGraphic>>(E)));
+
+  for (const LabelMatch& m : Map().MatchLabels()) {
+    if (!m.occupant || m.fit == LabelMatch::Fit::Hero) continue;
+    m.label->overflow = TextOverflow::Overflow;
+    // A label outside the enemy towers fits no occupant and keeps its designed text.
+    if (m.fit != LabelMatch::Fit::Occupant) continue;
+    const auto t = static_cast<size_t>(m.floor.tower), s = static_cast<size_t>(m.floor.slot),
+               j = static_cast<size_t>(m.index);
+    const Enemy& enemy = data.towers[t].slots[s].enemies[j];
+    m.label->text = LabelText(enemy);
+    enemiesGUI[t][s][j] = m.label;
+    if (Element* picture = LevelMap::AnimatedPictureOf(m.occupant, enemy.type))
+      enemies[t][s][j] = picture->GetComponent<SkeletonGraphic>();
+  }
+}
+
+}  // namespace game

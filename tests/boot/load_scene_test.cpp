@@ -1,0 +1,498 @@
+#include "boot/load_scene.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "boot/platform_fixture.h"
+#include "content/config.h"
+#include "platform/core/element.h"
+#include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
+#include "platform/net/curl_http_client.h"
+#include "platform/util/local_time.h"
+#include "platform/util/md5.h"
+#include "profile/player.h"
+#include "support/harness.h"
+
+namespace game {
+namespace {
+
+using namespace std::chrono_literals;
+using boot_test::CannedServer;
+using boot_test::MakeIdCard;
+using boot_test::TestPlatform;
+using platform::log::Level;
+using platform::log::LogCapture;
+
+constexpr const char* PANEL = "UI/VerifyPanel";
+constexpr const char* NAME_INPUT = "UI/VerifyPanel/Name";
+constexpr const char* ID_INPUT = "UI/VerifyPanel/Id";
+constexpr const char* SUBMIT = "UI/VerifyPanel/Submit";
+constexpr const char* DESIGNED_STATUS = "正在登录…";
+
+// A Wednesday, 15:00 in Beijing: minors may not play.
+const auto WEDNESDAY = std::chrono::sys_days{std::chrono::year{2025} / 3 / 5} + 7h;
+const std::string ADULT_ID = MakeIdCard("110105", "19900307");
+const std::string MINOR_ID = MakeIdCard("310104", "20120501");
+
+int ClosedPort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+  close(fd);
+  return ntohs(address.sin_port);
+}
+
+// A screen load that a test moves by hand.
+struct FakeLoad {
+  float progress = 0;
+  bool allowed = true;
+  int allowedAtFrame = -1;
+};
+
+class LoadSceneTest : public ::testing::Test {
+ protected:
+  LoadSceneTest() {
+    Player::ForgetCurrent();
+    clock.Set(WEDNESDAY);
+    platform::SetGlobalWallClock(&clock);
+  }
+  ~LoadSceneTest() override {
+    LoadScene::SetPlatform({});
+    LoadScene::SetScreenLoader(nullptr);
+    platform::SetGlobalWallClock(nullptr);
+    Player::ForgetCurrent();
+  }
+
+  /// The stand-in platform, on the test's clock.
+  void StartPlatform(bool requireRealName = true) {
+    platform_server::ServiceOptions service;
+    service.requireRealName = requireRealName;
+    service.clock = [this] { return clock.Now(); };
+    platform = std::make_unique<TestPlatform>(dir, service);
+    Connect(platform->Origin(), platform->CaFile());
+  }
+  /// A server of canned answers, and the game connected to it.
+  CannedServer& Canned(CannedServer::Answer answer, long timeoutMs = 10000) {
+    canned = std::make_unique<CannedServer>(dir, std::move(answer));
+    Connect(canned->Origin(), canned->CaFile(), boot_test::SECRET, timeoutMs);
+    return *canned;
+  }
+  /// The game's HTTP client trusting exactly `caFile`, and its platform at `origin`.
+  void Connect(const std::string& origin, const std::string& caFile,
+               const std::string& secret = boot_test::SECRET, long timeoutMs = 10000) {
+    platform::CurlOptions options;
+    options.caFile = caFile;
+    http = std::make_unique<platform::CurlHttpClient>(options);
+    h.engine().SetHttp(http.get());
+    LoadScene::SetPlatform({origin, secret, 5000, timeoutMs});
+  }
+  /// Starts the boot screen, as the game does.
+  LoadScene* Boot() {
+    h.LoadScreen(0);
+    return Scene();
+  }
+  LoadScene* Scene() { return h.engine().Screens().FindFirst<LoadScene>(); }
+
+  /// Frames on until `done`, while real time passes for the network (bounded).
+  bool RunUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      h.Frames(1);
+      std::this_thread::sleep_for(1ms);
+    }
+    return true;
+  }
+  std::string Status() { return h.LabelText("UI/Status"); }
+  std::string Alert() { return h.LabelText("UI/VerifyPanel/Alert"); }
+  bool Usable(const char* path) {
+    return h.Find(path)->GetComponent<platform::Button>()->Interactable();
+  }
+  void Type(const char* input, const std::string& text) {
+    h.Click(input);
+    h.backend.QueueText(text);
+    h.Frames(1);
+  }
+  void FillForm(const std::string& name, const std::string& id) {
+    Type(NAME_INPUT, name);
+    Type(ID_INPUT, id);
+  }
+  std::string ExpectedSign(int64_t time) {
+    return platform::Md5Hex("20" + std::to_string(time) + boot_test::SECRET);
+  }
+  /// Replaces the load of the home screen by one the test moves.
+  std::shared_ptr<FakeLoad> FakeHomeLoad() {
+    auto state = std::make_shared<FakeLoad>();
+    struct Op final : ScreenLoadOperation {
+      std::shared_ptr<FakeLoad> s;
+      harness::Harness* h;
+      float Progress() const override { return s->progress; }
+      void SetAllowActivation(bool allow) override {
+        s->allowed = allow;
+        if (allow) s->allowedAtFrame = static_cast<int>(h->engine().FrameCount());
+      }
+    };
+    LoadScene::SetScreenLoader([state, this](int screen) {
+      EXPECT_EQ(screen, 1);
+      auto op = std::make_unique<Op>();
+      op->s = state;
+      op->h = &h;
+      return op;
+    });
+    return state;
+  }
+
+  boot_test::fs::path dir = boot_test::ScratchDir("load_scene_test");
+  platform::FakeWallClock clock;
+  std::unique_ptr<TestPlatform> platform;
+  std::unique_ptr<CannedServer>
+      canned;  // before the client: it goes after the client's connections
+  std::unique_ptr<platform::CurlHttpClient> http;
+  harness::Harness h;  // goes first: no request outlives the client or the platform
+};
+
+TEST_F(LoadSceneTest, FirstStartSendsThreeParametersALaterStartFourAndKeepsTheId) {
+  StartPlatform();
+  LoadScene* scene = Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  const int64_t time = scene->LoginTime();
+  EXPECT_EQ(time, platform_server::LocalTimeStamp(clock.Now()));
+  ASSERT_EQ(platform->Targets().size(), 1u);
+  EXPECT_EQ(platform->Targets()[0],
+            fmt::format("/v1/user/login?package_id=20&time={}&sign={}", time, ExpectedSign(time)));
+  // Stored although the form was never sent.
+  const auto uid = h.Stored("uid");
+  ASSERT_TRUE(uid);
+  EXPECT_EQ(*uid, scene->Uid());
+  EXPECT_EQ(Status(), DESIGNED_STATUS);
+
+  // The next start, a minute later: the stored id goes with the login and comes back.
+  clock.Advance(1min);
+  scene = Boot();
+  ASSERT_TRUE(RunUntil([&] { return platform->Targets().size() == 2 && h.Visible(PANEL); }));
+  const int64_t later = scene->LoginTime();
+  EXPECT_EQ(later, time + 60);
+  EXPECT_EQ(platform->Targets()[1],
+            fmt::format("/v1/user/login?package_id=20&time={}&sign={}&user_id={}", later,
+                        ExpectedSign(later), *uid));
+  EXPECT_EQ(scene->Uid(), *uid);
+}
+
+TEST_F(LoadSceneTest, VerificationCarriesTheLoginsTimeAndSignAndTheNameAsOneValue) {
+  StartPlatform();
+  LogCapture log;
+  LoadScene* scene = Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  const int64_t time = scene->LoginTime();
+  const std::string sign = scene->LoginSign();
+
+  // The player takes twenty minutes over the form.
+  clock.Advance(20min);
+  const std::string name = "张 三&李";
+  FillForm(name, ADULT_ID);
+  h.Click(SUBMIT);
+  EXPECT_FALSE(Usable(SUBMIT)) << "unusable while the platform answers";
+  ASSERT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+  ASSERT_EQ(platform->Targets().size(), 2u);
+  EXPECT_EQ(platform->Targets()[1],
+            fmt::format("/v1/user/setidcard?package_id=20&time={}&sign={}&user_id={}&id_card={}"
+                        "&true_name=%E5%BC%A0%20%E4%B8%89%26%E6%9D%8E",
+                        time, sign, scene->Uid(), ADULT_ID));
+  EXPECT_EQ(scene->LoginTime(), time);
+
+  // The form stays up while the bar fills, until the home screen takes over.
+  ASSERT_TRUE(RunUntil([&] { return h.Fill("UI/Progress/Fill") >= 0.5f; }));
+  EXPECT_TRUE(h.Visible(PANEL));
+  ASSERT_TRUE(RunUntil([&] { return h.engine().Screens().ActiveIndex() == 1; }));
+
+  EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":1"));
+  for (const auto& line : log.Lines()) {
+    SCOPED_TRACE(line.text);
+    for (const std::string& secret : {std::string(boot_test::SECRET), ADULT_ID, name,
+                                      std::string("张"), std::string("setidcard"), sign})
+      EXPECT_EQ(line.text.find(secret), std::string::npos) << "logged: " << secret;
+  }
+}
+
+TEST_F(LoadSceneTest, NoRealNameNeededGoesStraightToLoadingAndHome) {
+  StartPlatform(/*requireRealName=*/false);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+  EXPECT_FALSE(h.Visible(PANEL));
+  ASSERT_TRUE(RunUntil([&] { return h.engine().Screens().ActiveIndex() == 1; }));
+  ASSERT_EQ(platform->Targets().size(), 1u) << "no entry check without a verification";
+  EXPECT_TRUE(h.Stored("uid"));
+}
+
+TEST_F(LoadSceneTest, RefusedVerificationsShowTheirMessageAndLetThePlayerTryAgain) {
+  StartPlatform();
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  std::string badCheck = ADULT_ID;
+  badCheck[17] = badCheck[17] == '0' ? '1' : '0';
+  struct Case {
+    const char* what;
+    std::string name, id;
+    std::string alert;
+  };
+  const Case cases[] = {
+      // Verified, but a minor on a Wednesday: the message of "data", not the top-level "ok".
+      {"entry refused", "李小明", MINOR_ID, platform_server::PlatformService::MSG_MINOR_HOURS},
+      {"bad check character", "王五", badCheck, "身份证号码无效，请检查后重新填写"},
+      {"empty name", "", ADULT_ID, "请填写2至20个字的真实姓名"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.Find(NAME_INPUT)->GetComponent<platform::TextInput>()->SetText(c.name);
+    h.Find(ID_INPUT)->GetComponent<platform::TextInput>()->SetText(c.id);
+    h.Click(SUBMIT);
+    ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
+    EXPECT_EQ(Alert(), c.alert);
+    EXPECT_EQ(Status(), DESIGNED_STATUS) << "no loading";
+  }
+}
+
+TEST_F(LoadSceneTest, ARefusedLoginShowsThePlatformsMessage) {
+  StartPlatform();
+  Connect(platform->Origin(), platform->CaFile(), "ffffffffffffffffffffffffffffffff");
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return Status() != DESIGNED_STATUS; }));
+  EXPECT_EQ(Status(), "签名错误");
+  EXPECT_FALSE(h.Visible("UI/Retry"));
+  EXPECT_FALSE(h.Visible(PANEL));
+  EXPECT_FALSE(h.Stored("uid"));
+}
+
+TEST_F(LoadSceneTest, ABrokenLoginAnswerIsLoggedAndOffersARetry) {
+  std::string body;
+  Canned([&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(body, "application/json");
+  });
+  const std::string good =
+      R"("user_id":"77","privacy_url":"https://p/","protocol_url":"https://a/")";
+  struct Case {
+    std::string body;
+    const char* problem;
+    bool uidStored;
+  };
+  const Case cases[] = {
+      {"<html>502 Bad Gateway</html>", "not JSON", false},
+      {"[1, 2]", "not a JSON object", false},
+      {R"({"msg": "ok"})", "\"errno\"", false},
+      {R"({"errno": "one", "msg": "ok"})", "\"errno\" is not a decimal integer", false},
+      {R"({"errno": 1.0, "msg": "ok"})", "\"errno\" is not a decimal integer", false},
+      {R"({"errno": 0})", "\"msg\"", false},
+      {R"({"errno": 1, "msg": "ok"})", "\"data\"", false},
+      {R"({"errno": 1, "data": {"need_real_name": 1, "user_id": "77"}})", "\"privacy_url\"", false},
+      {R"({"errno": 1, "data": {"need_real_name": "yes", )" + good + "}}",
+       "\"need_real_name\" is not a decimal integer", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.body);
+    h.store.RemoveAll();
+    body = c.body;
+    LogCapture log;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return h.Visible("UI/Retry"); }));
+    EXPECT_EQ(Status(), LoadScene::MSG_NETWORK);
+    EXPECT_TRUE(log.Contains(Level::Error, c.problem));
+    EXPECT_FALSE(h.Visible(PANEL));
+    EXPECT_EQ(h.Stored("uid").has_value(), c.uidStored);
+  }
+}
+
+TEST_F(LoadSceneTest, ABrokenVerificationAnswerLeavesSubmitUsable) {
+  std::string verifyBody;
+  Canned([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/v1/user/login")
+      res.set_content(R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":5,)"
+                      R"("privacy_url":"https://p/","protocol_url":"https://a/"}})",
+                      "application/json");
+    else
+      res.set_content(verifyBody, "application/json");
+  });
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  for (const char* body : {"not json", R"({"errno": 1, "msg": "ok", "data": {}})",
+                           R"({"errno": 1, "data": {"can_entry_game": "0"}})"}) {
+    SCOPED_TRACE(body);
+    verifyBody = body;
+    LogCapture log;
+    FillForm("张三", ADULT_ID);
+    h.Click(SUBMIT);
+    ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
+    EXPECT_EQ(Alert(), LoadScene::MSG_NETWORK);
+    EXPECT_TRUE(log.Contains(Level::Error, "Verify: "));
+  }
+}
+
+TEST_F(LoadSceneTest, AnAnswerThatRepeatsTheFormIsLoggedWithoutIt) {
+  Canned([&](const httplib::Request& req, httplib::Response& res) {
+    if (req.path == "/v1/user/login") {
+      res.set_content(R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":5,)"
+                      R"("privacy_url":"https://p/","protocol_url":"https://a/"}})",
+                      "application/json");
+    } else {
+      // A platform that echoes what it got, plainly, escaped for JSON and as in the query.
+      res.set_content(
+          R"({"errno":0,"msg":"张三 / \u5f20\u4e09 / %E5%BC%A0%E4%B8%89 / )" + ADULT_ID + R"("})",
+          "application/json");
+    }
+  });
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  LogCapture log;
+  FillForm("张三", ADULT_ID);
+  h.Click(SUBMIT);
+  ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
+  EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":0"));
+  for (const char* secret : {"张三", "\\u5f20\\u4e09", "%E5%BC%A0%E4%B8%89"})
+    EXPECT_FALSE(log.Contains(secret)) << secret;
+  EXPECT_FALSE(log.Contains(ADULT_ID));
+}
+
+TEST_F(LoadSceneTest, ANetworkFailureOffersARetryThatLogsInAfresh) {
+  StartPlatform();
+  Connect(fmt::format("https://127.0.0.1:{}", ClosedPort()), platform->CaFile());
+  LogCapture log;
+  LoadScene* scene = Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible("UI/Retry"); }));
+  EXPECT_EQ(Status(), LoadScene::MSG_NETWORK);
+  EXPECT_TRUE(log.Contains(Level::Info, "Error: "));
+  EXPECT_FALSE(h.Stored("uid"));
+
+  // The network is back; a retry some minutes later logs in with a time of its own.
+  const int64_t firstTime = scene->LoginTime();
+  clock.Advance(10min);
+  Connect(platform->Origin(), platform->CaFile());
+  h.Click("UI/Retry");
+  EXPECT_FALSE(h.Visible("UI/Retry"));
+  EXPECT_EQ(Status(), DESIGNED_STATUS);
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  EXPECT_EQ(scene->LoginTime(), firstTime + 600);
+  EXPECT_TRUE(h.Stored("uid"));
+
+  // The platform goes away while the form is open: submit says so and can be pressed again.
+  // (A new client first: the server would wait for the old one's idle connection to time out.)
+  Connect(platform->Origin(), platform->CaFile());
+  platform->Stop();
+  FillForm("张三", ADULT_ID);
+  h.Click(SUBMIT);
+  ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
+  EXPECT_EQ(Alert(), LoadScene::MSG_NETWORK);
+}
+
+TEST_F(LoadSceneTest, APlatformThatNeverAnswersTimesOut) {
+  Canned(
+      [&](const httplib::Request&, httplib::Response& res) {
+        canned->Hold();
+        res.set_content("{}", "application/json");
+      },
+      /*timeoutMs=*/400);
+  LogCapture log;
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible("UI/Retry"); }));
+  EXPECT_EQ(Status(), LoadScene::MSG_NETWORK);
+  EXPECT_TRUE(log.Contains(Level::Info, "Error: ")) << "timed out";
+}
+
+TEST_F(LoadSceneTest, LinksOpenInTheBrowserOnlyWhenTheyAreWebPages) {
+  Canned([&](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":5,)"
+                    R"("privacy_url":"https://example.test/privacy",)"
+                    R"("protocol_url":"file:///etc/passwd"}})",
+                    "application/json");
+  });
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  LogCapture log;
+  h.Click("UI/VerifyPanel/Links/Privacy");
+  h.Click("UI/VerifyPanel/Links/Protocol");
+  EXPECT_EQ(h.backend.openedUrls, std::vector<std::string>{"https://example.test/privacy"});
+  EXPECT_TRUE(log.Contains(Level::Error, "Not opening a link"));
+}
+
+// The bar, on a load the test moves: one percent per frame, and the home screen let in only
+// after the frame that shows it full.
+class LoadingBarTest : public LoadSceneTest {
+ protected:
+  std::shared_ptr<FakeLoad> StartLoading(float progress) {
+    auto load = FakeHomeLoad();
+    load->progress = progress;
+    StartPlatform(/*requireRealName=*/false);
+    Boot();
+    EXPECT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+    return load;
+  }
+  /// The bar's value as each of `n` frames shows it.
+  std::vector<int> Frames(int n) {
+    std::vector<int> shown;
+    for (int i = 0; i < n; ++i) {
+      h.Frames(1);
+      shown.push_back(static_cast<int>(std::lround(h.Fill("UI/Progress/Fill") * 100)));
+    }
+    return shown;
+  }
+  static std::vector<int> Range(int from, int to) {
+    std::vector<int> v;
+    for (int i = from; i <= to; ++i) v.push_back(i);
+    return v;
+  }
+};
+
+TEST_F(LoadingBarTest, ALoadAlreadyAtNinetyFillsInExactlyOneHundredFrames) {
+  auto load = StartLoading(0.9f);
+  EXPECT_FALSE(load->allowed);
+  const int loadingFrame = static_cast<int>(h.engine().FrameCount());
+  // The login's reply started the loading in the last frame, which already showed 1.
+  EXPECT_EQ(static_cast<int>(std::lround(h.Fill("UI/Progress/Fill") * 100)), 1);
+  EXPECT_EQ(Frames(99), Range(2, 100));
+  EXPECT_FALSE(load->allowed) << "not before the full bar was shown";
+  h.Frames(1);
+  EXPECT_TRUE(load->allowed);
+  EXPECT_EQ(load->allowedAtFrame, loadingFrame + 100);
+}
+
+TEST_F(LoadingBarTest, TheBarWaitsWhileTheLoadStandsStill) {
+  auto load = StartLoading(0.3f);
+  std::vector<int> shown = {static_cast<int>(std::lround(h.Fill("UI/Progress/Fill") * 100))};
+  for (int v : Frames(39)) shown.push_back(v);
+  std::vector<int> expected = Range(1, 30);
+  expected.resize(40, 30);
+  EXPECT_EQ(shown, expected);
+  load->progress = 0.899f;  // 89.9: the bar goes to 89, not 90
+  std::vector<int> next = Frames(70);
+  std::vector<int> climb = Range(31, 89);
+  climb.resize(70, 89);
+  EXPECT_EQ(next, climb);
+  EXPECT_FALSE(load->allowed);
+  load->progress = 0.9f;
+  EXPECT_EQ(Frames(11), Range(90, 100));
+  EXPECT_FALSE(load->allowed);
+  h.Frames(1);
+  EXPECT_TRUE(load->allowed);
+}
+
+TEST(GetMD5Test, HashesTheUtf8BytesAsLowercaseHex) {
+  EXPECT_EQ(LoadScene::GetMD5(""), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_EQ(LoadScene::GetMD5("The quick brown fox jumps over the lazy dog"),
+            "9e107d9d372bb6826bd81d3542a419d6");
+  EXPECT_EQ(LoadScene::GetMD5("勇者登塔"), "6fb4d7faba85d6222c517850c17b03af");
+}
+
+}  // namespace
+}  // namespace game
