@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "content/saturating.h"
+
 namespace game {
 
 namespace {
@@ -131,11 +133,7 @@ int32_t FoodBonus(int32_t foodAtk, int32_t heroAtk) {
   return static_cast<int32_t>(bonus);
 }
 
-int32_t AttackAfter(int32_t heroAtk, int32_t change) {
-  return static_cast<int32_t>(std::clamp<int64_t>(int64_t{heroAtk} + change,
-                                                  std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
-}
+int32_t AttackAfter(int32_t heroAtk, int32_t change) { return SatAdd(heroAtk, change); }
 
 Meeting Meet(const Enemy& occupant, int32_t heroAtk, bool hasKey, bool shown) {
   using End = Meeting::End;

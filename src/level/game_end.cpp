@@ -1,6 +1,7 @@
 // The end of a level and the level screen's actions: the end panel with its rewarded video,
 // skipping a level, the extra attack, and leaving for another screen.
 #include "ads/game_sdk.h"
+#include "content/saturating.h"
 #include "level/game.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -24,8 +25,8 @@ void Game::EndLevel(bool lost) {
   } else {
     if (winGO) winGO->SetActive(true);
     if (audio) audio->PlaySuc();
-    player.SetCoin(player.Coin() + 100);
-    player.SetCurLevelIndex(player.CurLevelIndex() + 1);
+    player.SetCoin(SatAdd(player.Coin(), 100));
+    player.SetCurLevelIndex(SatAdd(player.CurLevelIndex(), 1));
     QuestHelper::AddLevelQuestProgress();
   }
   if (endPanel) endPanel->Rect().scale = {7, 7, 7};
@@ -43,10 +44,10 @@ void Game::EndLevel(bool lost) {
             [self, lost] {
               Player& p = Player::Instance();
               if (lost) {
-                p.SetCurLevelIndex(p.CurLevelIndex() + 1);
+                p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
                 QuestHelper::AddLevelQuestProgress();
               } else {
-                p.SetCoin(p.Coin() + 400);
+                p.SetCoin(SatAdd(p.Coin(), 400));
               }
               if (self) self->Reload();
             },
@@ -82,7 +83,7 @@ void Game::Skip() {
           tween::Fade(self->overlay.Get(), 1, 1.0f);
         }
         Player& p = Player::Instance();
-        p.SetCurLevelIndex(p.CurLevelIndex() + 1);
+        p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
         self->Reload();
       },
       GetElement());

@@ -6,6 +6,7 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
+#include "content/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "platform/skeleton/skeleton_graphic.h"
@@ -187,7 +188,7 @@ void SkinSelect::BuySkin(const Skin& s) {
   Player& player = Player::Instance();
   // An owned skin is never paid for twice.
   if (s.type != SkinType::Coin || player.Coin() < s.price || Owns(player, s.id)) return;
-  player.SetCoin(player.Coin() - s.price);
+  player.SetCoin(SatSub(player.Coin(), s.price));
   player.ownedSkinId.push_back(s.id);
   Player::Save();
   Refresh();

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
@@ -226,7 +227,7 @@ Task WorldMap::Build(int index) {
   Castle& castle = player.world.castles[curMap];
   const int price = Price(castle.buildings[index].index);
   castle.buildings[index].index += 1;
-  player.SetCoin(player.Coin() - price);  // saves the raised level too
+  player.SetCoin(SatSub(player.Coin(), price));  // saves the raised level too
 
   const ElementRef map = curMap < static_cast<int>(maps.size()) ? maps[curMap] : ElementRef();
   if (!map) co_return;
