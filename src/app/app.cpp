@@ -25,6 +25,7 @@
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
 #include "platform/net/curl_http_client.h"
+#include "platform/net/lockstep_http_client.h"
 #include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
 #include "screens/dev_mode.h"
@@ -181,7 +182,9 @@ int Run(const AppOptions& options) {
   game::LoadScene::SetPlatform({platformLink.Origin(), settings->appSecret});
   platform::CurlOptions curlOptions;
   curlOptions.caFile = platformLink.CaFile();
-  platform::CurlHttpClient http(curlOptions);
+  platform::CurlHttpClient curl(curlOptions);
+  platform::LockstepHttpClient lockstep(curl);
+  platform::HttpClient& http = fixedStep ? static_cast<platform::HttpClient&>(lockstep) : curl;
   platform::EngineOptions eo;
   eo.backend = backend.get();
   eo.store = store.get();

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Plays the same input script from the boot screen, headless, several times and checks that
 # every run is the same game: the same stored profile (its random id aside) and the same log.
+# The login goes to the embedded platform without the real-name form.
 # The boot screen loads the home screen while its progress bar fills; that load must count in
 # frames, not in how fast a thread reads a file, or a press at the earliest moment lands on the
 # boot screen in some runs and on the start button in others.
@@ -10,6 +11,7 @@ bin=$1
 script=$2
 runs=$3
 work=$(mktemp -d)
+export FLOORBOUND_REQUIRE_REAL_NAME=0
 trap 'rm -rf "$work"' EXIT
 
 fingerprint() {  # data-dir log
@@ -22,7 +24,8 @@ print(json.dumps(doc, sort_keys=True))
 EOF
   # The simulated ad SDK answers from a thread of its own after delays of wall-clock time, as
   # the real one would; where its lines fall among the game's is not the game's to decide.
-  grep -vE 'Developer|AdSdk:|初始化成功' "$2"
+  # The platform's answer names a new random player and the port of its server.
+  grep -vE 'Developer|AdSdk:|初始化成功|Received:' "$2"
 }
 
 first=""
