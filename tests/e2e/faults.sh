@@ -13,6 +13,8 @@ here=$2
 shift 2
 families=${*:-documents store assets command}
 work=$(mktemp -d)
+# The boot screen logs in to the embedded platform; new players skip the real-name form.
+export FLOORBOUND_REQUIRE_REAL_NAME=0
 trap 'if [[ -n ${KEEP:-} ]]; then echo "kept $work"; else rm -rf "$work"; fi' EXIT
 shipped=$(cd "$here/../../assets" && pwd)
 win_script=$here/win_level1.txt
