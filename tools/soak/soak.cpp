@@ -116,7 +116,6 @@ std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config&
   return plan;
 }
 
-
 // The script for `plans` played one after the other from level number `first`; returns its
 // length in game milliseconds.
 int WriteScript(const fs::path& file, int first, const std::vector<const LevelPlan*>& plans) {
@@ -165,7 +164,8 @@ std::optional<std::string> Check(const fs::path& file, const game::Config& confi
   if (!doc) return std::string("the profile does not parse");
   platform::JsonReadProblems problems;
   game::Player p = doc->get<game::Player>();
-  if (!problems.Empty()) return "the profile has a member of the wrong type: " + problems.Items()[0];
+  if (!problems.Empty())
+    return "the profile has a member of the wrong type: " + problems.Items()[0];
   game::Player repaired = p;
   const auto repairs = game::ProfileRepair::Repair(repaired, &config);
   if (!repairs.empty()) return "the profile needs repairs: " + repairs[0];
@@ -346,7 +346,6 @@ int main(int argc, char** argv) {
       "  store: {}\n",
       killed, finished, seconds, levelsPerRun, fullRunMs, Percentile(killMs, 0),
       Percentile(killMs, 0.5), Percentile(killMs, 1), firstLevel, state.level, state.coin,
-      killsAfterProgress,
-      killed + finished, failures, startFailures, storeFile.string());
+      killsAfterProgress, killed + finished, failures, startFailures, storeFile.string());
   return failures == 0 && startFailures == 0 && killed >= kills ? 0 : 1;
 }
