@@ -9,6 +9,7 @@
 
 #include "platform/log/log.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -31,18 +32,11 @@ class ConfigAssetTest : public ::testing::Test {
   ConfigAssetTest() { Config::ResetForTests(); }
   ~ConfigAssetTest() override { Config::ResetForTests(); }
 
-  // One folder per test: ctest runs the tests of this file in parallel processes.
-  static fs::path Dir() {
-    return fs::path(::testing::TempDir()) / "config_test_assets" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  }
-  static void WriteConfig(const std::string& text) {
-    fs::create_directories(Dir());
-    std::ofstream(Dir() / "config.json") << text;
-  }
-  static void RemoveConfig() { fs::remove(Dir() / "config.json"); }
+  void WriteConfig(const std::string& text) { dir_.Write("config.json", text); }
+  void RemoveConfig() { fs::remove(dir_ / "config.json"); }
 
-  harness::Harness h{harness::Options().Assets(Dir())};
+  harness::ScratchDir dir_{"config"};
+  harness::Harness h{harness::Options().Assets(dir_.Path())};
 };
 
 TEST(ConfigRecordTest, NewRecordHoldsTheEconomyDefaults) {

@@ -1,17 +1,14 @@
 #include "screens/audio_helper.h"
 
-#include <filesystem>
-#include <fstream>
-
 #include <gtest/gtest.h>
 
 #include "platform/core/screen_manager.h"
 #include "profile/game_test_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace game {
 namespace {
 
-namespace fs = std::filesystem;
 using platform::Json;
 
 constexpr const char* HOME_TRACK = "audio/music_home.wav";
@@ -43,30 +40,26 @@ Json AudioElement(const char* bgmType, bool startsItself) {
             {{"name", "Sfx"}, {"components", {{{"type", "AudioSource"}}}}}}}};
 }
 
-// One folder per test: ctest runs the tests of this file in parallel processes.
-fs::path ScreensDir() {
-  return fs::path(::testing::TempDir()) / "audio_helper_test" /
-         ::testing::UnitTest::GetInstance()->current_test_info()->name();
-}
-
 // Screen 0 is a home screen with the audio element and a settings panel; screen 1 a level
 // screen with an audio element of its own and a coin label. The audio elements come first, so
 // the roots after them show whether they still wake up.
-harness::Options TwoScreens() {
-  fs::create_directories(ScreensDir());
+harness::Options TwoScreens(const harness::ScratchDir& dir) {
   Json home = test::CanvasScreen({test::SettingsPanel("Settings", true)});
   home["roots"].insert(home["roots"].begin(), AudioElement("Home", false));
   Json level = test::CanvasScreen({test::CoinLabel("Coins", true)});
   level["roots"].insert(level["roots"].begin(), AudioElement("Game", true));
-  std::ofstream(ScreensDir() / "home.json") << home.dump(2);
-  std::ofstream(ScreensDir() / "level.json") << level.dump(2);
-  return harness::Options().Screens(
-      {(ScreensDir() / "home.json").string(), (ScreensDir() / "level.json").string()});
+  return harness::Options().Screens({dir.Write("home.json", home.dump(2)).string(),
+                                     dir.Write("level.json", level.dump(2)).string()});
 }
 
-class AudioHelperTest : public test::GameTest {
+// The screens' folder is a base listed first, so that it exists before the game is built.
+struct ScreensFolder {
+  harness::ScratchDir screensDir{"audio-helper"};
+};
+
+class AudioHelperTest : private ScreensFolder, public test::GameTest {
  protected:
-  AudioHelperTest() : GameTest(TwoScreens()) {}
+  AudioHelperTest() : GameTest(TwoScreens(screensDir)) {}
 
   platform::RecordingAudio& audio() { return h.backend.audio; }
   /// The clips of every source that is playing.

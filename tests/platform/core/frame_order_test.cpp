@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/core/screen_manager.h"
 #include "platform/render/graphic.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -34,14 +32,13 @@ class ScreenProbe : public Component {
 TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
   RegisterComponent<Probe>("Probe");
   RegisterComponent<ScreenProbe>("ScreenProbe");
-  const std::string dir = ::testing::TempDir() + "/frame_order";
-  std::filesystem::create_directories(dir + "/screens");
-  {
-    std::ofstream(dir + "/screens/next.json")
-        << R"({"roots": [{"name": "Next", "components": [{"type": "Canvas"}, {"type": "ScreenProbe"}],
-               "children": [{"name": "P", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})";
-  }
-  harness::Harness h{harness::Options().EngineOnly().Screens({"screens/next.json"}).Assets(dir)};
+  const harness::ScratchDir dir("frame-order");
+  dir.Write(
+      "screens/next.json",
+      R"({"roots": [{"name": "Next", "components": [{"type": "Canvas"}, {"type": "ScreenProbe"}],
+               "children": [{"name": "P", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})");
+  harness::Harness h{
+      harness::Options().EngineOnly().Screens({"screens/next.json"}).Assets(dir.Path())};
   h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Probe", "rect": {"size": [200, 200]}, "components": [{"type": "Probe"}]},
       {"name": "Doomed", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})");

@@ -1,14 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
-#include <fstream>
 #include <thread>
 
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
 #include "platform/ui/label.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -29,11 +28,7 @@ class Keeper : public Component {
 
 class ScreenTest : public ::testing::Test {
  protected:
-  static std::string Dir() { return ::testing::TempDir() + "/screens_test"; }
-  static void Write(const std::string& rel, const std::string& text) {
-    std::filesystem::create_directories(std::filesystem::path(Dir() + "/" + rel).parent_path());
-    std::ofstream(Dir() + "/" + rel) << text;
-  }
+  void Write(const std::string& rel, const std::string& text) { dir_.Write(rel, text); }
   void SetUp() override {
     RegisterComponent<Tag>("Tag");
     RegisterComponent<Keeper>("Keeper");
@@ -47,10 +42,11 @@ class ScreenTest : public ::testing::Test {
         {"name": "Shown", "components": [{"type": "Tag", "id": "shown"}]}]},
       {"name": "Third", "components": [{"type": "Tag", "id": "third"}]}]})");
   }
+  harness::ScratchDir dir_{"screens"};
   harness::Harness h{harness::Options()
                          .EngineOnly()
                          .Screens({"screens/one.json", "screens/two.json"})
-                         .Assets(Dir())};
+                         .Assets(dir_.Path())};
 };
 
 TEST_F(ScreenTest, ALoadReplacesTheTreeAndKeepsTheKeptAlive) {

@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
@@ -10,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -161,12 +159,11 @@ TEST_F(DesignLoaderTest, ACopyPointsIntoItselfAndOutsideReferencesStay) {
 
 TEST(DesignTemplates, InstancesWithOverridesKeepTheirOwnReferences) {
   RegisterComponent<Wiring>("Wiring");
-  const std::string dir = ::testing::TempDir() + "/tpl";
-  std::filesystem::create_directories(dir + "/parts");
-  std::ofstream(dir + "/parts/card.json") << R"({"name": "Card", "components": [
+  const harness::ScratchDir dir("templates");
+  dir.Write("parts/card.json", R"({"name": "Card", "components": [
       {"type": "Wiring", "target": "Caption"}], "children": [
-      {"name": "Caption", "components": [{"type": "Label", "text": "default"}]}]})";
-  harness::Harness t{harness::Options().EngineOnly().Assets(dir)};
+      {"name": "Caption", "components": [{"type": "Label", "text": "default"}]}]})");
+  harness::Harness t{harness::Options().EngineOnly().Assets(dir.Path())};
   t.LoadDesign(R"({"roots": [{"name": "Canvas", "children": [
       {"template": "parts/card.json", "name": "Left",
        "overrides": {"Caption": {"components": {"Label": {"text": "左"}}}}},

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch_dir.h"
+
 namespace platform::log {
 namespace {
 
@@ -59,10 +61,9 @@ TEST(LogCaptureTest, CollectsWholeLinesFromManyThreads) {
 }
 
 TEST(LogFileTest, WritesLinesToTheFileSet) {
-  char dir[] = "/tmp/floorbound-log-XXXXXX";
-  ASSERT_TRUE(mkdtemp(dir));
-  const std::filesystem::path first = std::filesystem::path(dir) / "logs" / "first.log";
-  const std::filesystem::path second = std::filesystem::path(dir) / "second.log";
+  const harness::ScratchDir dir("log");
+  const std::filesystem::path first = dir / "logs" / "first.log";
+  const std::filesystem::path second = dir / "second.log";
   auto read = [](const std::filesystem::path& file) {
     std::ifstream in(file);
     std::stringstream text;
@@ -83,9 +84,8 @@ TEST(LogFileTest, WritesLinesToTheFileSet) {
   EXPECT_EQ(read(second).find("no file"), std::string::npos);
 
   LogCapture capture;
-  EXPECT_FALSE(SetLogFile(std::filesystem::path(dir)));  // a folder is no file
+  EXPECT_FALSE(SetLogFile(dir.Path()));  // a folder is no file
   EXPECT_TRUE(capture.Contains(Level::Error, "cannot open log file"));
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

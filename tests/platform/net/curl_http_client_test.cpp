@@ -22,6 +22,8 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include "support/scratch_dir.h"
+
 // cpp-httplib comes prebuilt, without ThreadSanitizer: its worker threads read function-local
 // statics after an inlined guard check that TSan cannot see, which it reports as races. Only the
 // test server runs that code.
@@ -183,10 +185,6 @@ TEST(CurlHttpClientTest, CancelledRequestNeverCallsBack) {
 class SelfSignedCertificate {
  public:
   SelfSignedCertificate() {
-    std::string pattern = (fs::temp_directory_path() / "floorbound-tls-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return;
-    dir_ = pattern;
-
     EVP_PKEY* key = EVP_EC_gen("P-256");
     X509* cert = X509_new();
     X509_set_version(cert, 2);
@@ -217,17 +215,12 @@ class SelfSignedCertificate {
     X509_free(cert);
     EVP_PKEY_free(key);
   }
-  ~SelfSignedCertificate() {
-    std::error_code ec;
-    if (!dir_.empty()) fs::remove_all(dir_, ec);
-  }
-
   bool Ok() const { return ok_; }
   std::string CertFile() const { return (dir_ / "cert.pem").string(); }
   std::string KeyFile() const { return (dir_ / "key.pem").string(); }
 
  private:
-  fs::path dir_;
+  harness::ScratchDir dir_{"tls"};
   bool ok_ = false;
 };
 

@@ -1,10 +1,7 @@
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
-
-#include <unistd.h>
 
 #include <fmt/core.h>
 #include <gtest/gtest.h>
@@ -14,6 +11,7 @@
 #include "platform/skeleton/skeleton.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -304,13 +302,7 @@ TEST(AnimationStateTest, SetupPoseRestoresBonesAndSlots) {
 
 class SkeletonCacheTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    static std::atomic<int> counter{0};
-    root = std::filesystem::temp_directory_path() /
-           fmt::format("skeleton_cache_test_{}_{}", ::getpid(), counter++);
-    std::filesystem::create_directories(root / "skeletons");
-  }
-  void TearDown() override { std::filesystem::remove_all(root); }
+  void SetUp() override { std::filesystem::create_directories(root / "skeletons"); }
 
   void Write(float width) {
     json j = json::parse(FIXTURE);
@@ -318,7 +310,8 @@ class SkeletonCacheTest : public ::testing::Test {
     std::ofstream(root / "skeletons/a.json") << j.dump();
   }
 
-  std::filesystem::path root;
+  const harness::ScratchDir dir{"skeletons"};
+  const std::filesystem::path root = dir.Path();
 };
 
 TEST_F(SkeletonCacheTest, DropAndReloadReadTheFileAgain) {

@@ -17,28 +17,14 @@
 #include "platform/log/log.h"
 #include "platform/store/memory_store.h"
 #include "platform/util/random.h"
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "floorbound-store-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& Path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using TempDir = harness::ScratchDir;
 
 // The behaviour every KeyValueStore shares, checked on each implementation.
 class KeyValueStoreTest : public testing::TestWithParam<const char*> {

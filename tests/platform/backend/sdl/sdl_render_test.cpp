@@ -15,6 +15,7 @@
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
@@ -55,18 +56,9 @@ const unsigned char BLUE_PNG[] = {
 
 // Pictures made for the checks: plain colours, a picture whose quadrants differ (to see
 // which way up and which way round it lands) and a 2:1 one.
-struct TempFolder {
-  fs::path path;
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-};
-
 fs::path TestAssets() {
-  static const TempFolder root{[] {
-    const fs::path dir =
-        fs::temp_directory_path() / ("floorbound_sdl_render_" + std::to_string(::getpid()));
+  static const harness::ScratchDir dir("sdl-render");
+  static const bool written = [] {
     Write(dir / "red.svg", Svg(64, 64, "<rect width=\"64\" height=\"64\" fill=\"#ff0000\"/>"));
     Write(dir / "white.svg", Svg(16, 16, "<rect width=\"16\" height=\"16\" fill=\"#ffffff\"/>"));
     Write(dir / "wide.svg", Svg(200, 100, "<rect width=\"200\" height=\"100\" fill=\"#0000ff\"/>"));
@@ -77,9 +69,10 @@ fs::path TestAssets() {
               "<rect y=\"100\" width=\"100\" height=\"100\" fill=\"#0000ff\"/>"
               "<rect x=\"100\" y=\"100\" width=\"100\" height=\"100\" fill=\"#ffffff\"/>"));
     Write(dir / "blue.png", std::string(reinterpret_cast<const char*>(BLUE_PNG), sizeof BLUE_PNG));
-    return dir;
-  }()};
-  return root.path;
+    return true;
+  }();
+  (void)written;
+  return dir.Path();
 }
 
 std::unique_ptr<SdlBackend> Offscreen(fs::path assets = TestAssets()) {
