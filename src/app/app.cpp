@@ -232,7 +232,10 @@ int Run(const AppOptions& options) {
     } else if (!fixedStep) {
       last = Clock::now();
     }
-    if (script) script->Feed(engine.GetInput(), engine.TimeUs() + dtUs, backend->ScreenSize());
+    if (script && !script->Feed(engine, engine.TimeUs() + dtUs)) {
+      platform::log::Error("Input script stopped: " + script->Error());
+      return 1;
+    }
     engine.RunFrame(dtUs);
     if (engine.QuitRequested()) break;
     if (!fixedStep) {

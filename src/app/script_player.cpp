@@ -1,20 +1,32 @@
 #include "app/script_player.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <chrono>
+#include <cmath>
+#include <cstring>
 #include <fstream>
-#include <limits>
 #include <sstream>
 
+#include "platform/core/element.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen_manager.h"
 #include "platform/input/input.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/graphic.h"
+#include "platform/render/renderer.h"
 
 namespace app {
 
+using platform::Element;
 using platform::Vec2;
 
 namespace {
-
-constexpr int64_t MAX_MS = std::numeric_limits<int64_t>::max() / 1000 - 1;
 constexpr Vec2 REFERENCE{1080, 1920};
 
 std::string Lower(std::string_view s) {
@@ -29,7 +41,58 @@ std::string_view Trim(std::string_view s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
   return s;
 }
+
+bool ByPath(ScriptPlayer::Step::Kind kind) {
+  using Step = ScriptPlayer::Step;
+  return kind == Step::Tap || kind == Step::Drag || kind == Step::Wait || kind == Step::Locate;
+}
+
+/// "UI/EndPanel/Dim" for an element, to say what a press would land on.
+std::string PathOf(const Element& e) {
+  std::string path = e.Name();
+  for (const Element* p = e.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+  return path;
+}
+
+Element* FindElement(platform::Engine& engine, const std::string& path) {
+  if (Element* e = engine.Screens().Find(path)) return e;
+  return engine.Screens().Persistent().Find(path);
+}
+
+/// Shown to a player: active, and when it takes presses, a press at its centre would reach it
+/// in the last frame drawn (it is drawn, and nothing that takes presses lies over it).
+bool Shows(platform::Engine& engine, const Element* e) {
+  if (!e || !e->ActiveInHierarchy()) return false;
+  const auto graphics = e->GetComponentsInChildren<platform::Graphic>();
+  const bool takesPresses =
+      std::any_of(graphics.begin(), graphics.end(),
+                  [](const platform::Graphic* g) { return g->raycastTarget && g->Enabled(); });
+  if (!takesPresses) return true;
+  const Element* hit = engine.GetRenderer().Raycast(platform::ScreenCenter(*e));
+  return hit && hit->IsDescendantOf(e);
+}
+
+int64_t SteadyMs() {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(
+             std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
 }  // namespace
+
+/// A named pipe being followed: read without blocking, whole lines at a time.
+struct ScriptPlayer::Pipe {
+  int fd = -1;
+  std::string pending;  ///< bytes of a line not yet ended
+  int lines = 0;
+  ~Pipe() {
+    if (fd >= 0) ::close(fd);
+  }
+};
+
+ScriptPlayer::ScriptPlayer() : clock_(SteadyMs) {}
+ScriptPlayer::~ScriptPlayer() = default;
+ScriptPlayer::ScriptPlayer(ScriptPlayer&&) noexcept = default;
+ScriptPlayer& ScriptPlayer::operator=(ScriptPlayer&&) noexcept = default;
 
 int ScriptPlayer::KeyByName(std::string_view name) {
   const std::string n = Lower(name);
@@ -54,8 +117,26 @@ Vec2 ScriptPlayer::ToViewport(Vec2 reference, Vec2 screen) {
           (REFERENCE.y - reference.y) * screen.y / REFERENCE.y};
 }
 
+Vec2 ScriptPlayer::ToReference(Vec2 viewport, Vec2 screen) {
+  return {viewport.x * REFERENCE.x / screen.x, REFERENCE.y - viewport.y * REFERENCE.y / screen.y};
+}
+
 std::optional<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file,
                                                std::string& error) {
+  std::error_code ec;
+  if (std::filesystem::status(file, ec).type() == std::filesystem::file_type::fifo) {
+    // Opened without blocking: a pipe nobody writes to yet is simply empty.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      error = "cannot read " + file.string() + ": " + std::strerror(errno);
+      return std::nullopt;
+    }
+    ScriptPlayer player;
+    player.name_ = file.string();
+    player.pipe_ = std::make_unique<Pipe>();
+    player.pipe_->fd = fd;
+    return player;
+  }
   std::ifstream in(file, std::ios::binary);
   if (!in) {
     error = "cannot read " + file.string();
@@ -64,8 +145,72 @@ std::optional<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file
   std::stringstream text;
   text << in.rdbuf();
   auto player = Parse(text.str(), error);
-  if (!player) error = file.string() + ":" + error;
+  if (!player) {
+    error = file.string() + ":" + error;
+    return std::nullopt;
+  }
+  player->name_ = file.string();
   return player;
+}
+
+bool ScriptPlayer::ParseLine(std::string_view raw, Step& step, bool& empty, std::string& why) {
+  const std::string_view line = Trim(raw);
+  empty = line.empty() || line.front() == '#';
+  if (empty) return true;
+  auto fail = [&](const std::string& reason) {
+    why = reason + " in \"" + std::string(line) + "\"";
+    return false;
+  };
+  std::istringstream words{std::string(line)};
+  std::string verb;
+  if (!(words >> step.ms) || step.ms < 0) return fail("expected a time in milliseconds");
+  if (!(words >> verb))
+    return fail("expected press, move, release, tap, drag, wait, locate, key or text");
+  verb = Lower(verb);
+  if (verb == "press" || verb == "move" || verb == "release") {
+    step.kind = verb == "press" ? Step::Press : verb == "move" ? Step::Move : Step::Release;
+    if (!(words >> step.reference.x >> step.reference.y)) return fail("expected x and y");
+  } else if (verb == "tap" || verb == "locate") {
+    step.kind = verb == "tap" ? Step::Tap : Step::Locate;
+    if (!(words >> step.path)) return fail("expected an element path");
+  } else if (verb == "drag") {
+    step.kind = Step::Drag;
+    if (!(words >> step.path >> step.target)) return fail("expected two element paths");
+  } else if (verb == "wait") {
+    step.kind = Step::Wait;
+    step.limitMs = DEFAULT_WAIT_LIMIT_MS;
+    if (!(words >> step.path)) return fail("expected an element path");
+    std::string limit;
+    if (words >> limit) {
+      size_t used = 0;
+      try {
+        step.limitMs = std::stoll(limit, &used);
+      } catch (const std::exception&) {
+        used = 0;
+      }
+      if (used != limit.size() || step.limitMs <= 0)
+        return fail("expected a limit in milliseconds, not \"" + limit + "\"");
+    }
+  } else if (verb == "key") {
+    std::string name;
+    if (!(words >> name)) return fail("expected a key");
+    step.kind = Step::Key;
+    step.key = KeyByName(name);
+    if (step.key < 0) return fail("unknown key \"" + name + "\"");
+  } else if (verb == "text") {
+    step.kind = Step::Text;
+    // Everything after the verb and one separating space; spaces inside are kept.
+    const auto at = words.tellg();
+    std::string_view rest = at < 0 ? std::string_view{} : line.substr(static_cast<size_t>(at));
+    if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
+    if (rest.empty()) return fail("expected text");
+    step.text = std::string(rest);
+  } else {
+    return fail("unknown step \"" + verb + "\"");
+  }
+  std::string extra;
+  if (step.kind != Step::Text && (words >> extra)) return fail("unexpected \"" + extra + "\"");
+  return true;
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::string& error) {
@@ -77,44 +222,15 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::stri
     const std::string_view raw = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNo;
-    const std::string_view line = Trim(raw);
-    if (line.empty() || line.front() == '#') continue;
-
-    auto fail = [&](const std::string& why) {
-      error = std::to_string(lineNo) + ": " + why + " in \"" + std::string(line) + "\"";
-      return std::nullopt;
-    };
-    std::istringstream words{std::string(line)};
     Step step;
-    std::string verb;
-    // Fed against game time in microseconds: a time past what that can count is refused (the
-    // fuzzer found that it overflowed).
-    if (!(words >> step.ms) || step.ms < 0 || step.ms > MAX_MS)
-      return fail("expected a time in milliseconds");
-    if (!(words >> verb)) return fail("expected press, move, release, key or text");
-    verb = Lower(verb);
-    if (verb == "press" || verb == "move" || verb == "release") {
-      step.kind = verb == "press" ? Step::Press : verb == "move" ? Step::Move : Step::Release;
-      if (!(words >> step.reference.x >> step.reference.y)) return fail("expected x and y");
-    } else if (verb == "key") {
-      std::string name;
-      if (!(words >> name)) return fail("expected a key");
-      step.kind = Step::Key;
-      step.key = KeyByName(name);
-      if (step.key < 0) return fail("unknown key \"" + name + "\"");
-    } else if (verb == "text") {
-      step.kind = Step::Text;
-      // Everything after the verb and one separating space; spaces inside are kept.
-      const auto at = words.tellg();
-      std::string_view rest = at < 0 ? std::string_view{} : line.substr(static_cast<size_t>(at));
-      if (!rest.empty() && (rest.front() == ' ' || rest.front() == '\t')) rest.remove_prefix(1);
-      if (rest.empty()) return fail("expected text");
-      step.text = std::string(rest);
-    } else {
-      return fail("unknown step \"" + verb + "\"");
+    bool empty = false;
+    std::string why;
+    if (!ParseLine(raw, step, empty, why)) {
+      error = std::to_string(lineNo) + ": " + why;
+      return std::nullopt;
     }
-    std::string extra;
-    if (step.kind != Step::Text && (words >> extra)) return fail("unexpected \"" + extra + "\"");
+    if (empty) continue;
+    step.line = lineNo;
     player.steps_.push_back(std::move(step));
   }
   std::stable_sort(player.steps_.begin(), player.steps_.end(),
@@ -122,28 +238,164 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::stri
   return player;
 }
 
-void ScriptPlayer::Feed(platform::Input& input, int64_t timeUs, Vec2 screen) {
-  using platform::PointerInput;
-  while (next_ < steps_.size() && steps_[next_].ms * 1000 <= timeUs) {
-    const Step& s = steps_[next_++];
-    switch (s.kind) {
-      case Step::Press:
-        input.PushPointer({PointerInput::Down, 0, ToViewport(s.reference, screen)});
-        break;
-      case Step::Move:
-        input.PushPointer({PointerInput::Move, 0, ToViewport(s.reference, screen)});
-        break;
-      case Step::Release:
-        input.PushPointer({PointerInput::Up, 0, ToViewport(s.reference, screen)});
-        break;
-      case Step::Key:
-        input.PushKeyDown(s.key);
-        break;
-      case Step::Text:
-        input.PushText(s.text);
-        break;
+void ScriptPlayer::Insert(Step step) {
+  // After every step due at the same time: steps run in the order they were written.
+  const auto at =
+      std::upper_bound(steps_.begin() + static_cast<std::ptrdiff_t>(next_), steps_.end(), step.ms,
+                       [](int64_t ms, const Step& s) { return ms < s.ms; });
+  steps_.insert(at, std::move(step));
+}
+
+bool ScriptPlayer::Done() const { return !pipe_ && next_ >= steps_.size(); }
+
+bool ScriptPlayer::Fail(const Step& step, const std::string& why) {
+  error_ = name_.empty() ? "line " + std::to_string(step.line) + ": " + why
+                         : name_ + ":" + std::to_string(step.line) + ": " + why;
+  return false;
+}
+
+bool ScriptPlayer::ReadPipe(int64_t timeUs) {
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(pipe_->fd, buffer, sizeof buffer);
+    if (n > 0) {
+      pipe_->pending.append(buffer, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;  // nothing more for now (EAGAIN), or no writer at the moment (0)
+  }
+  // A line's time counts from its arrival, in the script's own (wait-shifted) time.
+  const int64_t nowMs = (timeUs - shiftUs_) / 1000;
+  size_t end;
+  while ((end = pipe_->pending.find('\n')) != std::string::npos) {
+    const std::string line = pipe_->pending.substr(0, end);
+    pipe_->pending.erase(0, end + 1);
+    Step step;
+    step.line = ++pipe_->lines;
+    bool empty = false;
+    std::string why;
+    if (!ParseLine(line, step, empty, why)) return Fail(step, why);
+    if (empty) continue;
+    step.ms += nowMs;
+    Insert(std::move(step));
+  }
+  return true;
+}
+
+Element* ScriptPlayer::Pressable(platform::Engine& engine, const Step& step,
+                                 const std::string& path, bool checkHit) {
+  Element* e = FindElement(engine, path);
+  if (!e) {
+    Fail(step, "no element at " + path);
+    return nullptr;
+  }
+  if (!e->ActiveInHierarchy()) {
+    Fail(step, path + " is hidden");
+    return nullptr;
+  }
+  if (checkHit) {
+    // Hits are tested against the last frame drawn, as for a player's press.
+    Element* hit = engine.GetRenderer().Raycast(platform::ScreenCenter(*e));
+    if (!hit || !hit->IsDescendantOf(e)) {
+      Fail(step, "a press on " + path + " would land on " + (hit ? PathOf(*hit) : "nothing"));
+      return nullptr;
     }
   }
+  return e;
+}
+
+bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) {
+  using platform::PointerInput;
+  platform::Input& input = engine.GetInput();
+  const Vec2 screen = engine.GetBackend().ScreenSize();
+  auto at = [&](const Step& step) {
+    return step.resolved ? step.position : ToViewport(step.reference, screen);
+  };
+  switch (s.kind) {
+    case Step::Press:
+      input.PushPointer({PointerInput::Down, 0, at(s)});
+      break;
+    case Step::Move:
+      input.PushPointer({PointerInput::Move, 0, at(s)});
+      break;
+    case Step::Release:
+      input.PushPointer({PointerInput::Up, 0, at(s)});
+      break;
+    case Step::Key:
+      input.PushKeyDown(s.key);
+      break;
+    case Step::Text:
+      input.PushText(s.text);
+      break;
+    case Step::Tap: {
+      Element* e = Pressable(engine, s, s.path, true);
+      if (!e) return false;
+      const Vec2 centre = platform::ScreenCenter(*e);
+      input.PushPointer({PointerInput::Down, 0, centre});
+      input.PushPointer({PointerInput::Up, 0, centre});
+      break;
+    }
+    case Step::Drag: {
+      Element* from = Pressable(engine, s, s.path, true);
+      if (!from) return false;
+      Element* to = Pressable(engine, s, s.target, false);
+      if (!to) return false;
+      const Vec2 a = platform::ScreenCenter(*from), b = platform::ScreenCenter(*to);
+      input.PushPointer({PointerInput::Down, 0, a});
+      // The rest of the gesture follows over the next frames, counted from now rather than
+      // from the step's own time, so that a late drag is not squeezed into one frame.
+      const int64_t nowMs = (timeUs - shiftUs_) / 1000;
+      for (int k = 1; k <= DRAG_MOVES + 1; ++k) {
+        Step part;
+        part.kind = k <= DRAG_MOVES ? Step::Move : Step::Release;
+        part.ms = nowMs + k * DRAG_STEP_MS;
+        part.line = s.line;
+        part.resolved = true;
+        part.position =
+            k <= DRAG_MOVES ? platform::Lerp(a, b, static_cast<float>(k) / DRAG_MOVES) : b;
+        Insert(std::move(part));
+      }
+      break;
+    }
+    case Step::Locate: {
+      Element* e = Pressable(engine, s, s.path, true);
+      if (!e) return false;
+      const Vec2 p = ToReference(platform::ScreenCenter(*e), screen);
+      platform::log::InfoF("Element {} at {} {}", s.path, std::lround(p.x), std::lround(p.y));
+      break;
+    }
+    case Step::Wait:
+      break;  // held in Feed
+  }
+  return true;
+}
+
+bool ScriptPlayer::Feed(platform::Engine& engine, int64_t timeUs) {
+  if (!error_.empty()) return false;
+  if (pipe_ && !ReadPipe(timeUs)) return false;
+  while (next_ < steps_.size()) {
+    const Step& due = steps_[next_];
+    if (due.ms * 1000 + shiftUs_ > timeUs) break;
+    // Elements are found and hit-tested in the last frame drawn: there is none before the
+    // first frame.
+    if (ByPath(due.kind) && engine.FrameCount() == 0) break;
+    if (due.kind == Step::Wait) {
+      if (!Shows(engine, FindElement(engine, due.path))) {
+        const int64_t now = clock_();
+        if (!waitingSinceMs_) waitingSinceMs_ = now;
+        if (now - *waitingSinceMs_ > due.limitMs)
+          return Fail(due, fmt::format("{} did not show within {} ms", due.path, due.limitMs));
+        break;
+      }
+      waitingSinceMs_.reset();
+      shiftUs_ = timeUs - due.ms * 1000;  // later steps keep their distance from the wait
+    }
+    // Run() may add steps (a drag's moves), which moves the vector: run a copy.
+    const Step step = steps_[next_++];
+    if (!Run(engine, step, timeUs)) return false;
+  }
+  return true;
 }
 
 }  // namespace app

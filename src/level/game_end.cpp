@@ -5,6 +5,7 @@
 #include "level/game.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
@@ -18,6 +19,7 @@ using namespace platform;
 
 void Game::EndLevel(bool lost) {
   Player& player = Player::Instance();
+  log::InfoF("Level {} {}", player.CurLevelIndex(), lost ? "lost" : "won");
   AudioHelper* audio = AudioHelper::Instance();
   if (lost) {
     if (loseGO) loseGO->SetActive(true);

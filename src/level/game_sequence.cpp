@@ -27,17 +27,22 @@ Vec3 WorldPos(Element* e) { return e ? e->WorldPosition() : Vec3{}; }
 /// the screen in the middle of a wait. A later level's run is left alone.
 class Game::SequenceGuard {
  public:
-  SequenceGuard() : owner_(Instance) { run_.sequenceRunning = true; }
+  SequenceGuard(int tower, int slot) : owner_(Instance), tower_(tower), slot_(slot) {
+    run_.sequenceRunning = true;
+  }
   ~SequenceGuard() {
     if (!(Instance == owner_)) return;
     Draggable = true;
     run_.sequenceRunning = false;
+    // Drives of the built game wait for this line rather than for a guessed time.
+    log::InfoF("Move to floor {}:{} ended", tower_, slot_);
   }
   SequenceGuard(const SequenceGuard&) = delete;
   SequenceGuard& operator=(const SequenceGuard&) = delete;
 
  private:
   Ref<Game> owner_;
+  int tower_, slot_;
 };
 
 Element* Game::Walker() {
@@ -139,7 +144,7 @@ Task Game::Sequence() {
   // 1. A floor already cleared: nothing happens.
   if (IsCleared(t, s)) co_return;
   if (!CurLevel || s < 0 || s >= SlotCount(t)) co_return;
-  const SequenceGuard running;
+  const SequenceGuard running(t, s);
 
   // 2. The hero's tower grows by the floor he left.
   co_await GrowHeroTower();

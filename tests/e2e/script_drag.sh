@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Replays drag_demo.txt headless and then offscreen, and checks through the saved profile
-# that the demo piece was dropped; keeps the offscreen screenshot next to the test.
+# Replays drag_demo.txt (a drag by element path) headless and then offscreen, and checks
+# through the saved profile that the demo piece was dropped; keeps the offscreen screenshot
+# next to the test. A script naming an element the screen lacks stops the game with an error
+# naming its line.
 #   script_drag.sh <floorbound binary> <script> <artefact folder>
 set -u
 bin=$1
@@ -39,3 +41,10 @@ for mode in headless offscreen; do
   [[ $value == 1 ]] || fail "$mode: demo_drop = '$value'"
   echo "$mode: demo_drop = 1"
 done
+
+printf '# a drive of a screen that moved on\n50 tap Canvas/Piece\n100 tap Canvas/Gone\n' >"$work/gone.txt"
+"$bin" --headless --data-dir "$work/gone" --screen demo --script "$work/gone.txt" --frames 60 \
+  >"$work/game.log" 2>&1 && fail "a tap on a missing element passed"
+grep -qF "$work/gone.txt:3: no element at Canvas/Gone" "$work/game.log" ||
+  fail "the error does not name the script's line"
+echo "a missing element stops the script: $(grep -F 'no element' "$work/game.log")"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Plays the demo screen in the real SDL window on a virtual X server: drags the gold piece
-# onto the chest with xdotool, closes the game as a window manager would, and checks through
-# the saved profile that the drop happened. Keeps a screenshot of the display.
+# onto the chest with xdotool, at the places the game reports for them, closes the game as a
+# window manager would, and checks through the saved profile that the drop happened. Keeps a
+# screenshot of the display.
 #   window_drag.sh <floorbound binary> <artefact folder>
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
@@ -12,15 +13,14 @@ source "$(dirname "$0")/xvfb_session.sh"
 
 start_xvfb
 start_game --screen demo
-# Pointer hits are tested against the last frame drawn: give the game a few frames first.
-sleep 1.5
+wait_for_log -F "Screen loaded: screens/demo.json"
 echo "window ${WIDTH}x${HEIGHT}: dragging the gold onto the chest"
-drag 290 1260 790 1260
-sleep 0.8
+xdrag Canvas/Piece Canvas/DropTarget
+wait_for_log -F "Demo piece dropped on DropTarget"
 shot "$test_name"
 stop_game
 grep -q 'SDL window on x11' "$work/game.log" || fail "the game did not open an X11 window"
 
-value=$("$bin" --data-dir "$work/data" --print-store demo_drop) || fail "demo_drop not stored"
+value=$(stored demo_drop) || fail "demo_drop not stored"
 [[ $value == 1 ]] || fail "demo_drop = '$value'"
 echo "demo_drop = 1"

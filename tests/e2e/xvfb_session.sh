@@ -1,21 +1,22 @@
 # Shared by the window tests: a virtual X server, the game in its real window, and a player's
-# hand (xdotool). Source it after setting `bin` (the game) and `out` (the artefact folder).
-# Exits 77 (skipped) when a tool is missing.
+# hand (xdotool). Source it after setting `bin` (the game) and `out` (the artefact folder);
+# it brings drive.sh's input pipe and waits along. Exits 77 (skipped) when a tool is missing.
+#
+#   start_xvfb                    a virtual display of its own
+#   start_game ARGS...            the game in its window; waits for the window to show
+#   shot NAME                     a screenshot of the display into the artefact folder
+#   xtap PATH / xdrag FROM TO     real pointer input (xdotool) at elements found by path
+#   click X Y / drag FX FY TX TY  real pointer input at mock-up coordinates
 
 for tool in Xvfb xdotool python3; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 
-work=$(mktemp -d)
+source "$(dirname "${BASH_SOURCE[0]}")/drive.sh"
+
 xvfb=
-game=
-cleanup() {
-  [[ -n $game ]] && kill "$game" 2>/dev/null
-  [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+stop_xvfb() { [[ -n $xvfb ]] && kill "$xvfb" 2>/dev/null; }
+cleanup_hooks+=(stop_xvfb)
 
 # A screenshot of the whole display into the artefact folder.
 shot() {
@@ -23,65 +24,53 @@ shot() {
   import -window root "$out/$1.png" 2>/dev/null && echo "screenshot: $out/$1.png"
 }
 
-fail() {
-  echo "FAIL: $*"
-  [[ -n $xvfb ]] && shot "${test_name:-e2e}_failure"
-  for log in "$work"/*.log; do
-    [[ -f $log ]] && { echo "--- $log"; grep -v '^ALSA lib' "$log" | tail -40; }
+on_failure() { [[ -n $xvfb ]] && shot "${test_name:-e2e}_failure"; }
+
+# Polls `condition` (a command) every 0.1 s until it holds; false after `seconds`.
+until_true() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
   done
-  exit 1
 }
 
 # Xvfb picks a free display itself and tells which on fd 3, so parallel runs never collide.
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
-  for _ in $(seq 100); do
-    [[ -s $work/display ]] && break
-    sleep 0.1
-  done
-  [[ -s $work/display ]] || fail "Xvfb did not start"
+  until_true "$wait_limit" test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=:$(head -1 "$work/display")
   # The display number comes before the server takes clients on a loaded machine: wait until
   # one can talk to it.
-  for _ in $(seq 100); do
-    xdotool getmouselocation >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "Xvfb on $DISPLAY takes no clients"
+  until_true "$wait_limit" xdotool getmouselocation >/dev/null 2>&1 ||
+    fail "Xvfb on $DISPLAY takes no clients"
+}
+
+_find_window() {
+  wid=$(xdotool search --onlyvisible --name '^Floorbound$' 2>/dev/null | head -1)
+  [[ -n $wid ]] || ! game_alive
 }
 
 # Starts the game with the given arguments and waits for its window; sets `wid`, WIDTH, HEIGHT.
 start_game() {
   local attempt
   for attempt in 1 2; do
-    "$bin" --data-dir "$work/data" "$@" >"$work/game.log" 2>&1 &
-    game=$!
+    start_driven "$@"
     wid=
-    for _ in $(seq 300); do
-      wid=$(xdotool search --onlyvisible --name '^Floorbound$' 2>/dev/null | head -1)
-      [[ -n $wid ]] && break
-      kill -0 "$game" 2>/dev/null || break
-      sleep 0.1
-    done
+    until_true "$wait_limit" _find_window
     [[ -n $wid ]] && break
     wait "$game" 2>/dev/null
     game=
     # A server busy with a loaded machine may refuse the first connection: one more try.
-    [[ $attempt == 1 ]] && grep -q 'x11 not available' "$work/game.log" && sleep 1 && continue
+    if [[ $attempt == 1 ]] && grep -q 'x11 not available' "$work/game.log"; then
+      until_true "$wait_limit" xdotool getmouselocation >/dev/null 2>&1 && continue
+    fi
     fail "the game exited before its window showed"
   done
   [[ -n $wid ]] || fail "no Floorbound window"
   eval "$(xdotool getwindowgeometry --shell "$wid")"
-}
-
-# SDL turns SIGTERM into its quit event, the same path as closing the window.
-stop_game() {
-  kill -TERM "$game"
-  wait "$game"
-  local status=$?
-  game=
-  [[ $status == 0 ]] || fail "the game exited with $status"
 }
 
 # Mock-up coordinates (1080x1920, y down) to window pixels, through the letterbox.
@@ -92,13 +81,14 @@ to_window() {
     printf "%d %d\n", int((w - vw) / 2) + x * s, int((h - vh) / 2) + y * s }'
 }
 
+# The pauses inside a gesture pace the hand like a player's; they wait for nothing.
 click() {  # x y (mock-up)
   local x y
   read -r x y < <(to_window "$1" "$2")
   xdotool mousemove --window "$wid" "$x" "$y"
-  sleep 0.15
+  sleep 0.05
   xdotool mousedown 1
-  sleep 0.1
+  sleep 0.05
   xdotool mouseup 1
 }
 
@@ -107,13 +97,23 @@ drag() {  # from-x from-y to-x to-y (mock-up)
   read -r fx fy < <(to_window "$1" "$2")
   read -r tx ty < <(to_window "$3" "$4")
   xdotool mousemove --window "$wid" "$fx" "$fy"
-  sleep 0.2
+  sleep 0.05
   xdotool mousedown 1
-  sleep 0.15
   for i in $(seq 1 $steps); do
     xdotool mousemove --window "$wid" $((fx + (tx - fx) * i / steps)) $((fy + (ty - fy) * i / steps))
-    sleep 0.04
+    sleep 0.03
   done
-  sleep 0.2
   xdotool mouseup 1
+}
+
+xtap() {  # path
+  locate "$1"
+  click "$at_x" "$at_y"
+}
+
+xdrag() {  # from-path to-path
+  locate "$1"
+  local fx=$at_x fy=$at_y
+  locate "$2"
+  drag "$fx" "$fy" "$at_x" "$at_y"
 }

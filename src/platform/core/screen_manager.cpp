@@ -45,6 +45,8 @@ void ScreenManager::Replace(std::unique_ptr<Scene> next) {
   }
   active_->Activate();
   engine_.FlushStarts();
+  // Drives of the built game wait for this line rather than for a guessed time.
+  log::InfoF("Screen loaded: {}", active_->Name());
 }
 
 void ScreenManager::LoadNow(int index) {

@@ -1,0 +1,131 @@
+# Shared by the end-to-end drives: a scratch folder, the game's input fed through a named pipe
+# by element path, and waits on what the game does (its log, its saved profile) with a
+# generous limit, never on a clock. Source it after setting `bin` (the game binary).
+#
+#   start_driven ARGS...          the game in the background with ARGS, reading the pipe
+#   send LINE...                  script lines for the game, each run as it arrives
+#   tap PATH                      waits until the element shows, then taps its centre
+#   drag_to FROM TO               waits until both show, then drags FROM onto TO
+#   locate PATH                   the element's centre in mock-up coordinates (y down) in
+#                                 at_x, at_y, for a real pointer (xdotool)
+#   wait_for_log [-F] RE [SECS]   waits for a new log line matching RE (a fixed string with -F)
+#   saw_log [-F] RE               true when a line after the last one waited for matches RE
+#   stored KEY / profile MEMBER   a stored value / a member of the saved profile
+#   wait_for_profile MEMBER VALUE [SECS]
+#   stop_game                     closes the game as a window manager would; it must exit 0
+#
+# `wait_for_log` reads the log in order: each call looks only after the line the previous one
+# matched, so a drive that waits for "Screen loaded: screens/level.json" twice sees two loads.
+
+work=$(mktemp -d)
+game=
+log_seen=0
+# Seconds any one wait may take. Far longer than a step takes on a loaded 2-core machine; a
+# drive that hits it has found a fault, not a slow machine.
+wait_limit=${E2E_WAIT_SECONDS:-90}
+cleanup_hooks=()
+cleanup() {
+  [[ -n $game ]] && kill "$game" 2>/dev/null
+  for hook in "${cleanup_hooks[@]}"; do "$hook"; done
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  declare -F on_failure >/dev/null && on_failure
+  for log in "$work"/*.log; do
+    [[ -f $log ]] && { echo "--- $log"; grep -v '^ALSA lib' "$log" | tail -60; }
+  done
+  exit 1
+}
+
+# The game's input: a named pipe it follows, held open here for writing (opened read-write so
+# that opening never blocks, whether or not the game has it open yet).
+mkfifo "$work/input"
+exec {input_fd}<>"$work/input"
+
+send() {
+  printf '%s\n' "$@" >&"$input_fd"
+}
+
+tap() {  # path
+  send "0 wait $1" "0 tap $1"
+}
+
+drag_to() {  # from-path to-path
+  send "0 wait $1" "0 wait $2" "0 drag $1 $2"
+}
+
+game_alive() { [[ -n $game ]] && kill -0 "$game" 2>/dev/null; }
+
+# Starts the game in the background with its log in $work/game.log; sets `game`.
+start_driven() {
+  log_seen=0
+  "$bin" --data-dir "$work/data" --script "$work/input" "$@" >"$work/game.log" 2>&1 {input_fd}>&- &
+  game=$!
+}
+
+# The number of the first line after line `log_seen` matching the pattern, or nothing.
+_log_match() {  # grep-options pattern
+  [[ -f $work/game.log ]] || return 0
+  tail -n +"$((log_seen + 1))" "$work/game.log" | grep -n -m1 $1 -- "$2" | cut -d: -f1
+}
+
+wait_for_log() {  # [-F] pattern [seconds]
+  local mode=-E
+  [[ $1 == -F ]] && { mode=-F; shift; }
+  local pattern=$1 limit=${2:-$wait_limit} n
+  local deadline=$((SECONDS + limit))
+  while :; do
+    n=$(_log_match "$mode" "$pattern")
+    if [[ -n $n ]]; then
+      log_seen=$((log_seen + n))
+      return 0
+    fi
+    game_alive || fail "the game exited while waiting for \"$pattern\" in its log"
+    ((SECONDS < deadline)) || fail "no \"$pattern\" in the game's log within $limit s"
+    sleep 0.1
+  done
+}
+
+saw_log() {  # [-F] pattern
+  local mode=-E
+  [[ $1 == -F ]] && { mode=-F; shift; }
+  [[ -n $(_log_match "$mode" "$1") ]]
+}
+
+locate() {  # path; sets at_x, at_y (not in a subshell: it moves the log position)
+  send "0 wait $1" "0 locate $1"
+  wait_for_log -F "Element $1 at "
+  read -r at_x at_y < <(sed -n "${log_seen}p" "$work/game.log" |
+                        sed -E 's/.* at (-?[0-9]+) (-?[0-9]+)$/\1 \2/')
+}
+
+stored() {  # key; read by a second process while the game runs
+  (cd / && "$bin" --data-dir "$work/data" --print-store "$1" 2>/dev/null)
+}
+
+profile() {  # member of the saved profile
+  stored player_data | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])" 2>/dev/null
+}
+
+wait_for_profile() {  # member value [seconds]
+  local limit=${3:-$wait_limit}
+  local deadline=$((SECONDS + limit))
+  until [[ $(profile "$1") == "$2" ]]; do
+    game_alive || fail "the game exited while waiting for $1 = $2 (it is $(profile "$1"))"
+    ((SECONDS < deadline)) || fail "$1 did not become $2 within $limit s (it is $(profile "$1"))"
+    sleep 0.2
+  done
+}
+
+# SDL turns SIGTERM into its quit event, the same path as closing the window.
+stop_game() {
+  kill -TERM "$game"
+  wait "$game"
+  local status=$?
+  game=
+  [[ $status == 0 ]] || fail "the game exited with $status"
+}
