@@ -54,21 +54,57 @@ std::string PathOf(const Element& e) {
   return path;
 }
 
+/// A path as a step names it: "UI/EndPanel/Dim", or with a point of the element's rectangle
+/// as fractions across and down from its top-left, "UI/EndPanel/Dim@0.5,0.95".
+struct Target {
+  std::string path;
+  std::optional<Vec2> at;
+};
+
+std::optional<Target> ParseTarget(const std::string& text) {
+  Target t;
+  const size_t mark = text.rfind('@');
+  t.path = text.substr(0, mark);
+  if (t.path.empty()) return std::nullopt;
+  if (mark == std::string::npos) return t;
+  Vec2 at;
+  char comma = 0, extra = 0;
+  std::istringstream in(text.substr(mark + 1));
+  if (!(in >> at.x >> comma >> at.y) || comma != ',' || (in >> extra)) return std::nullopt;
+  if (at.x < 0 || at.x > 1 || at.y < 0 || at.y > 1) return std::nullopt;
+  t.at = at;
+  return t;
+}
+
 Element* FindElement(platform::Engine& engine, const std::string& path) {
   if (Element* e = engine.Screens().Find(path)) return e;
   return engine.Screens().Persistent().Find(path);
 }
 
-/// Shown to a player: active, and when it takes presses, a press at its centre would reach it
-/// in the last frame drawn (it is drawn, and nothing that takes presses lies over it).
-bool Shows(platform::Engine& engine, const Element* e) {
-  if (!e || !e->ActiveInHierarchy()) return false;
+/// Where a press on the target lands, in screen pixels: its centre unless a point is given.
+Vec2 PointOf(const Element& e, const Target& t) {
+  if (!t.at) return platform::ScreenCenter(e);
+  const platform::Rect r = e.LocalRect();
+  return platform::ElementToScreen(e).Apply({r.x + t.at->x * r.w, r.y + (1 - t.at->y) * r.h});
+}
+
+/// Shown to a player: active, its point on the screen, and when it takes presses, a press
+/// there would reach it in the last frame drawn (it is drawn, and nothing that takes presses
+/// lies over it).
+bool OnScreen(platform::Engine& engine, Vec2 p) {
+  const Vec2 size = engine.GetBackend().ScreenSize();
+  return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
+}
+
+bool Shows(platform::Engine& engine, const Target& t) {
+  const Element* e = FindElement(engine, t.path);
+  if (!e || !e->ActiveInHierarchy() || !OnScreen(engine, PointOf(*e, t))) return false;
   const auto graphics = e->GetComponentsInChildren<platform::Graphic>();
   const bool takesPresses =
       std::any_of(graphics.begin(), graphics.end(),
                   [](const platform::Graphic* g) { return g->raycastTarget && g->Enabled(); });
   if (!takesPresses) return true;
-  const Element* hit = engine.GetRenderer().Raycast(platform::ScreenCenter(*e));
+  const Element* hit = engine.GetRenderer().Raycast(PointOf(*e, t));
   return hit && hit->IsDescendantOf(e);
 }
 
@@ -210,6 +246,9 @@ bool ScriptPlayer::ParseLine(std::string_view raw, Step& step, bool& empty, std:
   }
   std::string extra;
   if (step.kind != Step::Text && (words >> extra)) return fail("unexpected \"" + extra + "\"");
+  for (const std::string* path : {&step.path, &step.target})
+    if (!path->empty() && !ParseTarget(*path))
+      return fail("expected a path, or a path@x,y with x and y from 0 to 1, not \"" + *path + "\"");
   return true;
 }
 
@@ -246,7 +285,7 @@ void ScriptPlayer::Insert(Step step) {
   steps_.insert(at, std::move(step));
 }
 
-bool ScriptPlayer::Done() const { return !pipe_ && next_ >= steps_.size(); }
+bool ScriptPlayer::Done() const { return !pipe_ && next_ >= steps_.size() && gesture_.empty(); }
 
 bool ScriptPlayer::Fail(const Step& step, const std::string& why) {
   error_ = name_.empty() ? "line " + std::to_string(step.line) + ": " + why
@@ -283,35 +322,39 @@ bool ScriptPlayer::ReadPipe(int64_t timeUs) {
   return true;
 }
 
-Element* ScriptPlayer::Pressable(platform::Engine& engine, const Step& step,
-                                 const std::string& path, bool checkHit) {
-  Element* e = FindElement(engine, path);
+std::optional<Vec2> ScriptPlayer::Pressable(platform::Engine& engine, const Step& step,
+                                            const std::string& text, bool checkHit) {
+  const Target t = *ParseTarget(text);  // checked when the step was read
+  Element* e = FindElement(engine, t.path);
   if (!e) {
-    Fail(step, "no element at " + path);
-    return nullptr;
+    Fail(step, "no element at " + t.path);
+    return std::nullopt;
   }
   if (!e->ActiveInHierarchy()) {
-    Fail(step, path + " is hidden");
-    return nullptr;
+    Fail(step, t.path + " is hidden");
+    return std::nullopt;
+  }
+  const Vec2 at = PointOf(*e, t);
+  if (!OnScreen(engine, at)) {
+    Fail(step, "a press on " + text + " would be off the screen");
+    return std::nullopt;
   }
   if (checkHit) {
     // Hits are tested against the last frame drawn, as for a player's press.
-    Element* hit = engine.GetRenderer().Raycast(platform::ScreenCenter(*e));
+    Element* hit = engine.GetRenderer().Raycast(at);
     if (!hit || !hit->IsDescendantOf(e)) {
-      Fail(step, "a press on " + path + " would land on " + (hit ? PathOf(*hit) : "nothing"));
-      return nullptr;
+      Fail(step, "a press on " + text + " would land on " + (hit ? PathOf(*hit) : "nothing"));
+      return std::nullopt;
     }
   }
-  return e;
+  return at;
 }
 
 bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) {
   using platform::PointerInput;
   platform::Input& input = engine.GetInput();
   const Vec2 screen = engine.GetBackend().ScreenSize();
-  auto at = [&](const Step& step) {
-    return step.resolved ? step.position : ToViewport(step.reference, screen);
-  };
+  auto at = [&](const Step& step) { return ToViewport(step.reference, screen); };
   switch (s.kind) {
     case Step::Press:
       input.PushPointer({PointerInput::Down, 0, at(s)});
@@ -329,39 +372,30 @@ bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) 
       input.PushText(s.text);
       break;
     case Step::Tap: {
-      Element* e = Pressable(engine, s, s.path, true);
-      if (!e) return false;
-      const Vec2 centre = platform::ScreenCenter(*e);
-      input.PushPointer({PointerInput::Down, 0, centre});
-      input.PushPointer({PointerInput::Up, 0, centre});
+      const auto at = Pressable(engine, s, s.path, true);
+      if (!at) return false;
+      input.PushPointer({PointerInput::Down, 0, *at});
+      input.PushPointer({PointerInput::Up, 0, *at});
       break;
     }
     case Step::Drag: {
-      Element* from = Pressable(engine, s, s.path, true);
-      if (!from) return false;
-      Element* to = Pressable(engine, s, s.target, false);
-      if (!to) return false;
-      const Vec2 a = platform::ScreenCenter(*from), b = platform::ScreenCenter(*to);
-      input.PushPointer({PointerInput::Down, 0, a});
-      // The rest of the gesture follows over the next frames, counted from now rather than
-      // from the step's own time, so that a late drag is not squeezed into one frame.
-      const int64_t nowMs = (timeUs - shiftUs_) / 1000;
+      const auto a = Pressable(engine, s, s.path, true);
+      if (!a) return false;
+      const auto b = Pressable(engine, s, s.target, false);
+      if (!b) return false;
+      input.PushPointer({PointerInput::Down, 0, *a});
       for (int k = 1; k <= DRAG_MOVES + 1; ++k) {
-        Step part;
-        part.kind = k <= DRAG_MOVES ? Step::Move : Step::Release;
-        part.ms = nowMs + k * DRAG_STEP_MS;
-        part.line = s.line;
-        part.resolved = true;
-        part.position =
-            k <= DRAG_MOVES ? platform::Lerp(a, b, static_cast<float>(k) / DRAG_MOVES) : b;
-        Insert(std::move(part));
+        const bool last = k > DRAG_MOVES;
+        gesture_.push_back(
+            {timeUs + k * DRAG_STEP_MS * 1000, last ? PointerInput::Up : PointerInput::Move,
+             last ? *b : platform::Lerp(*a, *b, static_cast<float>(k) / DRAG_MOVES)});
       }
       break;
     }
     case Step::Locate: {
-      Element* e = Pressable(engine, s, s.path, true);
-      if (!e) return false;
-      const Vec2 p = ToReference(platform::ScreenCenter(*e), screen);
+      const auto at = Pressable(engine, s, s.path, true);
+      if (!at) return false;
+      const Vec2 p = ToReference(*at, screen);
       platform::log::InfoF("Element {} at {} {}", s.path, std::lround(p.x), std::lround(p.y));
       break;
     }
@@ -371,17 +405,28 @@ bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) 
   return true;
 }
 
+void ScriptPlayer::RunGesture(platform::Engine& engine, int64_t timeUs) {
+  size_t done = 0;
+  while (done < gesture_.size() && gesture_[done].dueUs <= timeUs) {
+    const GesturePart& part = gesture_[done++];
+    engine.GetInput().PushPointer(
+        {static_cast<platform::PointerInput::Kind>(part.kind), 0, part.position});
+  }
+  gesture_.erase(gesture_.begin(), gesture_.begin() + static_cast<std::ptrdiff_t>(done));
+}
+
 bool ScriptPlayer::Feed(platform::Engine& engine, int64_t timeUs) {
   if (!error_.empty()) return false;
   if (pipe_ && !ReadPipe(timeUs)) return false;
-  while (next_ < steps_.size()) {
+  RunGesture(engine, timeUs);
+  while (next_ < steps_.size() && gesture_.empty()) {
     const Step& due = steps_[next_];
     if (due.ms * 1000 + shiftUs_ > timeUs) break;
     // Elements are found and hit-tested in the last frame drawn: there is none before the
     // first frame.
     if (ByPath(due.kind) && engine.FrameCount() == 0) break;
     if (due.kind == Step::Wait) {
-      if (!Shows(engine, FindElement(engine, due.path))) {
+      if (!Shows(engine, *ParseTarget(due.path))) {
         const int64_t now = clock_();
         if (!waitingSinceMs_) waitingSinceMs_ = now;
         if (now - *waitingSinceMs_ > due.limitMs)
@@ -391,7 +436,6 @@ bool ScriptPlayer::Feed(platform::Engine& engine, int64_t timeUs) {
       waitingSinceMs_.reset();
       shiftUs_ = timeUs - due.ms * 1000;  // later steps keep their distance from the wait
     }
-    // Run() may add steps (a drag's moves), which moves the vector: run a copy.
     const Step step = steps_[next_++];
     if (!Run(engine, step, timeUs)) return false;
   }

@@ -27,11 +27,15 @@ namespace app {
 ///   `<ms> key <name-or-char>`, `<ms> text <utf8>`
 /// Times are game milliseconds from the start. x, y are reference coordinates (1080×1920,
 /// y down from the top-left, as a mock-up reads), mapped onto the viewport when fed. A path
-/// names an element of the current screen (or a kept-alive one) as "UI/EndPanel/Dim".
+/// names an element of the current screen (or a kept-alive one) as "UI/EndPanel/Dim"; steps
+/// press at its centre, or at a point given as fractions of its rectangle across and down
+/// from its top-left: "UI/EndPanel/Dim@0.5,0.95".
 ///
 /// A step by path fails, naming its line, when the element is missing, hidden, or covered by
 /// something else that would take the press. A wait holds every later step until the element
-/// is shown, then shifts them by the time it held; it fails after its limit of real time.
+/// is shown, then shifts them by the time it held; it fails after its limit of real time. A
+/// drag takes DRAG_MOVES × DRAG_STEP_MS after its press; steps due meanwhile run after its
+/// release, since there is one pointer.
 ///
 /// A named pipe is followed instead of read once: each line runs as it arrives, its time
 /// counted from its arrival, so that a test can drive the game step by step.
@@ -42,14 +46,11 @@ class ScriptPlayer {
     int64_t ms = 0;
     int line = 0;
     platform::Vec2 reference;  ///< pointer steps
-    /// Pointer steps made from a drag: `position` is already in viewport pixels.
-    bool resolved = false;
-    platform::Vec2 position;
-    int key = 0;          ///< key steps
-    std::string text;     ///< text steps
-    std::string path;     ///< tap, drag (from), wait, locate
-    std::string target;   ///< drag (to)
-    int64_t limitMs = 0;  ///< wait
+    int key = 0;               ///< key steps
+    std::string text;          ///< text steps
+    std::string path;          ///< tap, drag (from), wait, locate
+    std::string target;        ///< drag (to)
+    int64_t limitMs = 0;       ///< wait
   };
 
   /// Real time spent holding a wait before it fails, unless the step gives its own.
@@ -94,16 +95,25 @@ class ScriptPlayer {
   /// lines give true with `empty` set.
   static bool ParseLine(std::string_view line, Step& step, bool& empty, std::string& why);
   void Insert(Step step);
+  void RunGesture(platform::Engine& engine, int64_t timeUs);
   bool Fail(const Step& step, const std::string& why);
-  /// The element a step by path acts on, checked as a player's press would find it; null
-  /// (with the failure recorded) when it cannot be pressed.
-  platform::Element* Pressable(platform::Engine& engine, const Step& step, const std::string& path,
-                               bool checkHit);
+  /// Where a step by path presses, checked as a player's press would find the element;
+  /// nullopt (with the failure recorded) when it cannot be pressed there.
+  std::optional<platform::Vec2> Pressable(platform::Engine& engine, const Step& step,
+                                          const std::string& path, bool checkHit);
   bool ReadPipe(int64_t timeUs);
   bool Run(platform::Engine& engine, const Step& step, int64_t timeUs);
 
+  struct GesturePart {
+    int64_t dueUs;
+    int kind;  ///< a platform::PointerInput::Kind
+    platform::Vec2 position;
+  };
+
   std::vector<Step> steps_;
   size_t next_ = 0;
+  /// The rest of a drag under way, in game time: it plays out whatever the script holds.
+  std::vector<GesturePart> gesture_;
   std::string name_;  ///< the file, for messages
   std::string error_;
   /// Game time the waits held so far: later steps run this much later.

@@ -45,8 +45,8 @@ class ScriptPlayerTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterComponent<Catcher>("Catcher");
-    // Button at reference (240, 460); Cover lies over Covered; Late starts hidden, behind Cover
-    // once Cover moves up.
+    // Button at reference (240, 460); Panel lies over the middle of Dim and Cover over all of
+    // Covered; Late starts hidden, behind Cover once Cover moves up.
     h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
       {"name": "Button", "rect": {"pos": [-300, 500], "size": [200, 100]},
        "components": [{"type": "Image"}, {"type": "Catcher"}],
@@ -59,6 +59,12 @@ class ScriptPlayerTest : public ::testing::Test {
        "components": [{"type": "Image"}]},
       {"name": "Late", "active": false, "rect": {"pos": [0, 700], "size": [200, 100]},
        "components": [{"type": "Image"}, {"type": "Catcher"}]},
+      {"name": "Offscreen", "rect": {"pos": [0, 1200], "size": [200, 100]},
+       "components": [{"type": "Image"}]},
+      {"name": "Dim", "rect": {"pos": [0, -750], "size": [1000, 300]},
+       "components": [{"type": "Image"}, {"type": "Catcher"}]},
+      {"name": "Panel", "rect": {"pos": [0, -750], "size": [400, 300]},
+       "components": [{"type": "Image"}]},
       {"name": "Covered", "rect": {"pos": [0, 0], "size": [200, 200]},
        "components": [{"type": "Image"}]},
       {"name": "Cover", "rect": {"pos": [0, 0], "size": [400, 400]},
@@ -102,6 +108,8 @@ TEST(ScriptParseTest, MistakesNameTheirLine) {
       {"100 press 10", "2: expected x and y"},
       {"soon tap Canvas/Button", "2: expected a time in milliseconds"},
       {"100 poke Canvas/Button", "2: unknown step \"poke\""},
+      {"100 tap Canvas/Button@0.5", "2: expected a path, or a path@x,y with x and y from 0 to 1"},
+      {"100 drag Canvas/Piece Canvas/Goal@1.5,0", "2: expected a path, or a path@x,y"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -131,6 +139,17 @@ TEST_F(ScriptPlayerTest, TapPressesWhereTheElementIsNow) {
             (std::vector<std::string>{"down", "click", "down", "click"}));
 }
 
+TEST_F(ScriptPlayerTest, APointOfTheElementCanBeTappedWhereItsCentreIsCovered) {
+  ScriptPlayer player =
+      Parsed("0 wait Canvas/Dim@0.1,0.5\n0 tap Canvas/Dim@0.1,0.5\n100 tap Canvas/Dim@0.9,1");
+  ASSERT_TRUE(Play(player, 300)) << player.Error();
+  EXPECT_EQ(CatcherOf("Canvas/Dim").events,
+            (std::vector<std::string>{"down", "click", "down", "click"}));
+  player = Parsed("0 tap Canvas/Dim");
+  EXPECT_FALSE(Play(player, 100));
+  EXPECT_EQ(player.Error(), "line 1: a press on Canvas/Dim would land on Canvas/Panel");
+}
+
 TEST_F(ScriptPlayerTest, AStepThatCannotPressFailsNamingItsLineAndStopsTheScript) {
   struct Case {
     const char* step;
@@ -142,6 +161,7 @@ TEST_F(ScriptPlayerTest, AStepThatCannotPressFailsNamingItsLineAndStopsTheScript
       {"drag Canvas/Piece Canvas/Hidden", "drive.txt:2: Canvas/Hidden is hidden"},
       {"drag Canvas/Covered Canvas/Goal", "drive.txt:2: a press on Canvas/Covered would land on"},
       {"locate Canvas/Nothing", "drive.txt:2: no element at Canvas/Nothing"},
+      {"tap Canvas/Offscreen", "drive.txt:2: a press on Canvas/Offscreen would be off the screen"},
   };
   harness::ScratchDir dir("script");
   for (const Case& c : cases) {
@@ -162,14 +182,20 @@ TEST_F(ScriptPlayerTest, AStepThatCannotPressFailsNamingItsLineAndStopsTheScript
   }
 }
 
-TEST_F(ScriptPlayerTest, DragMovesOverFramesFromOneElementOntoTheOther) {
-  ScriptPlayer player = Parsed("100 drag Canvas/Piece Canvas/Goal");
+TEST_F(ScriptPlayerTest, DragMovesOverFramesFromOneElementOntoTheOtherBeforeLaterSteps) {
+  // The steps after the drag are due while it is under way: they wait for its release.
+  ScriptPlayer player =
+      Parsed("100 drag Canvas/Piece Canvas/Goal\n110 wait Canvas/Button\n120 tap Canvas/Button");
   ASSERT_TRUE(Play(player, 1000)) << player.Error();
+  EXPECT_TRUE(player.Done());
   const Catcher& piece = CatcherOf("Canvas/Piece");
   ASSERT_EQ(piece.events, (std::vector<std::string>{"down", "begin", "end:Goal"}));
   // A gesture a player could make: the release comes frames after the press.
   EXPECT_GE(piece.timesMs.back() - piece.timesMs.front(),
             ScriptPlayer::DRAG_MOVES * ScriptPlayer::DRAG_STEP_MS);
+  const Catcher& button = CatcherOf("Canvas/Button");
+  ASSERT_EQ(button.events, (std::vector<std::string>{"down", "click"}));
+  EXPECT_GE(button.timesMs[0], piece.timesMs.back());
 }
 
 TEST_F(ScriptPlayerTest, WaitHoldsLaterStepsUntilTheElementShowsThenKeepsTheirDistance) {

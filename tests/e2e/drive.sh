@@ -9,7 +9,9 @@
 #   locate PATH                   the element's centre in mock-up coordinates (y down) in
 #                                 at_x, at_y, for a real pointer (xdotool)
 #   wait_for_log [-F] RE [SECS]   waits for a new log line matching RE (a fixed string with -F)
+#   wait_for_log_since LINE [-F] RE [SECS]   the same, looking from an earlier line number
 #   saw_log [-F] RE               true when a line after the last one waited for matches RE
+#   wait_until_still PATH         waits until the element stops moving (a panel opened)
 #   stored KEY / profile MEMBER   a stored value / a member of the saved profile
 #   wait_for_profile MEMBER VALUE [SECS]
 #   stop_game                     closes the game as a window manager would; it must exit 0
@@ -51,11 +53,11 @@ send() {
 }
 
 tap() {  # path
-  send "0 wait $1" "0 tap $1"
+  send "0 wait $1 $((wait_limit * 1000))" "0 tap $1"
 }
 
 drag_to() {  # from-path to-path
-  send "0 wait $1" "0 wait $2" "0 drag $1 $2"
+  send "0 wait $1 $((wait_limit * 1000))" "0 wait $2 $((wait_limit * 1000))" "0 drag $1 $2"
 }
 
 game_alive() { [[ -n $game ]] && kill -0 "$game" 2>/dev/null; }
@@ -67,22 +69,17 @@ start_driven() {
   game=$!
 }
 
-# The number of the first line after line `log_seen` matching the pattern, or nothing.
-_log_match() {  # grep-options pattern
-  [[ -f $work/game.log ]] || return 0
-  tail -n +"$((log_seen + 1))" "$work/game.log" | grep -n -m1 $1 -- "$2" | cut -d: -f1
-}
-
-wait_for_log() {  # [-F] pattern [seconds]
-  local mode=-E
-  [[ $1 == -F ]] && { mode=-F; shift; }
-  local pattern=$1 limit=${2:-$wait_limit} n
+# Waits for a line after line `from` matching the pattern; sets `log_match` to its number.
+_wait_log() {  # from grep-mode pattern [seconds]
+  local from=$1 mode=$2 pattern=$3 limit=${4:-$wait_limit} n
   local deadline=$((SECONDS + limit))
   while :; do
-    n=$(_log_match "$mode" "$pattern")
-    if [[ -n $n ]]; then
-      log_seen=$((log_seen + n))
-      return 0
+    if [[ -f $work/game.log ]]; then
+      n=$(tail -n +"$((from + 1))" "$work/game.log" | grep -n -m1 "$mode" -- "$pattern" | cut -d: -f1)
+      if [[ -n $n ]]; then
+        log_match=$((from + n))
+        return 0
+      fi
     fi
     game_alive || fail "the game exited while waiting for \"$pattern\" in its log"
     ((SECONDS < deadline)) || fail "no \"$pattern\" in the game's log within $limit s"
@@ -90,17 +87,45 @@ wait_for_log() {  # [-F] pattern [seconds]
   done
 }
 
+wait_for_log() {  # [-F] pattern [seconds]
+  local mode=-E
+  [[ $1 == -F ]] && { mode=-F; shift; }
+  _wait_log "$log_seen" "$mode" "$@"
+  log_seen=$log_match
+}
+
+# The same from an earlier line (a mark kept from `log_seen`), for lines whose order against
+# the ones waited for since does not matter; leaves the reading position where it is.
+wait_for_log_since() {  # line [-F] pattern [seconds]
+  local from=$1 mode=-E
+  shift
+  [[ $1 == -F ]] && { mode=-F; shift; }
+  _wait_log "$from" "$mode" "$@"
+}
+
 saw_log() {  # [-F] pattern
   local mode=-E
   [[ $1 == -F ]] && { mode=-F; shift; }
-  [[ -n $(_log_match "$mode" "$1") ]]
+  tail -n +"$((log_seen + 1))" "$work/game.log" 2>/dev/null | grep -q "$mode" -- "$1"
 }
 
 locate() {  # path; sets at_x, at_y (not in a subshell: it moves the log position)
-  send "0 wait $1" "0 locate $1"
+  send "0 wait $1 $((wait_limit * 1000))" "0 locate $1"
   wait_for_log -F "Element $1 at "
   read -r at_x at_y < <(sed -n "${log_seen}p" "$work/game.log" |
                         sed -E 's/.* at (-?[0-9]+) (-?[0-9]+)$/\1 \2/')
+}
+
+# Waits until the element comes to rest (two locates in a row, frames apart, at the same
+# place): an opening panel has finished its animation.
+wait_until_still() {  # path
+  local last= deadline=$((SECONDS + wait_limit))
+  while :; do
+    locate "$1"
+    [[ "$at_x $at_y" == "$last" ]] && return 0
+    last="$at_x $at_y"
+    ((SECONDS < deadline)) || fail "$1 did not come to rest within $wait_limit s"
+  done
 }
 
 stored() {  # key; read by a second process while the game runs
