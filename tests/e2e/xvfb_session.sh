@@ -48,19 +48,25 @@ start_xvfb() {
     fail "Xvfb on $DISPLAY takes no clients"
 }
 
+_window_up() { grep -q 'SDL window on' "$work/game.log" 2>/dev/null || ! game_alive; }
+
 _find_window() {
   wid=$(xdotool search --onlyvisible --name '^Floorbound$' 2>/dev/null | head -1)
-  [[ -n $wid ]] || ! game_alive
+  [[ -n $wid ]] && geometry=$(xdotool getwindowgeometry --shell "$wid" 2>/dev/null)
 }
 
 # Starts the game with the given arguments and waits for its window; sets `wid`, WIDTH, HEIGHT.
 start_game() {
-  local attempt
+  local attempt geometry=
   for attempt in 1 2; do
     start_driven "$@"
-    wid=
-    until_true "$wait_limit" _find_window
-    [[ -n $wid ]] && break
+    # The game reports its window once its renderer is made, which may have made the window
+    # anew: only then is the window found the one that stays.
+    until_true "$wait_limit" _window_up
+    if game_alive && grep -q 'SDL window on' "$work/game.log"; then
+      until_true "$wait_limit" _find_window || fail "no Floorbound window"
+      break
+    fi
     wait "$game" 2>/dev/null
     game=
     # A server busy with a loaded machine may refuse the first connection: one more try.
@@ -69,8 +75,7 @@ start_game() {
     fi
     fail "the game exited before its window showed"
   done
-  [[ -n $wid ]] || fail "no Floorbound window"
-  eval "$(xdotool getwindowgeometry --shell "$wid")"
+  eval "$geometry"
 }
 
 # Mock-up coordinates (1080x1920, y down) to window pixels, through the letterbox.
