@@ -65,11 +65,12 @@ class AdWorld {
     h.AdvanceMs(5000);
     Settle();  // ended, reward, closed
   }
-  /// The game's log lines (the SDK's own debug lines left out).
+  /// The game's log lines (the SDK's own debug lines and the screen loads left out).
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;
     for (const auto& line : log.Lines())
-      if (line.text.rfind("AdSdk: ", 0) != 0) out.push_back(line.text);
+      if (line.text.rfind("AdSdk: ", 0) != 0 && line.text.rfind("Screen loaded: ", 0) != 0)
+        out.push_back(line.text);
     return out;
   }
   int Count(const std::string& line) const {
