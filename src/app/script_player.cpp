@@ -88,14 +88,14 @@ Vec2 PointOf(const Element& e, const Target& t) {
   return platform::ElementToScreen(e).Apply({r.x + t.at->x * r.w, r.y + (1 - t.at->y) * r.h});
 }
 
-/// Shown to a player: active, its point on the screen, and when it takes presses, a press
-/// there would reach it in the last frame drawn (it is drawn, and nothing that takes presses
-/// lies over it).
 bool OnScreen(platform::Engine& engine, Vec2 p) {
   const Vec2 size = engine.GetBackend().ScreenSize();
   return p.x >= 0 && p.y >= 0 && p.x <= size.x && p.y <= size.y;
 }
 
+/// Shown to a player: active, its point on the screen, and when it takes presses, a press
+/// there would reach it in the last frame drawn (it is drawn, and nothing that takes presses
+/// lies over it).
 bool Shows(platform::Engine& engine, const Target& t) {
   const Element* e = FindElement(engine, t.path);
   if (!e || !e->ActiveInHierarchy() || !OnScreen(engine, PointOf(*e, t))) return false;
