@@ -4,13 +4,13 @@
 #include <fstream>
 
 #include "app/settings.h"
+#include "support/scratch_dir.h"
 
 namespace app {
 namespace {
 
 TEST(SettingsDevTest, TheDevelopmentFlagIsOffUnlessTheFileSaysTrue) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "settings_dev_test";
-  std::filesystem::create_directories(dir);
+  const harness::ScratchDir dir("settings-dev");
   const auto noEnv = [](const char*) -> const char* { return nullptr; };
   struct Case {
     const char* text;

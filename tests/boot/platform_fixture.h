@@ -20,6 +20,7 @@
 #include "platform_server/platform_server.h"
 #include "platform_server/player_db.h"
 #include "platform_server/self_signed_cert.h"
+#include "support/scratch_dir.h"
 
 namespace boot_test {
 
@@ -27,11 +28,13 @@ namespace fs = std::filesystem;
 
 inline constexpr const char* SECRET = "00112233445566778899aabbccddeeff";
 
-/// A fresh folder of this test's own.
+/// A fresh folder of this test's own, inside the program's scratch folder (made with mkdtemp,
+/// gone when the program ends).
 inline fs::path ScratchDir(const char* suite) {
+  static const harness::ScratchDir root(suite);
+  static int made = 0;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = fs::path(::testing::TempDir()) / suite / info->test_suite_name() / info->name();
-  fs::remove_all(dir);
+  fs::path dir = root / info->test_suite_name() / (info->name() + ("-" + std::to_string(++made)));
   fs::create_directories(dir);
   return dir;
 }

@@ -13,6 +13,7 @@
 #include "platform/util/local_time.h"
 #include "profile/util_helper.h"
 #include "screens/home_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -60,8 +61,9 @@ constexpr const char* PANELS[] = {"DailyReward", "DailyQuest", "Achievement",
 
 // The home design with a hidden element carrying each stand-in, but `left out`.
 harness::Options HomeWithPanels(const std::string& leftOut) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "home_panels_test" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  // A folder of this test's own, inside the program's scratch folder (gone when it ends).
+  static const harness::ScratchDir scratch("home-panels");
+  const auto dir = scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   platform::Json doc = platform::design::ReadDocument(
       std::filesystem::path(FLOORBOUND_ASSETS_DIR) / "screens/home.json", "home.json");

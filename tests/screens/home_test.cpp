@@ -8,6 +8,7 @@
 #include "platform/log/log.h"
 #include "screens/audio_helper.h"
 #include "screens/home_fixture.h"
+#include "support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -128,10 +129,10 @@ TEST_F(HomeTest, OnlyTheDevelopmentFlagJumpsToLevel29) {
 }
 
 // The home design with the component `type` taken off the element `panel` of its overlay, in a
-// folder of this test's own.
+// folder of this test's own (inside the program's scratch folder, gone when it ends).
 harness::Options HomeWithout(const std::string& panel, const std::string& type) {
-  const auto dir = std::filesystem::path(::testing::TempDir()) / "home_test" /
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  static const harness::ScratchDir scratch("home-test");
+  const auto dir = scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
   platform::Json doc = platform::design::ReadDocument(
       std::filesystem::path(FLOORBOUND_ASSETS_DIR) / "screens/home.json", "home.json");
