@@ -90,8 +90,6 @@ bind_keys() {  # text
 
 received() { grep -c 'Received:' "$work/game.log"; }
 
-stored() { "$bin" --data-dir "$work/data" --print-store "$1" 2>/dev/null; }
-
 WHITE="255 255 255"
 GREEN="126 217 87"
 NAME_FIELD_LEFT="300 790"   # the white name input of the form, left of its text
@@ -103,23 +101,19 @@ bind_keys "$NAME"
 start_game
 
 # The first start: the platform wants a real name.
-wait_log 'Received: \{"errno":1,.*"need_real_name":1' 60 || fail "no login asking for a real name"
+wait_log 'Received: \{"errno":1,.*"need_real_name":1' "$wait_limit" || fail "no login asking for a real name"
 [[ -n $(stored uid) ]] || fail "the player id was not stored before the form"
-wait_pixel $NAME_FIELD_LEFT "$WHITE" 20 || fail "the verification form did not show"
+wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" || fail "the verification form did not show"
 shot "${test_name}_form"
 
 for attempt in 1 2 3; do
   type_into 540 790 "$NAME"
   type_into 540 940 "$ID_CARD"
-  wait_pixel 200 940 "$WHITE" 5 || fail "the form is gone"
+  wait_pixel 200 940 "$WHITE" "$wait_limit" || fail "the form is gone"
   shot "${test_name}_form_filled"
   answers=$(received)
   click 540 1290  # 提交认证
-  for _ in $(seq 300); do
-    (($(received) > answers)) && break
-    sleep 0.1
-  done
-  (($(received) > answers)) || fail "no answer to the verification"
+  until_true "$wait_limit" eval '(($(received) > answers))' || fail "no answer to the verification"
   tail -1 < <(grep 'Received:' "$work/game.log") | grep -q '"can_entry_game":1' && break
   grep 'Received:' "$work/game.log" | tail -1
   [[ $attempt == 3 ]] && fail "the verification was not accepted"
@@ -127,10 +121,10 @@ for attempt in 1 2 3; do
   clear_input 540 790
   clear_input 540 940
 done
-wait_pixel $BAR_START "$GREEN" 20 || fail "the bar does not fill"
+wait_pixel $BAR_START "$GREEN" "$wait_limit" || fail "the bar does not fill"
 shot "${test_name}_bar"
-wait_log 'Loaded: the home screen' 30 || fail "the bar never finished"
-wait_pixel $NAME_FIELD_LEFT "$WHITE" 20 ! || fail "the boot screen stayed"
+wait_log 'Loaded: the home screen' "$wait_limit" || fail "the bar never finished"
+wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
 shot "${test_name}_home"
 first_uid=$(stored uid)
 grep -qF "$ID_CARD" "$work/game.log" && fail "the identity card number is in the log"
@@ -139,9 +133,9 @@ stop_game
 
 # The second start: the platform knows the player; no form, straight to the bar and home.
 start_game
-wait_log 'Received: \{"errno":1,.*"need_real_name":0' 60 || fail "the second login asked again"
-wait_log 'Loaded: the home screen' 30 || fail "the second start did not reach home"
-wait_pixel $NAME_FIELD_LEFT "$WHITE" 20 ! || fail "the boot screen stayed"
+wait_log 'Received: \{"errno":1,.*"need_real_name":0' "$wait_limit" || fail "the second login asked again"
+wait_log 'Loaded: the home screen' "$wait_limit" || fail "the second start did not reach home"
+wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
 shot "${test_name}_second_home"
 stop_game
 [[ $(stored uid) == "$first_uid" ]] || fail "the player id changed: $first_uid, then $(stored uid)"

@@ -12,7 +12,8 @@
 #   wait_for_log_since LINE [-F] RE [SECS]   the same, looking from an earlier line number
 #   saw_log [-F] RE               true when a line after the last one waited for matches RE
 #   wait_until_still PATH         waits until the element stops moving (a panel opened)
-#   stored KEY / profile MEMBER   a stored value / a member of the saved profile
+#   stored KEY / profile MEMBER   a stored value / a member of the saved profile (or a Python
+#                                 expression over it as p)
 #   wait_for_profile MEMBER VALUE [SECS]
 #   stop_game                     closes the game as a window manager would; it must exit 0
 #
@@ -132,8 +133,14 @@ stored() {  # key; read by a second process while the game runs
   (cd / && "$bin" --data-dir "$work/data" --print-store "$1" 2>/dev/null)
 }
 
-profile() {  # member of the saved profile
-  stored player_data | python3 -c "import json,sys; print(json.load(sys.stdin)['$1'])" 2>/dev/null
+# A member of the saved profile ("coin"), or a Python expression over it as `p`
+# ("p['world']['castles'][0]['buildings'][0]['index']", "4 in p['ownedSkinId']").
+profile() {  # member-or-expression
+  stored player_data | python3 -c '
+import json, sys
+p = json.load(sys.stdin)
+what = sys.argv[1]
+print(p[what] if what.isidentifier() else eval(what))' "$1" 2>/dev/null
 }
 
 wait_for_profile() {  # member value [seconds]

@@ -13,60 +13,9 @@ levels=$2
 out=$3
 test_name=e2e_play
 source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/levels.sh"
 shot_as() { shot "e2e_play_$1"; }
-
-# Where the level screen puts the hero and the floors.
-LEVEL=World/LevelRoot/Level
-HERO_HOME=$LEVEL/HeroTower/HeroSlot/HeroDrag
-# The dimmed screen around the end panel, below the panel.
-DIM=UI/EndPanel/Dim@0.5,0.94
-CONTINUE=UI/EndPanel/Panel/ContinueButton
-floor_path() { echo "$LEVEL/VisitTower$1/Slot2_$2"; }
-
-# The moves of a level's solution as "tower:slot" words.
-solution() { "$levels" solve --level "$1" | awk '/^  [0-9]+\./ {printf "%s:%s ", $3, $5}'; }
-
-# Waits for the level screen to come up; when an interstitial showed at its start, waits until
-# it closed (with a screenshot while it shows, named by `1`).
-level_started() {  # [screenshot name]
-  wait_for_log -F "Screen loaded: screens/level.json"
-  level_from=$log_seen
-  hero=$HERO_HOME
-  # The level screen asks for the interstitial while it sets up, before it reports the load.
-  local shown
-  shown=$(sed -n "1,${log_seen}p" "$work/game.log" | grep -c 'AdSdk: show interstitial [^:]*$')
-  if ((shown > interstitials)); then
-    interstitials=$shown
-    locate AdOverlay/Close
-    [[ -n ${1:-} ]] && shot_as "$1"
-    wait_for_log -F "Developer callback onInterstitialAdClose"
-  fi
-}
-interstitials=0
-
-# The level's outcome, logged before the end of the move that decided it.
-wait_for_outcome() {  # "Level N won|lost"
-  wait_for_log_since "$level_from" -F "$1"
-}
-
-# Drops the hero on each tower:slot, waiting for every move to end.
-play() {  # level moves...
-  local level=$1 t s
-  shift
-  for move in "$@"; do
-    t=${move%:*}
-    s=${move#*:}
-    drag_to "$hero" "$(floor_path "$t" "$s")"
-    if [[ $level == 1 ]]; then
-      # The tutorial's second stage holds the move until its button is pressed.
-      locate UI/Tutorial/GuideGO/Round2/Continue
-      shot_as "level1_tutorial"
-      tap UI/Tutorial/GuideGO/Round2/Continue
-    fi
-    wait_for_log -F "Move to floor $t:$s ended"
-    hero=$(floor_path "$t" "$s")/HeroDrag
-  done
-}
+on_tutorial() { shot_as "level1_tutorial"; }
 
 start_xvfb
 # Quick test ads, so the video for "+500" is ready soon and short to watch.
@@ -97,8 +46,8 @@ wait_for_profile curLevelIndex 3
 [[ $(profile coin) == 700 ]] || fail "coins after two wins: $(profile coin)"
 wait_until_still "$CONTINUE"
 shot_as "level2_won"
-# Loaded long before, at start-up; the button only plays a video that is ready.
-wait_for_log_since 0 -F "Developer onRewardedVideoAdLoaded"
+# The button only plays a video that is ready (this one loaded at start-up).
+wait_for_video
 tap "$CONTINUE"  # the green "+500" button
 locate AdOverlay/Close
 shot_as "level2_ad"
@@ -106,7 +55,7 @@ wait_for_profile coin 1100
 wait_for_log -F "Developer onRewardedVideoAdPlayClosed"
 
 # Level 3 is the first at whose start an interstitial shows; it closes after its countdown.
-level_started "level3_interstitial"
+level_started "e2e_play_level3_interstitial"
 ((interstitials >= 1)) || echo "note: no interstitial was ready at level 3's start"
 
 # Level 3: the wrong floor first loses; the retry wins.
