@@ -153,9 +153,21 @@ wait_for_profile() {  # member value [seconds]
   done
 }
 
+# Polls a command every 0.1 s until it succeeds; false after `seconds`.
+until_true() {  # seconds command...
+  local deadline=$((SECONDS + $1))
+  shift
+  until "$@"; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.1
+  done
+}
+
 # SDL turns SIGTERM into its quit event, the same path as closing the window.
 stop_game() {
   kill -TERM "$game"
+  until_true "$wait_limit" eval '! kill -0 "$game" 2>/dev/null' ||
+    fail "the game did not exit within $wait_limit s of SIGTERM"
   wait "$game"
   local status=$?
   game=

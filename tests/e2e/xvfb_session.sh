@@ -26,16 +26,6 @@ shot() {
 
 on_failure() { [[ -n $xvfb ]] && shot "${test_name:-e2e}_failure"; }
 
-# Polls `condition` (a command) every 0.1 s until it holds; false after `seconds`.
-until_true() {  # seconds command...
-  local deadline=$((SECONDS + $1))
-  shift
-  until "$@"; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
-
 # Xvfb picks a free display itself and tells which on fd 3, so parallel runs never collide.
 start_xvfb() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
