@@ -30,9 +30,12 @@ cleanup_hooks=()
 cleanup() {
   [[ -n $game ]] && kill "$game" 2>/dev/null
   for hook in "${cleanup_hooks[@]}"; do "$hook"; done
+  # A child that does not stop on the signal must not hold the test up until its timeout.
+  until_true "$wait_limit" _no_children || kill -KILL $(jobs -pr) 2>/dev/null
   wait 2>/dev/null
   rm -rf "$work"
 }
+_no_children() { [[ -z $(jobs -pr) ]]; }
 trap cleanup EXIT
 
 fail() {
@@ -66,7 +69,10 @@ game_alive() { [[ -n $game ]] && kill -0 "$game" 2>/dev/null; }
 # Starts the game in the background with its log in $work/game.log; sets `game`.
 start_driven() {
   log_seen=0
-  "$bin" --data-dir "$work/data" --script "$work/input" "$@" >"$work/game.log" 2>&1 {input_fd}>&- &
+  # Emptied here rather than by the game's redirection, which happens in the new process some
+  # time later: until then, a wait would read the log of the game before.
+  : >"$work/game.log"
+  "$bin" --data-dir "$work/data" --script "$work/input" "$@" >>"$work/game.log" 2>&1 {input_fd}>&- &
   game=$!
 }
 

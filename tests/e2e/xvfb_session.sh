@@ -57,6 +57,7 @@ start_game() {
       until_true "$wait_limit" _find_window || fail "no Floorbound window"
       break
     fi
+    game_alive && fail "the game opened no window within $wait_limit s"
     wait "$game" 2>/dev/null
     game=
     # A server busy with a loaded machine may refuse the first connection: one more try.
