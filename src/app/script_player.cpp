@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "platform/core/element.h"
@@ -27,6 +28,9 @@ using platform::Element;
 using platform::Vec2;
 
 namespace {
+// Times are fed against game time in microseconds: a time past what that can count is refused
+// (the fuzzer found that it overflowed).
+constexpr int64_t MAX_MS = std::numeric_limits<int64_t>::max() / 1000 - 1;
 constexpr Vec2 REFERENCE{1080, 1920};
 
 std::string Lower(std::string_view s) {
@@ -199,7 +203,8 @@ bool ScriptPlayer::ParseLine(std::string_view raw, Step& step, bool& empty, std:
   };
   std::istringstream words{std::string(line)};
   std::string verb;
-  if (!(words >> step.ms) || step.ms < 0) return fail("expected a time in milliseconds");
+  if (!(words >> step.ms) || step.ms < 0 || step.ms > MAX_MS)
+    return fail("expected a time in milliseconds");
   if (!(words >> verb))
     return fail("expected press, move, release, tap, drag, wait, locate, key or text");
   verb = Lower(verb);
@@ -316,16 +321,21 @@ bool ScriptPlayer::ReadPipe(int64_t timeUs) {
     std::string why;
     if (!ParseLine(line, step, empty, why)) return Fail(step, why);
     if (empty) continue;
+    if (step.ms > MAX_MS - nowMs) return Fail(step, "expected a time in milliseconds");
     step.ms += nowMs;
     Insert(std::move(step));
   }
   return true;
 }
 
-std::optional<Vec2> ScriptPlayer::Pressable(platform::Engine& engine, const Step& step,
+std::optional<Vec2> ScriptPlayer::Pressable(platform::Engine* engine, const Step& step,
                                             const std::string& text, bool checkHit) {
   const Target t = *ParseTarget(text);  // checked when the step was read
-  Element* e = FindElement(engine, t.path);
+  if (!engine) {
+    Fail(step, "no screen to find " + t.path + " on");
+    return std::nullopt;
+  }
+  Element* e = FindElement(*engine, t.path);
   if (!e) {
     Fail(step, "no element at " + t.path);
     return std::nullopt;
@@ -335,13 +345,13 @@ std::optional<Vec2> ScriptPlayer::Pressable(platform::Engine& engine, const Step
     return std::nullopt;
   }
   const Vec2 at = PointOf(*e, t);
-  if (!OnScreen(engine, at)) {
+  if (!OnScreen(*engine, at)) {
     Fail(step, "a press on " + text + " would be off the screen");
     return std::nullopt;
   }
   if (checkHit) {
     // Hits are tested against the last frame drawn, as for a player's press.
-    Element* hit = engine.GetRenderer().Raycast(at);
+    Element* hit = engine->GetRenderer().Raycast(at);
     if (!hit || !hit->IsDescendantOf(e)) {
       Fail(step, "a press on " + text + " would land on " + (hit ? PathOf(*hit) : "nothing"));
       return std::nullopt;
@@ -350,10 +360,9 @@ std::optional<Vec2> ScriptPlayer::Pressable(platform::Engine& engine, const Step
   return at;
 }
 
-bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) {
+bool ScriptPlayer::Run(platform::Engine* engine, platform::Input& input, Vec2 screen, const Step& s,
+                       int64_t timeUs) {
   using platform::PointerInput;
-  platform::Input& input = engine.GetInput();
-  const Vec2 screen = engine.GetBackend().ScreenSize();
   auto at = [&](const Step& step) { return ToViewport(step.reference, screen); };
   switch (s.kind) {
     case Step::Press:
@@ -386,8 +395,10 @@ bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) 
       input.PushPointer({PointerInput::Down, 0, *a});
       for (int k = 1; k <= DRAG_MOVES + 1; ++k) {
         const bool last = k > DRAG_MOVES;
+        const int64_t afterUs = k * DRAG_STEP_MS * 1000;
         gesture_.push_back(
-            {timeUs + k * DRAG_STEP_MS * 1000, last ? PointerInput::Up : PointerInput::Move,
+            {timeUs > std::numeric_limits<int64_t>::max() - afterUs ? timeUs : timeUs + afterUs,
+             last ? PointerInput::Up : PointerInput::Move,
              last ? *b : platform::Lerp(*a, *b, static_cast<float>(k) / DRAG_MOVES)});
       }
       break;
@@ -405,28 +416,37 @@ bool ScriptPlayer::Run(platform::Engine& engine, const Step& s, int64_t timeUs) 
   return true;
 }
 
-void ScriptPlayer::RunGesture(platform::Engine& engine, int64_t timeUs) {
+void ScriptPlayer::RunGesture(platform::Input& input, int64_t timeUs) {
   size_t done = 0;
   while (done < gesture_.size() && gesture_[done].dueUs <= timeUs) {
     const GesturePart& part = gesture_[done++];
-    engine.GetInput().PushPointer(
-        {static_cast<platform::PointerInput::Kind>(part.kind), 0, part.position});
+    input.PushPointer({static_cast<platform::PointerInput::Kind>(part.kind), 0, part.position});
   }
   gesture_.erase(gesture_.begin(), gesture_.begin() + static_cast<std::ptrdiff_t>(done));
 }
 
 bool ScriptPlayer::Feed(platform::Engine& engine, int64_t timeUs) {
+  return FeedTo(&engine, engine.GetInput(), timeUs, engine.GetBackend().ScreenSize());
+}
+
+bool ScriptPlayer::Feed(platform::Input& input, int64_t timeUs, Vec2 screen) {
+  return FeedTo(nullptr, input, timeUs, screen);
+}
+
+bool ScriptPlayer::FeedTo(platform::Engine* engine, platform::Input& input, int64_t timeUs,
+                          Vec2 screen) {
   if (!error_.empty()) return false;
   if (pipe_ && !ReadPipe(timeUs)) return false;
-  RunGesture(engine, timeUs);
+  RunGesture(input, timeUs);
   while (next_ < steps_.size() && gesture_.empty()) {
     const Step& due = steps_[next_];
-    if (due.ms * 1000 + shiftUs_ > timeUs) break;
+    if (due.ms * 1000 > timeUs - shiftUs_) break;
     // Elements are found and hit-tested in the last frame drawn: there is none before the
     // first frame.
-    if (ByPath(due.kind) && engine.FrameCount() == 0) break;
+    if (ByPath(due.kind) && engine && engine->FrameCount() == 0) break;
     if (due.kind == Step::Wait) {
-      if (!Shows(engine, *ParseTarget(due.path))) {
+      if (!engine) return Fail(due, "no screen to wait for " + due.path + " on");
+      if (!Shows(*engine, *ParseTarget(due.path))) {
         const int64_t now = clock_();
         if (!waitingSinceMs_) waitingSinceMs_ = now;
         if (now - *waitingSinceMs_ > due.limitMs)
@@ -437,7 +457,7 @@ bool ScriptPlayer::Feed(platform::Engine& engine, int64_t timeUs) {
       shiftUs_ = timeUs - due.ms * 1000;  // later steps keep their distance from the wait
     }
     const Step step = steps_[next_++];
-    if (!Run(engine, step, timeUs)) return false;
+    if (!Run(engine, input, screen, step, timeUs)) return false;
   }
   return true;
 }

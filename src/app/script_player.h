@@ -13,6 +13,7 @@
 
 namespace platform {
 class Engine;
+class Input;
 class Element;
 }  // namespace platform
 
@@ -73,6 +74,9 @@ class ScriptPlayer {
   /// finding elements in its current screen. False once a step could not be run: `Error()`
   /// says which line and why, and no further step runs.
   bool Feed(platform::Engine& engine, int64_t timeUs);
+  /// The same into bare input with a viewport of `screen` pixels and no screen to find
+  /// elements on: a step by path fails.
+  bool Feed(platform::Input& input, int64_t timeUs, platform::Vec2 screen);
   /// Every step has run (never for a followed pipe).
   bool Done() const;
   const std::string& Error() const { return error_; }
@@ -95,14 +99,17 @@ class ScriptPlayer {
   /// lines give true with `empty` set.
   static bool ParseLine(std::string_view line, Step& step, bool& empty, std::string& why);
   void Insert(Step step);
-  void RunGesture(platform::Engine& engine, int64_t timeUs);
+  void RunGesture(platform::Input& input, int64_t timeUs);
+  bool FeedTo(platform::Engine* engine, platform::Input& input, int64_t timeUs,
+              platform::Vec2 screen);
   bool Fail(const Step& step, const std::string& why);
   /// Where a step by path presses, checked as a player's press would find the element;
   /// nullopt (with the failure recorded) when it cannot be pressed there.
-  std::optional<platform::Vec2> Pressable(platform::Engine& engine, const Step& step,
+  std::optional<platform::Vec2> Pressable(platform::Engine* engine, const Step& step,
                                           const std::string& path, bool checkHit);
   bool ReadPipe(int64_t timeUs);
-  bool Run(platform::Engine& engine, const Step& step, int64_t timeUs);
+  bool Run(platform::Engine* engine, platform::Input& input, platform::Vec2 screen,
+           const Step& step, int64_t timeUs);
 
   struct GesturePart {
     int64_t dueUs;
