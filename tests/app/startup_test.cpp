@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/scratch_dir.h"
+
 namespace app {
 namespace {
 
@@ -16,8 +18,9 @@ namespace fs = std::filesystem;
 class AssetCheckTest : public ::testing::Test {
  protected:
   AssetCheckTest() {
-    root_ = fs::path(::testing::TempDir()) / "startup_test" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    // Inside the program's scratch folder (gone when it ends), a folder of this test's own.
+    static const harness::ScratchDir scratch("startup");
+    root_ = scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
   void Fresh() {
     fs::remove_all(root_);

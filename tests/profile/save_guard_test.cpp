@@ -12,6 +12,7 @@
 #include "profile/game_test_fixture.h"
 #include "profile/notice_helper.h"
 #include "profile/player.h"
+#include "support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -23,8 +24,10 @@ using platform::StoreFailure;
 harness::Options TwoScreens() {
   const std::string empty =
       R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})";
-  const std::string dir = ::testing::TempDir() + "save_guard_test_" +
-                          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  // A folder of this test's own, inside the program's scratch folder (gone when it ends).
+  static const harness::ScratchDir scratch("save-guard");
+  const std::string dir =
+      (scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name()).string();
   std::filesystem::create_directories(dir);
   for (const char* name : {"/a.json", "/b.json"}) std::ofstream(dir + name) << empty;
   return harness::Options().Screens({dir + "/a.json", dir + "/b.json"});

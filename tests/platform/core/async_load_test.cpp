@@ -7,6 +7,7 @@
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
 #include "support/harness.h"
+#include "support/scratch_dir.h"
 
 using namespace platform;
 
@@ -17,9 +18,10 @@ namespace {
 // run with a message instead of leaving the old screen waiting for it for ever.
 class AsyncLoadTest : public ::testing::Test {
  protected:
+  // A folder of this test's own, inside the program's scratch folder (gone when it ends).
   static std::filesystem::path Dir() {
-    return std::filesystem::path(::testing::TempDir()) / "async_load_test" /
-           ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    static const harness::ScratchDir root("async-load");
+    return root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   }
   static harness::Options Screens() {
     std::filesystem::create_directories(Dir() / "screens");

@@ -13,16 +13,17 @@
 #include "platform/log/log.h"
 #include "platform/util/local_time.h"
 #include "platform/util/random.h"
+#include "support/scratch_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// One folder per test: ctest runs the tests of this file in parallel processes.
+// One folder per test, inside the program's scratch folder (gone when it ends).
 fs::path Scratch() {
-  const fs::path dir = fs::path(::testing::TempDir()) / "recovering_store_test" /
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  static const harness::ScratchDir root("recovering-store");
+  const fs::path dir = root / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
