@@ -119,7 +119,11 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
   if (!imageStarted_) log::ErrorF("Cannot start SDL_image: {}", IMG_GetError());
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, options.assetsRoot,
                                             FontSpec::Choose(options.font), !options.offscreen);
-  audio_ = std::make_unique<SdlAudio>(options.assetsRoot, options.offscreen);
+  // A window's sound device opens in the background: probing the drivers (and, without a
+  // sound card, giving up on ALSA) must not hold back the first frame.
+  audio_ = std::make_unique<SdlAudio>(
+      options.assetsRoot, options.offscreen,
+      options.offscreen ? SdlAudio::Opening::Now : SdlAudio::Opening::Background);
   UpdateLayout();
   return true;
 }
@@ -221,6 +225,7 @@ void SdlBackend::HandleEvent(const SDL_Event& ev, Input& input) {
 }
 
 void SdlBackend::PollEvents(Input& input) {
+  audio_->Update();
   if (!window_) return;  // offscreen: input comes from a script, if at all
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) HandleEvent(ev, input);
