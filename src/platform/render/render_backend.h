@@ -48,6 +48,17 @@ class RenderBackend {
   virtual void DrawImage(const ImageDraw& draw) = 0;
   virtual void DrawText(const TextDraw& draw) = 0;
   virtual void EndFrame() = 0;
+
+  // Getting ready ahead of drawing (a screen being set up): the backend may rasterise the
+  // pictures and texts of these draws on other threads. None of them draws anything.
+  /// `draw` will be made soon, at this size.
+  virtual void PrepareImage(const ImageDraw& /*draw*/) {}
+  virtual void PrepareText(const TextDraw& /*draw*/) {}
+  /// Preparations asked for so far, and how many of them are not done yet.
+  virtual int PreparationsAsked() const { return 0; }
+  virtual int PreparationsPending() const { return 0; }
+  /// Waits until every preparation is done (or `timeoutMs` passed).
+  virtual void FinishPreparations(int /*timeoutMs*/) {}
 };
 
 }  // namespace platform

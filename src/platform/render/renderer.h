@@ -30,6 +30,13 @@ class Renderer {
 
   void Render(Engine& engine, RenderBackend& backend, Vec2 screenSize);
 
+  /// Hands the backend every picture and text the screen may draw, hidden elements included,
+  /// at the size they have now, to get ready ahead (PrepareImage, PrepareText). Render does
+  /// it by itself on the first frame of a new screen, and waits for it then, so that the
+  /// screen's first frame is complete and its play rasterises nothing; and again a little
+  /// later, for what the screen set up in its first frames.
+  void Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize);
+
   /// The front-most element under `screenPos` that takes hits and whose components all accept
   /// the position; null when none.
   Element* Raycast(Vec2 screenPos) const;
@@ -49,6 +56,7 @@ class Renderer {
     float alpha;
   };
   void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer);
+  void WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare);
   // What a component is to the walk, found once per type: a dynamic_cast of every component
   // in every frame cost more than the rest of the walk.
   enum class Kind : uint8_t { Other, Graphic, CanvasGroup };
@@ -59,6 +67,8 @@ class Renderer {
   std::vector<HitEntry> hits_;
   size_t lastDrawCount_ = 0;
   Affine2 worldToScreen_;
+  const void* preparedScene_ = nullptr;  // the screen last prepared for
+  int framesSincePrepared_ = 0;
 };
 
 }  // namespace platform

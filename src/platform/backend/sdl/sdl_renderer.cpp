@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/texture_cache.h"
@@ -22,6 +25,12 @@ constexpr float SHAKE_PIXELS = 9;
 // Longest triangle edge, in pixels, that SDL's software renderer maps textures onto well.
 constexpr float SOFTWARE_MAX_EDGE = 256;
 constexpr int SOFTWARE_MAX_SPLITS = 512;
+// Time of a frame the uploads of pictures rasterised in the background may take.
+constexpr int64_t UPLOAD_BUDGET_US = 3000;
+// Frames a text's new size must hold before it is rendered at it.
+constexpr int TEXT_STEADY_FRAMES = 6;
+// Frames a text's size record is kept unused.
+constexpr uint64_t TEXT_SIZE_FRAMES = 600;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -49,6 +58,11 @@ SdlRenderer::~SdlRenderer() {
   textures_.reset();
 }
 
+void SdlRenderer::SetViewport(Rect viewport) {
+  viewport_ = viewport;
+  textures_->SetScreen({viewport.w, viewport.h});
+}
+
 int64_t SdlRenderer::NowUs() {
   if (Engine* e = Engine::CurrentOrNull()) return e->TimeUs();
   return static_cast<int64_t>(SDL_GetTicks64()) * 1000;
@@ -57,7 +71,7 @@ int64_t SdlRenderer::NowUs() {
 void SdlRenderer::Shake() { shakeStartUs_ = NowUs(); }
 
 SdlRenderer::Stats SdlRenderer::GetStats() const {
-  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size()};
+  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size(), textures_->Waits()};
 }
 
 const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
@@ -201,7 +215,12 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   float aspect = draw.rect.h != 0 ? draw.rect.w / draw.rect.h : 1;
   if (!draw.picture.empty()) {
     const TextureCache::Picture& picture = textures_->Get(draw.picture, pixels);
-    if (picture.texture) {
+    if (picture.solid) {
+      // A plain fill: a colour quad, whatever size it is stretched to.
+      color = {color.r * picture.solidColor.r, color.g * picture.solidColor.g,
+               color.b * picture.solidColor.b, color.a};
+      aspect = picture.aspect;
+    } else if (picture.texture) {
       texture = picture.texture;
       aspect = picture.aspect;
     } else {
@@ -219,11 +238,14 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
   if (scale.x <= 0 || scale.y <= 0) return;
   TextCache::Key key;
   key.text = draw.text;
-  key.pixelSize = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
-  if (key.pixelSize < 1) return;
+  const int wanted = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
+  if (wanted < 1) return;
+  key.pixelSize = SteadyTextSize(draw, wanted);
+  // The rendered text is drawn `k` times its size while its size moves.
+  const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = draw.bold;
   if (draw.overflow == TextOverflow::Wrap)
-    key.wrapWidth = std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x)));
+    key.wrapWidth = std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x / k)));
   if (draw.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = draw.hAlign;
@@ -233,8 +255,8 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
   // The text's size in the element's own units, placed by the alignment.
   const Rect& r = draw.rect;
-  const float w = static_cast<float>(text->width) / scale.x;
-  const float h = static_cast<float>(text->height) / scale.y;
+  const float w = static_cast<float>(text->width) * k / scale.x;
+  const float h = static_cast<float>(text->height) * k / scale.y;
   float x = r.x + (r.w - w) / 2;
   if (draw.hAlign == HAlign::Left) x = r.x;
   if (draw.hAlign == HAlign::Right) x = r.x + r.w - w;
@@ -246,13 +268,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
   // Unrotated text lands on whole pixels, which keeps small glyphs sharp.
   Vec2 snap;
-  if (AxisAligned(draw.transform)) {
+  if (AxisAligned(draw.transform) && k == 1) {
     const Vec2 tl = ToTarget(draw.transform, {x, y + h});
     snap = Vec2{std::round(tl.x), std::round(tl.y)} - tl;
   }
   if (text->outline) {
-    const float ow = static_cast<float>(text->outlineWidth) / scale.x;
-    const float oh = static_cast<float>(text->outlineHeight) / scale.y;
+    const float ow = static_cast<float>(text->outlineWidth) * k / scale.x;
+    const float oh = static_cast<float>(text->outlineHeight) * k / scale.y;
     geometry_.clear();
     ImageGeometry::AppendQuad({x - (ow - w) / 2, y - (oh - h) / 2, ow, oh}, clip, geometry_);
     DrawTriangles(text->outline, draw.transform, draw.outline, snap);
@@ -267,11 +289,75 @@ void SdlRenderer::EndFrame() {
     SDL_RenderPresent(renderer_);
   else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
+  textures_->EndFrame(UPLOAD_BUDGET_US);
+  ++frame_;
   const uint64_t nowMs = SDL_GetTicks64();
   if (nowMs - lastEvictMs_ >= 1000) {
     texts_->Evict(nowMs);
     lastEvictMs_ = nowMs;
+    for (auto it = textSizes_.begin(); it != textSizes_.end();)
+      it = it->second.frame + TEXT_SIZE_FRAMES < frame_ ? textSizes_.erase(it) : std::next(it);
   }
 }
+
+int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
+  // A text is the same text at any scale: its words, font size, box and style.
+  std::string id = draw.text;
+  id += fmt::format("\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", draw.fontSize, draw.bold,
+                    static_cast<int>(draw.overflow),
+                    draw.overflow == TextOverflow::Wrap ? draw.rect.w : 0, draw.outline.a > 0,
+                    static_cast<int>(draw.hAlign));
+  auto [it, added] = textSizes_.try_emplace(std::move(id));
+  TextSize& t = it->second;
+  if (added) {
+    t.rendered = t.wanted = wanted;
+    t.frame = frame_;
+    return wanted;
+  }
+  if (t.frame != frame_) {
+    t.frame = frame_;
+    if (wanted == t.wanted) {
+      ++t.steadyFrames;
+    } else {
+      t.wanted = wanted;
+      t.steadyFrames = 0;
+    }
+  }
+  if (wanted != t.rendered && wanted == t.wanted && t.steadyFrames >= TEXT_STEADY_FRAMES)
+    t.rendered = wanted;
+  return t.rendered;
+}
+
+void SdlRenderer::PrepareImage(const ImageDraw& draw) {
+  if (draw.picture.empty()) return;
+  const Vec2 scale = draw.transform.ScaleFactors();
+  textures_->Prepare(draw.picture,
+                     {std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y});
+}
+
+void SdlRenderer::PrepareText(const TextDraw& draw) {
+  // SDL_ttf renders on this thread only; a text ready before its first frame is enough.
+  TextDraw d = draw;
+  d.color.a = 1;
+  const Vec2 scale = d.transform.ScaleFactors();
+  if (d.text.empty() || scale.x <= 0 || scale.y <= 0) return;
+  TextCache::Key key;
+  key.text = d.text;
+  const int wanted = std::min(512, static_cast<int>(std::lround(d.fontSize * scale.y)));
+  if (wanted < 1) return;
+  key.pixelSize = SteadyTextSize(d, wanted);
+  const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
+  key.bold = d.bold;
+  if (d.overflow == TextOverflow::Wrap)
+    key.wrapWidth = std::max(1, static_cast<int>(std::lround(d.rect.w * scale.x / k)));
+  if (d.outline.a > 0)
+    key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
+  key.align = d.hAlign;
+  texts_->Get(key, SDL_GetTicks64());
+}
+
+int SdlRenderer::PreparationsAsked() const { return textures_->Requested(); }
+int SdlRenderer::PreparationsPending() const { return textures_->Pending(); }
+void SdlRenderer::FinishPreparations(int timeoutMs) { textures_->Finish(timeoutMs); }
 
 }  // namespace platform

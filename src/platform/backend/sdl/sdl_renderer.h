@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/sdl/font_spec.h"
@@ -28,6 +30,7 @@ class SdlRenderer : public RenderBackend {
     int rasterisations = 0;  ///< pictures decoded or rasterised so far
     int textRenders = 0;     ///< texts rendered so far
     size_t cachedTexts = 0;
+    int pictureWaits = 0;  ///< draws that waited for a picture not prepared ahead
   };
 
   /// `present`: show each frame on a window (otherwise the frame stays in the target
@@ -37,7 +40,7 @@ class SdlRenderer : public RenderBackend {
   ~SdlRenderer() override;
 
   /// The viewport in output pixels (top-left origin), where the game is drawn.
-  void SetViewport(Rect viewport) { viewport_ = viewport; }
+  void SetViewport(Rect viewport);
   /// Shakes the drawing for a moment (the desktop's stand-in for a vibration).
   void Shake();
 
@@ -45,6 +48,11 @@ class SdlRenderer : public RenderBackend {
   void DrawImage(const ImageDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame() override;
+  void PrepareImage(const ImageDraw& draw) override;
+  void PrepareText(const TextDraw& draw) override;
+  int PreparationsAsked() const override;
+  int PreparationsPending() const override;
+  void FinishPreparations(int timeoutMs) override;
 
   Stats GetStats() const;
   const FontSpec& Font() const;
@@ -55,6 +63,9 @@ class SdlRenderer : public RenderBackend {
   /// whole picture upright on the screen; false (nothing put) otherwise.
   bool PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color color);
   Vec2 ToTarget(const Affine2& transform, Vec2 local) const;
+  /// The pixel size a text is rendered at for a draw wanting `wanted`: the size it has
+  /// already while a scale animation moves it, the new one once it holds.
+  int SteadyTextSize(const TextDraw& draw, int wanted);
   /// Game time in microseconds (real time without an engine).
   static int64_t NowUs();
 
@@ -68,6 +79,14 @@ class SdlRenderer : public RenderBackend {
   Vec2 shake_;
   int64_t shakeStartUs_ = -1;
   uint64_t lastEvictMs_ = 0;
+  uint64_t frame_ = 0;
+  struct TextSize {
+    int rendered = 0;  // pixel size of the texture drawn
+    int wanted = 0;    // pixel size last asked for
+    int steadyFrames = 0;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<std::string, TextSize> textSizes_;  // by text, font size, box, style
   std::vector<TexturedVertex> geometry_;
   std::vector<TexturedVertex> pending_;  // triangles in target pixels, being cut smaller
   std::vector<SDL_Vertex> vertices_;     // kept between draws to spare the allocations
