@@ -35,6 +35,7 @@
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/resources.h"
+#include "platform/render/renderer.h"
 #include "platform/util/json.h"
 
 namespace {
@@ -56,7 +57,7 @@ struct Figures {
   int over = 0;  // frames over 16.7 ms
   double maxMs = 0, p50Ms = 0, p99Ms = 0;
   double idleMb = 0, peakMb = 0;
-  int rasterisedInPlay = 0, textsInPlay = 0;
+  int rasterisedInPlay = 0, textsInPlay = 0, waitsInPlay = 0;
   int won = 0;
   int buckets[BUCKET_COUNT] = {};
   char error[200] = {};
@@ -141,6 +142,7 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   const SdlRenderer::Stats after = backend->Drawing().GetStats();
   out.rasterisedInPlay = after.rasterisations - before.rasterisations;
   out.textsInPlay = after.textRenders - before.textRenders;
+  out.waitsInPlay = after.pictureWaits - before.pictureWaits;
 
   out.frames = static_cast<int>(times.size());
   for (double t : times) {
@@ -200,6 +202,7 @@ void Report(benchmark::State& state, const Figures& f, const char* name) {
   state.counters["rss_ratio"] = f.idleMb > 0 ? f.peakMb / f.idleMb : 0;
   state.counters["rasterised_in_play"] = f.rasterisedInPlay;
   state.counters["texts_in_play"] = f.textsInPlay;
+  state.counters["picture_waits_in_play"] = f.waitsInPlay;
   state.counters["won"] = f.won;
   std::string hist = fmt::format("{} frame times (ms):", name);
   double low = 0;

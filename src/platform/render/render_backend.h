@@ -38,6 +38,10 @@ struct TextDraw {
   TextOverflow overflow = TextOverflow::Wrap;
   bool bold = false;
   Color outline = Color::Clear();  ///< an outline colour with alpha 0 draws none
+  /// What draws it (a label), or null: a backend may remember per owner the size its text
+  /// settled at, so that a scale animation or a counting number does not render at every
+  /// size it passes.
+  const void* owner = nullptr;
 };
 
 /// What a backend draws with. Called only in the render phase, in draw order.

@@ -18,6 +18,7 @@ void Label::Draw(DrawContext& ctx) {
   d.bold = bold;
   d.outline = outline;
   d.outline.a *= ctx.alpha;
+  d.owner = this;
   ctx.backend.DrawText(d);
 }
 

@@ -29,8 +29,8 @@ constexpr int SOFTWARE_MAX_SPLITS = 512;
 constexpr int64_t UPLOAD_BUDGET_US = 3000;
 // Frames a text's new size must hold before it is rendered at it.
 constexpr int TEXT_STEADY_FRAMES = 6;
-// Frames a text's size record is kept unused.
-constexpr uint64_t TEXT_SIZE_FRAMES = 600;
+// Frames a text's size record is kept unused (a label hidden until the end of a level).
+constexpr uint64_t TEXT_SIZE_FRAMES = 60 * 60 * 10;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -141,6 +141,37 @@ bool SdlRenderer::PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color
   return true;
 }
 
+void SdlRenderer::CopyClipped(SDL_Texture* texture, SDL_Color color) {
+  // The quad PushUprightQuad made: its top-left and bottom-right corners.
+  const SDL_FPoint a = vertices_[0].position, b = vertices_[2].position;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const float w = b.x - a.x, h = b.y - a.y;
+  if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
+  // Only the part on the screen: SDL's software blit of a picture scaled far past the screen
+  // (a pop-in) otherwise costs as much as the whole of it.
+  const float x0 = std::max(a.x, 0.0f), y0 = std::max(a.y, 0.0f);
+  const float x1 = std::min(b.x, viewport_.w), y1 = std::min(b.y, viewport_.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect src{static_cast<int>(std::floor((x0 - a.x) / w * static_cast<float>(tw))),
+               static_cast<int>(std::floor((y0 - a.y) / h * static_cast<float>(th))), 0, 0};
+  src.w =
+      std::min(tw, static_cast<int>(std::ceil((x1 - a.x) / w * static_cast<float>(tw)))) - src.x;
+  src.h =
+      std::min(th, static_cast<int>(std::ceil((y1 - a.y) / h * static_cast<float>(th)))) - src.y;
+  if (src.w <= 0 || src.h <= 0) return;
+  // The destination of exactly those texels, so that the cut does not shift the picture.
+  const SDL_FRect dst{a.x + static_cast<float>(src.x) * w / static_cast<float>(tw),
+                      a.y + static_cast<float>(src.y) * h / static_cast<float>(th),
+                      static_cast<float>(src.w) * w / static_cast<float>(tw),
+                      static_cast<float>(src.h) * h / static_cast<float>(th)};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color,
                                 Vec2 snap) {
   if (geometry_.empty()) return;
@@ -195,6 +226,10 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
       }
       for (const TexturedVertex& v : {a, b, d, nowhere, nowhere, nowhere}) push(v);
     }
+  }
+  if (blit) {
+    CopyClipped(texture, c);
+    return;
   }
   if (!texture)
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -301,18 +336,28 @@ void SdlRenderer::EndFrame() {
 }
 
 int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
-  // A text is the same text at any scale: its words, font size, box and style.
-  std::string id = draw.text;
-  id += fmt::format("\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", draw.fontSize, draw.bold,
-                    static_cast<int>(draw.overflow),
-                    draw.overflow == TextOverflow::Wrap ? draw.rect.w : 0, draw.outline.a > 0,
-                    static_cast<int>(draw.hAlign));
+  // A label's text at any scale, whatever it says (a number counting up); without an owner,
+  // the same words in the same font size, box and style.
+  std::string id;
+  if (draw.owner) {
+    id = fmt::format("\x1e{}\x1f{}\x1f{}", draw.owner, draw.fontSize, draw.outline.a > 0);
+  } else {
+    id = draw.text;
+    id += fmt::format("\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", draw.fontSize, draw.bold,
+                      static_cast<int>(draw.overflow),
+                      draw.overflow == TextOverflow::Wrap ? draw.rect.w : 0, draw.outline.a > 0,
+                      static_cast<int>(draw.hAlign));
+  }
   auto [it, added] = textSizes_.try_emplace(std::move(id));
   TextSize& t = it->second;
   if (added) {
-    t.rendered = t.wanted = wanted;
+    // A text first met far bigger than text ever rests on a screen is popping in: a smaller
+    // render stands in until its size holds.
+    const int cap = std::max(24, static_cast<int>(viewport_.h / 8));
+    t.rendered = std::min(wanted, cap);
+    t.wanted = wanted;
     t.frame = frame_;
-    return wanted;
+    return t.rendered;
   }
   if (t.frame != frame_) {
     t.frame = frame_;

@@ -62,6 +62,8 @@ class SdlRenderer : public RenderBackend {
   /// Puts `geometry_` into `vertices_` the way SDL's software renderer blits it when it is one
   /// whole picture upright on the screen; false (nothing put) otherwise.
   bool PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color color);
+  /// Copies the upright quad PushUprightQuad put into `vertices_`, cut to the viewport.
+  void CopyClipped(SDL_Texture* texture, SDL_Color color);
   Vec2 ToTarget(const Affine2& transform, Vec2 local) const;
   /// The pixel size a text is rendered at for a draw wanting `wanted`: the size it has
   /// already while a scale animation moves it, the new one once it holds.

@@ -264,8 +264,12 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
 int TextureCache::WidthFor(const Entry& e, Vec2 pixels) const {
   const float aspect = e.picture.aspect > 0 ? e.picture.aspect : 1;
   float want = std::max(std::fabs(pixels.x), std::fabs(pixels.y) * aspect);
-  if (screen_.x > 0 && screen_.y > 0)
-    want = std::min(want, SCREEN_MARGIN * std::min(screen_.x, screen_.y * aspect));
+  if (screen_.x > 0 && screen_.y > 0) {
+    // Neither side past the screen's longer side and a half: room for a background that
+    // pans, none for a 6× pop-in.
+    const float side = SCREEN_MARGIN * std::max(screen_.x, screen_.y);
+    want = std::min(want, std::min(side, side * aspect));
+  }
   const float limit = static_cast<float>(maxTexture_) * std::min(1.0f, aspect);
   want = std::min(want, std::max(1.0f, std::floor(limit)));
   // Up to the whole pixel, so that a picture drawn at its own size is copied 1:1.
@@ -320,7 +324,7 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
     Entry& e = it->second;
     const int width = e.frameWidth;
     // A size within a pixel or two of the last one holds; anything else starts over.
-    if (std::abs(width - e.steadyWidth) <= std::max(1, e.steadyWidth / 100)) {
+    if (width == e.steadyWidth) {
       ++e.steadyFrames;
     } else {
       e.steadyWidth = width;
