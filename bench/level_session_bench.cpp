@@ -247,6 +247,7 @@ void BM_Level90SessionGpu(benchmark::State& state) {
   }
   SdlBackendOptions options;
   options.windowSize = {540, 960};
+  options.vsync = false;  // the drawing's own time, not the display's
   RunCase(state, options, "gpu window 540x960");
 }
 BENCHMARK(BM_Level90SessionGpu)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -77,6 +77,7 @@ void BM_DemoFrameGpu(benchmark::State& state, const std::string& screen) {
   SdlBackendOptions options;
   const bench::BenchSize size = bench::FrameBenchSize(screen);
   options.windowSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+  options.vsync = false;  // the drawing's own time, not the display's
   RunDemo(state, options, screen);
 }
 // The GPU renderer draws on threads of its own (Mesa's llvmpipe under Xvfb): their time counts too.
