@@ -31,7 +31,7 @@
 #include "content/level_solver.h"
 #include "demo_session.h"
 #include "level/game.h"
-#include "level/level_session.h"
+#include "app/level_session.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/resources.h"
@@ -111,7 +111,7 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   if (!solved.solvable) return fail("the benchmark level has no solution");
   auto backend = SdlBackend::Create(options);
   if (!backend) return fail("cannot start the SDL backend");
-  game::LevelSession session(*config, bench::BENCH_LEVEL, *backend);
+  app::LevelSession session(*config, bench::BENCH_LEVEL, *backend);
   Engine& engine = session.Engine();
   for (int i = 0; i < IDLE_FRAMES; ++i) engine.RunFrame(STEP_US);
   out.idleMb = StatusMb("VmRSS");
