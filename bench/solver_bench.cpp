@@ -1,6 +1,7 @@
 // The level solver on levels of 10, 14, 18 and 24 floors, made here from a fixed seed: each
 // solvable in many orders, with monsters, weapons and food as the shipped levels mix them,
-// only bigger. A 24-floor level should solve in under 100 ms.
+// only bigger. A 24-floor level should solve in under 100 ms. The same levels with a strong
+// last monster show what proving that there is no answer costs.
 
 #include <algorithm>
 #include <cstdint>
@@ -31,7 +32,7 @@ struct Lcg {
 // order of the floors in which the hero always wins: mostly monsters a little weaker than the
 // hero is at that point, some weapons and food (which makes the attack depend on the order),
 // as the shipped levels mix them.
-Level MakeLevel(int floors, uint64_t seed) {
+Level MakeLevel(int floors, uint64_t seed, bool strongLast = false) {
   Lcg rng{seed};
   Level level;
   level.heroAtk = 10;
@@ -47,6 +48,12 @@ Level MakeLevel(int floors, uint64_t seed) {
     std::swap(order[i - 1], order[static_cast<size_t>(rng.Below(static_cast<int>(i)))]);
   int64_t atk = level.heroAtk;
   for (Slot* slot : order) {
+    if (slot == order.back() && strongLast) {
+      // A last monster half again as strong as the hero gets along this order: won only by
+      // an order that ends stronger, if any.
+      slot->enemies.push_back({EnemyType::Monster1, static_cast<int32_t>(atk + atk / 4)});
+      break;
+    }
     const int roll = rng.Below(10);
     if (roll < 6) {
       // Between a third and nine tenths of the hero's attack: beaten here, and maybe earlier.
@@ -80,5 +87,26 @@ void BM_Solve(benchmark::State& state) {
   state.counters["drops"] = static_cast<double>(r.winningDrops.size());
 }
 BENCHMARK(BM_Solve)->Arg(10)->Arg(14)->Arg(18)->Arg(24)->Unit(benchmark::kMillisecond);
+
+// The same levels with a strong last monster: some have no answer, which the search must
+// prove by ruling out every order that is not dominated (or bounded out).
+void BM_SolveStrongLastMonster(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  const Level level = MakeLevel(floors, 0x5eed0000u + static_cast<uint64_t>(floors), true);
+  SolveResult r;
+  for (auto _ : state) {
+    r = Solve(level);
+    benchmark::DoNotOptimize(r);
+  }
+  state.counters["solvable"] = r.solvable;
+  state.counters["complete"] = r.complete;
+  state.counters["states"] = static_cast<double>(r.statesExplored);
+}
+BENCHMARK(BM_SolveStrongLastMonster)
+    ->Arg(10)
+    ->Arg(14)
+    ->Arg(18)
+    ->Arg(24)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
