@@ -1,10 +1,12 @@
 #include "platform/core/screen_manager.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "platform/render/renderer.h"
 
 namespace platform {
 
@@ -89,23 +91,34 @@ void ScreenManager::KeepAlive(Element* element) {
 }
 
 void ScreenManager::ApplyPending() {
+  RenderBackend& drawing = engine_.GetBackend().Renderer();
   for (size_t i = 0; i < async_.size();) {
     auto& op = async_[i];
     try {
       if (op->document_.valid()) {
-        if (op->document_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+        if (op->document_.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
           op->read_ = op->document_.get();  // rethrows what the reader threw
-          op->progress_ = 0.9f;
-        }
-      } else if (!op->read_) {
+      } else if (!op->read_ && !op->built_) {
         // One step of this frame, counted in frames rather than in how fast the disk is.
         const std::string& name = ScreenDocument(op->index_);
         op->read_ = design::ReadDocument(engine_.AssetPath(name), name);
-        op->progress_ = 0.9f;
       }
-      if (op->read_ && op->allowActivation_) {
-        Replace(Build(op->index_, *op->read_));
+      if (op->read_ && !op->built_) {
+        // Built now but held back; what it draws is rasterised ahead while the loading
+        // screen goes on.
+        op->built_ = Build(op->index_, *op->read_);
         op->read_.reset();
+        engine_.GetRenderer().PrepareScene(*op->built_, drawing, engine_.GetBackend().ScreenSize());
+        op->preparing_ = std::max(1, drawing.PreparationsPending());
+      }
+      if (op->built_) {
+        const float left =
+            static_cast<float>(std::min(op->preparing_, drawing.PreparationsPending())) /
+            static_cast<float>(op->preparing_);
+        op->progress_ = left <= 0 ? 0.9f : 0.45f + 0.45f * (1 - left);
+      }
+      if (op->built_ && op->progress_ >= 0.9f && op->allowActivation_) {
+        Replace(std::move(op->built_));
         op->progress_ = 1;
         op->done_ = true;
       }

@@ -16,12 +16,15 @@ namespace platform {
 class Engine;
 
 /// An asynchronous screen load: its document is read (off the frame thread when the engine
-/// has threaded loads, else as a step of the frame loop), the screen is built and held back
-/// until `SetAllowActivation(true)`, then it replaces the active screen. A load that fails
-/// ends the run (Engine::Fail): the game cannot go on without its screen.
+/// has threaded loads, else as a step of the frame loop), the screen is built and its
+/// pictures and texts prepared ahead by the backend (rasterised on worker threads where it
+/// has them), and it is held back until `SetAllowActivation(true)`; then it replaces the
+/// active screen. A load that fails ends the run (Engine::Fail): the game cannot go on
+/// without its screen.
 class AsyncScreenLoad {
  public:
-  /// 0 to 0.9 while loading, 0.9 while held back, 1 once the screen is active.
+  /// 0 to 0.9 while loading (reading, then preparing: a loading bar counts both), 0.9 while
+  /// held back, 1 once the screen is active.
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   /// The document could not be read or the screen not built; Error() says why.
@@ -42,6 +45,8 @@ class AsyncScreenLoad {
   std::future<Json> document_;
   // Read on the frame loop: the document, once read there.
   std::optional<Json> read_;
+  std::unique_ptr<Scene> built_;  // built and being prepared, not active yet
+  int preparing_ = 0;             // preparations the backend had pending when they were asked
 };
 
 /// Screens by number, built from design documents. A load replaces the active screen as a

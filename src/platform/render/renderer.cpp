@@ -88,6 +88,22 @@ void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBacke
   for (const auto& child : e.Children()) WalkAll(*child, world, space, prepare);
 }
 
+void Renderer::PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
+  Camera* camera = Camera::Main();
+  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+  Preparing prepare(backend);
+  for (const auto& root : scene.Roots()) {
+    int space = 0;
+    if (auto* canvas = root->GetComponent<Canvas>()) {
+      if (canvas->mode == CanvasMode::Overlay) {
+        canvas->FitToScreen(screenSize);
+        space = 1;
+      }
+    }
+    WalkAll(*root, Affine2::Identity(), space, prepare);
+  }
+}
+
 void Renderer::Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
   Camera* camera = Camera::Main();
   worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();

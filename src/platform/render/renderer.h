@@ -15,6 +15,7 @@ class Component;
 class Engine;
 class Graphic;
 class Element;
+class Scene;
 
 /// Builds each frame's draw list from the kept-alive elements and the active screen: world
 /// canvases (through the main camera) below overlay canvases, then by canvas sort order,
@@ -36,6 +37,8 @@ class Renderer {
   /// screen's first frame is complete and its play rasterises nothing; and again a little
   /// later, for what the screen set up in its first frames.
   void Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize);
+  /// The same for a screen built but not shown yet (an asynchronous load).
+  void PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize);
 
   /// The front-most element under `screenPos` that takes hits and whose components all accept
   /// the position; null when none.
