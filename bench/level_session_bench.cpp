@@ -26,12 +26,12 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "app/level_session.h"
 #include "app/script_player.h"
 #include "content/config.h"
 #include "content/level_solver.h"
 #include "demo_session.h"
 #include "level/game.h"
-#include "app/level_session.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/resources.h"
@@ -57,7 +57,7 @@ struct Figures {
   int over = 0;  // frames over 16.7 ms
   double maxMs = 0, p50Ms = 0, p99Ms = 0;
   double idleMb = 0, peakMb = 0;
-  int rasterisedInPlay = 0, textsInPlay = 0, waitsInPlay = 0;
+  int rasterisedInPlay = 0, textsInPlay = 0, waitsInPlay = 0, skipsInPlay = 0;
   int won = 0;
   int buckets[BUCKET_COUNT] = {};
   char error[200] = {};
@@ -111,6 +111,8 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   if (!solved.solvable) return fail("the benchmark level has no solution");
   auto backend = SdlBackend::Create(options);
   if (!backend) return fail("cannot start the SDL backend");
+  // As in a window, offscreen too: a picture not prepared ahead shows a frame late.
+  backend->Drawing().SetWaitForPictures(false);
   app::LevelSession session(*config, bench::BENCH_LEVEL, *backend);
   Engine& engine = session.Engine();
   for (int i = 0; i < IDLE_FRAMES; ++i) engine.RunFrame(STEP_US);
@@ -143,6 +145,7 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   out.rasterisedInPlay = after.rasterisations - before.rasterisations;
   out.textsInPlay = after.textRenders - before.textRenders;
   out.waitsInPlay = after.pictureWaits - before.pictureWaits;
+  out.skipsInPlay = after.pictureSkips - before.pictureSkips;
 
   out.frames = static_cast<int>(times.size());
   for (double t : times) {
@@ -203,6 +206,7 @@ void Report(benchmark::State& state, const Figures& f, const char* name) {
   state.counters["rasterised_in_play"] = f.rasterisedInPlay;
   state.counters["texts_in_play"] = f.textsInPlay;
   state.counters["picture_waits_in_play"] = f.waitsInPlay;
+  state.counters["picture_skips_in_play"] = f.skipsInPlay;
   state.counters["won"] = f.won;
   std::string hist = fmt::format("{} frame times (ms):", name);
   double low = 0;

@@ -47,10 +47,17 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoo
     : renderer_(renderer),
       textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot))),
       texts_(std::make_unique<TextCache>(renderer, std::move(font))),
-      present_(present) {
+      present_(present),
+      waitForPictures_(!present) {
+  textures_->SetWaitForFirstDraws(waitForPictures_);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+void SdlRenderer::SetWaitForPictures(bool wait) {
+  waitForPictures_ = wait;
+  textures_->SetWaitForFirstDraws(wait || screenStarting_);
 }
 
 SdlRenderer::~SdlRenderer() {
@@ -71,7 +78,8 @@ int64_t SdlRenderer::NowUs() {
 void SdlRenderer::Shake() { shakeStartUs_ = NowUs(); }
 
 SdlRenderer::Stats SdlRenderer::GetStats() const {
-  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size(), textures_->Waits()};
+  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size(), textures_->Waits(),
+          textures_->Skips()};
 }
 
 const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
@@ -325,6 +333,10 @@ void SdlRenderer::EndFrame() {
   else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
   textures_->EndFrame(UPLOAD_BUDGET_US);
+  if (screenStarting_) {
+    screenStarting_ = false;
+    textures_->SetWaitForFirstDraws(waitForPictures_);
+  }
   ++frame_;
   const uint64_t nowMs = SDL_GetTicks64();
   if (nowMs - lastEvictMs_ >= 1000) {
@@ -403,6 +415,12 @@ void SdlRenderer::PrepareText(const TextDraw& draw) {
 
 int SdlRenderer::PreparationsAsked() const { return textures_->Requested(); }
 int SdlRenderer::PreparationsPending() const { return textures_->Pending(); }
-void SdlRenderer::FinishPreparations(int timeoutMs) { textures_->Finish(timeoutMs); }
+void SdlRenderer::FinishPreparations(int timeoutMs) {
+  textures_->Finish(timeoutMs);
+  // The engine finishes preparing a new screen right before its first frame: that frame
+  // shows it whole.
+  screenStarting_ = true;
+  textures_->SetWaitForFirstDraws(true);
+}
 
 }  // namespace platform

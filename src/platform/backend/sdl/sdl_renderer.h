@@ -31,12 +31,18 @@ class SdlRenderer : public RenderBackend {
     int textRenders = 0;     ///< texts rendered so far
     size_t cachedTexts = 0;
     int pictureWaits = 0;  ///< draws that waited for a picture not prepared ahead
+    int pictureSkips = 0;  ///< draws skipped until a picture not prepared ahead was ready
   };
 
   /// `present`: show each frame on a window (otherwise the frame stays in the target
   /// surface). `assetsRoot` empty: the engine's.
   SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
               bool present);
+
+  /// Whether a picture drawn before it was prepared holds the frame until it is rasterised
+  /// (default: only where frames are not presented, i.e. offscreen) or is left out until a
+  /// worker has it. A new screen's first frame always waits for its pictures.
+  void SetWaitForPictures(bool wait);
   ~SdlRenderer() override;
 
   /// The viewport in output pixels (top-left origin), where the game is drawn.
@@ -75,6 +81,8 @@ class SdlRenderer : public RenderBackend {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
   bool present_;
+  bool waitForPictures_;
+  bool screenStarting_ = false;  // a new screen's first frame is being drawn
   bool software_ = false;
   bool geometryFailed_ = false;
   Rect viewport_;

@@ -303,6 +303,10 @@ const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pix
   if (!e.picture.texture) {
     // Its first draw, not prepared ahead (or not finished yet): nothing to show without it.
     if (e.requested == 0 || e.inFlight == 0) Ask(path, e, width, true);
+    if (!waitForFirstDraws_) {
+      ++skips_;
+      return e.picture;  // no texture yet: the draw shows nothing this frame
+    }
     ++waits_;
     const auto until = Clock::now() + std::chrono::seconds(10);
     while (!e.picture.texture && e.inFlight > 0 && Clock::now() < until) {

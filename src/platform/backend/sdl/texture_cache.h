@@ -53,6 +53,10 @@ class TextureCache {
 
   /// The screen's size in pixels: no picture is rasterised much bigger than it.
   void SetScreen(Vec2 pixels) { screen_ = pixels; }
+  /// Whether a picture's first draw waits for it (a screenshot must be complete) or is
+  /// skipped until a worker has rasterised it (a window in play: a new effect shows a frame
+  /// or two late rather than holding the frame).
+  void SetWaitForFirstDraws(bool wait) { waitForFirstDraws_ = wait; }
 
   /// The picture at `path` (relative to the assets folder) for a draw of `pixels`. A picture
   /// never seen before is waited for (rasterised on a worker); one whose size changed keeps
@@ -74,8 +78,10 @@ class TextureCache {
 
   /// How many times a picture was decoded or rasterised so far.
   int Rasterisations() const { return rasterisations_; }
-  /// How many draws had to wait for a picture (its first draw, not prepared ahead).
+  /// How many draws had to wait for a picture (its first draw, not prepared ahead), and how
+  /// many were skipped for that instead.
   int Waits() const { return waits_; }
+  int Skips() const { return skips_; }
 
  private:
   struct Entry {
@@ -109,11 +115,13 @@ class TextureCache {
   std::unique_ptr<RasterPool> pool_;
   std::vector<RasterResult> ready_;  // rasterised, not uploaded yet
   Vec2 screen_{0, 0};
+  bool waitForFirstDraws_ = true;
   uint64_t frame_ = 1;
   int maxTexture_ = 4096;
   int rasterisations_ = 0;
   int requested_ = 0;
   int waits_ = 0;
+  int skips_ = 0;
 };
 
 }  // namespace platform

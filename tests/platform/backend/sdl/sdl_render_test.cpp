@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -343,6 +344,20 @@ TEST_F(SdlRenderTest, PlainColourPictureIsAColourQuadAtAnySize) {
   EXPECT_EQ(backend->Drawing().GetStats().rasterisations, before);
   EXPECT_TRUE(Near(At(540, 900), tint, 0.02f)) << Describe(At(540, 900));
   EXPECT_TRUE(Near(At(540 + 120, 900), EMPTY)) << "nothing outside the quad";
+}
+
+TEST_F(SdlRenderTest, InAWindowAPictureNotPreparedShowsAFrameLateInsteadOfHoldingTheFrame) {
+  backend->Drawing().SetWaitForPictures(false);
+  const ImageDraw d =
+      Picture("quadrants.svg", {-200, -200, 400, 400}, Affine2::Translate({540, 960}));
+  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_EQ(backend->Drawing().GetStats().pictureSkips, 1);
+  // A worker rasterises it meanwhile; a later frame shows it.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Near(At(540 - 100, 960 - 100), BLUE) && std::chrono::steady_clock::now() < limit)
+    Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
+  EXPECT_EQ(backend->Drawing().GetStats().pictureWaits, 0);
 }
 
 TEST_F(SdlRenderTest, PreparedPicturesAreReadyWithoutWaiting) {
