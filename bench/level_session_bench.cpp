@@ -6,11 +6,16 @@
 // a window (needs a display, e.g. Xvfb). No frame should take over 16.7 ms, and the peak
 // resident memory of the session should stay within 1.2 × the idle level screen's.
 //
+// Wall time is what the player sees; the frame thread's CPU time is given beside it, since on a
+// busy machine the wall time includes waiting for a core (with the GPU renderer Mesa's own
+// threads do part of the drawing, which the frame thread's time leaves out).
+//
 // Each case runs in a child process of its own, so that neither its memory nor SDL's state
 // touches the other; the child sends its figures back through a pipe. The frame-time
 // histogram is printed on stderr and given as counters.
 
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -52,9 +57,19 @@ constexpr double BUDGET_MS = 1000.0 / 60.0;
 constexpr double BUCKETS[] = {1, 2, 4, 8, 12, BUDGET_MS, 33.3, 100};
 constexpr size_t BUCKET_COUNT = std::size(BUCKETS) + 1;
 
+// The frame thread's own CPU time in milliseconds: on a busy machine a frame's wall time
+// includes waiting for a core, its CPU time does not.
+double ThreadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
 struct Figures {
   int frames = 0;
-  int over = 0;  // frames over 16.7 ms
+  int over = 0;     // frames over 16.7 ms
+  int overCpu = 0;  // frames whose frame-thread CPU time was over 16.7 ms
+  double maxCpuMs = 0;
   double maxMs = 0, p50Ms = 0, p99Ms = 0;
   double idleMb = 0, peakMb = 0;
   int rasterisedInPlay = 0, textsInPlay = 0, waitsInPlay = 0, skipsInPlay = 0;
@@ -120,11 +135,13 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   ResetPeak();
   const SdlRenderer::Stats before = backend->Drawing().GetStats();
 
-  std::vector<double> times;
+  std::vector<double> times, cpu;
   auto frame = [&](app::ScriptPlayer* script) {
     if (script) script->Feed(engine.GetInput(), engine.TimeUs() + STEP_US, backend->ScreenSize());
     const auto start = Clock::now();
+    const double cpuStart = ThreadCpuMs();
     engine.RunFrame(STEP_US);
+    cpu.push_back(ThreadCpuMs() - cpuStart);
     times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
   };
   for (const game::SolveStep& drop : solved.winningDrops) {
@@ -148,6 +165,10 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   out.skipsInPlay = after.pictureSkips - before.pictureSkips;
 
   out.frames = static_cast<int>(times.size());
+  for (double c : cpu) {
+    out.overCpu += c > BUDGET_MS;
+    out.maxCpuMs = std::max(out.maxCpuMs, c);
+  }
   for (double t : times) {
     out.over += t > BUDGET_MS;
     size_t b = 0;
@@ -197,6 +218,8 @@ bool RunInChild(const SdlBackendOptions& options, Figures& figures) {
 void Report(benchmark::State& state, const Figures& f, const char* name) {
   state.counters["frames"] = f.frames;
   state.counters["over_16_7ms"] = f.over;
+  state.counters["over_16_7ms_thread_cpu"] = f.overCpu;
+  state.counters["max_thread_cpu_ms"] = f.maxCpuMs;
   state.counters["max_ms"] = f.maxMs;
   state.counters["p50_ms"] = f.p50Ms;
   state.counters["p99_ms"] = f.p99Ms;

@@ -204,6 +204,20 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
   // pixel than its triangle path.
   const bool triangles = software_ && texture;
   const bool blit = triangles && PushUprightQuad(transform, snap, c);
+  if (!texture && software_ && PushUprightQuad(transform, snap, c)) {
+    // An upright colour quad: a rectangle fill, cut to the screen (a dimmed backdrop scaled
+    // far past it in a pop-in costs no more than the screen).
+    const SDL_FPoint a = vertices_[0].position, b = vertices_[2].position;
+    const SDL_FRect r{std::max(a.x, 0.0f), std::max(a.y, 0.0f),
+                      std::min(b.x, viewport_.w) - std::max(a.x, 0.0f),
+                      std::min(b.y, viewport_.h) - std::max(a.y, 0.0f)};
+    if (r.w > 0 && r.h > 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &r);
+    }
+    return;
+  }
   for (size_t i = 0; !blit && i + 2 < geometry_.size(); i += 3) {
     pending_.clear();
     int splits = SOFTWARE_MAX_SPLITS;  // a picture scaled far beyond the screen stays cheap
@@ -266,6 +280,9 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
     } else if (picture.texture) {
       texture = picture.texture;
       aspect = picture.aspect;
+      // An opaque picture at full alpha is copied without blending.
+      SDL_SetTextureBlendMode(
+          texture, picture.opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
       color = {MISSING_PICTURE.r, MISSING_PICTURE.g, MISSING_PICTURE.b, draw.color.a};
     }
@@ -287,8 +304,7 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
   // The rendered text is drawn `k` times its size while its size moves.
   const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = draw.bold;
-  if (draw.overflow == TextOverflow::Wrap)
-    key.wrapWidth = std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x / k)));
+  if (draw.overflow == TextOverflow::Wrap) key.wrapWidth = WrapWidth(draw, scale, key.pixelSize, k);
   if (draw.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = draw.hAlign;
@@ -347,6 +363,14 @@ void SdlRenderer::EndFrame() {
   }
 }
 
+int SdlRenderer::WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, float k) {
+  if (k == 1) return std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x)));
+  // A stand-in size wraps at the width of that size, whatever the scale this frame: the same
+  // texture every frame of the animation.
+  const float perUnit = draw.fontSize > 0 ? static_cast<float>(pixelSize) / draw.fontSize : 1;
+  return std::max(1, static_cast<int>(std::lround(draw.rect.w * perUnit * scale.x / scale.y)));
+}
+
 int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
   // A label's text at any scale, whatever it says (a number counting up); without an owner,
   // the same words in the same font size, box and style.
@@ -365,7 +389,7 @@ int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
   if (added) {
     // A text first met far bigger than text ever rests on a screen is popping in: a smaller
     // render stands in until its size holds.
-    const int cap = std::max(24, static_cast<int>(viewport_.h / 8));
+    const int cap = std::max(24, static_cast<int>(viewport_.h / 16));
     t.rendered = std::min(wanted, cap);
     t.wanted = wanted;
     t.frame = frame_;
@@ -405,8 +429,7 @@ void SdlRenderer::PrepareText(const TextDraw& draw) {
   key.pixelSize = SteadyTextSize(d, wanted);
   const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = d.bold;
-  if (d.overflow == TextOverflow::Wrap)
-    key.wrapWidth = std::max(1, static_cast<int>(std::lround(d.rect.w * scale.x / k)));
+  if (d.overflow == TextOverflow::Wrap) key.wrapWidth = WrapWidth(d, scale, key.pixelSize, k);
   if (d.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = d.hAlign;

@@ -74,6 +74,8 @@ class SdlRenderer : public RenderBackend {
   /// The pixel size a text is rendered at for a draw wanting `wanted`: the size it has
   /// already while a scale animation moves it, the new one once it holds.
   int SteadyTextSize(const TextDraw& draw, int wanted);
+  /// The wrap width of a text rendered at `pixelSize`, drawn `k` times that size.
+  static int WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, float k);
   /// Game time in microseconds (real time without an engine).
   static int64_t NowUs();
 

@@ -90,6 +90,26 @@ bool SolidColour(const std::string& svg, float w, float h, Color& colour) {
   return true;
 }
 
+// Whether every pixel of `s` is fully opaque.
+bool Opaque(SDL_Surface* s) {
+  if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
+  const Uint32 mask = s->format->Amask;
+  if (mask == 0) return true;
+  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
+  bool opaque = true;
+  for (int y = 0; y < s->h && opaque; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * s->pitch);
+    for (int x = 0; x < s->w; ++x)
+      if ((row[x] & mask) != mask) {
+        opaque = false;
+        break;
+      }
+  }
+  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+  return opaque;
+}
+
 }  // namespace
 
 /// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
@@ -100,6 +120,7 @@ class RasterPool {
     std::string path;
     std::shared_ptr<const std::string> source;
     int width = 0;
+    int height = 0;
   };
   using Result = RasterResult;
 
@@ -164,12 +185,13 @@ class RasterPool {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      Result r{job.path, job.width, nullptr};
+      Result r{job.path, job.width, job.height, nullptr, false};
       if (SDL_RWops* rw =
               SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
-        // Height 0 keeps the picture's own proportions; the draw stretches it if it must.
-        r.surface = IMG_LoadSizedSVG_RW(rw, job.width, 0);
+        // Height 0 keeps the picture's own proportions; a height stretches it to that.
+        r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
         SDL_RWclose(rw);
+        r.opaque = Opaque(r.surface);
       }
       {
         std::lock_guard lock(mutex_);
@@ -217,7 +239,7 @@ std::filesystem::path TextureCache::Resolve(const std::string& path) const {
   return std::filesystem::path(FLOORBOUND_ASSETS_DIR) / path;
 }
 
-bool TextureCache::Adopt(Entry& e, SDL_Surface* surface) {
+bool TextureCache::Adopt(Entry& e, SDL_Surface* surface, bool opaque) {
   if (!surface) return false;
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
@@ -227,6 +249,7 @@ bool TextureCache::Adopt(Entry& e, SDL_Surface* surface) {
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
   if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
   e.picture.texture = texture;
+  e.picture.opaque = opaque;
   e.picture.width = w;
   e.picture.height = h;
   if (w > 0 && h > 0 && e.ownW <= 0)
@@ -242,7 +265,8 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
   e.svg = EndsWithSvg(path);
   const std::filesystem::path file = Resolve(path);
   if (!e.svg) {
-    e.failed = !Adopt(e, IMG_Load(file.string().c_str()));
+    SDL_Surface* png = IMG_Load(file.string().c_str());
+    e.failed = !Adopt(e, png, Opaque(png));
     if (e.failed) log::ErrorF("Missing picture {} ({}: {})", path, file.string(), IMG_GetError());
     return e;
   }
@@ -276,33 +300,51 @@ int TextureCache::WidthFor(const Entry& e, Vec2 pixels) const {
   return std::max(1, static_cast<int>(std::ceil(want - 0.01f)));
 }
 
-void TextureCache::Ask(const std::string& path, Entry& e, int width, bool urgent) {
+int TextureCache::HeightFor(const Entry& e, Vec2 pixels, int width) const {
+  const float w = std::fabs(pixels.x), h = std::fabs(pixels.y);
+  if (w <= 0 || h <= 0 || e.picture.aspect <= 0) return 0;
+  const float drawn = w / h;
+  if (std::fabs(drawn / e.picture.aspect - 1) < 0.02f) return 0;
+  float height = static_cast<float>(width) / drawn;
+  if (screen_.x > 0 && screen_.y > 0)
+    height = std::min(height, SCREEN_MARGIN * std::max(screen_.x, screen_.y));
+  height = std::min(height, static_cast<float>(maxTexture_));
+  return std::max(1, static_cast<int>(std::ceil(height - 0.01f)));
+}
+
+void TextureCache::Ask(const std::string& path, Entry& e, int width, int height, bool urgent) {
   e.requested = width;
+  e.requestedHeight = height;
   ++e.inFlight;
   ++requested_;
-  pool_->Push({path, e.source, width}, urgent);
+  pool_->Push({path, e.source, width, height}, urgent);
 }
 
 void TextureCache::Prepare(const std::string& path, Vec2 pixels) {
   Entry& e = Load(path);
   if (e.failed || !e.svg || e.picture.solid) return;
   const int width = WidthFor(e, pixels);
-  if (e.requested == 0 || (width > e.requested && e.inFlight == 0)) Ask(path, e, width, false);
+  if (e.requested == 0 || (width > e.requested && e.inFlight == 0))
+    Ask(path, e, width, HeightFor(e, pixels, width), false);
 }
 
 const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pixels) {
   Entry& e = Load(path);
   if (e.failed || !e.svg || e.picture.solid) return e.picture;
   const int width = WidthFor(e, pixels);
+  const int height = HeightFor(e, pixels, width);
   if (e.frame != frame_) {
     e.frame = frame_;
     e.frameWidth = 0;
     drawn_.push_back(path);
   }
-  e.frameWidth = std::max(e.frameWidth, width);
+  if (width >= e.frameWidth) {
+    e.frameWidth = width;
+    e.frameHeight = height;
+  }
   if (!e.picture.texture) {
     // Its first draw, not prepared ahead (or not finished yet): nothing to show without it.
-    if (e.requested == 0 || e.inFlight == 0) Ask(path, e, width, true);
+    if (e.requested == 0 || e.inFlight == 0) Ask(path, e, width, height, true);
     if (!waitForFirstDraws_) {
       ++skips_;
       return e.picture;  // no texture yet: the draw shows nothing this frame
@@ -326,12 +368,13 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
     auto it = entries_.find(path);
     if (it == entries_.end()) continue;
     Entry& e = it->second;
-    const int width = e.frameWidth;
-    // A size within a pixel or two of the last one holds; anything else starts over.
-    if (width == e.steadyWidth) {
+    const int width = e.frameWidth, height = e.frameHeight;
+    // The same size as last frame holds; anything else starts over.
+    if (width == e.steadyWidth && height == e.steadyHeight) {
       ++e.steadyFrames;
     } else {
       e.steadyWidth = width;
+      e.steadyHeight = height;
       e.steadyFrames = 0;
     }
     if (e.steadyFrames < STEADY_FRAMES || e.inFlight > 0 || e.failed) continue;
@@ -339,7 +382,11 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
     // pixels nobody sees, and no longer a copy): rasterise at the size it is shown at.
     const bool bigger = e.steadyWidth > e.requested + 1;
     const bool smaller = e.steadyWidth * 4 < e.requested * 3;
-    if (bigger || smaller) Ask(path, e, e.steadyWidth, false);
+    // Stretched to other proportions than the texture has: not a copy any more.
+    const bool reshaped =
+        e.steadyHeight != e.requestedHeight && (e.steadyHeight == 0 || e.requestedHeight == 0 ||
+                                                std::abs(e.steadyHeight - e.requestedHeight) > 1);
+    if (bigger || smaller || reshaped) Ask(path, e, e.steadyWidth, e.steadyHeight, false);
   }
   drawn_.clear();
   ++frame_;
@@ -366,11 +413,13 @@ void TextureCache::Upload(int64_t budgetUs) {
       break;
     --e.inFlight;
     // A result that arrives after a later size was asked for is stale.
-    if (!r.surface || (e.inFlight > 0 && r.width != e.requested)) {
+    if (!r.surface ||
+        (e.inFlight > 0 && (r.width != e.requested || r.height != e.requestedHeight))) {
       if (r.surface) SDL_FreeSurface(r.surface);
       continue;
     }
-    if (!Adopt(e, r.surface)) log::ErrorF("Cannot upload picture {}: {}", r.path, SDL_GetError());
+    if (!Adopt(e, r.surface, r.opaque))
+      log::ErrorF("Cannot upload picture {}: {}", r.path, SDL_GetError());
   }
   ready_.erase(ready_.begin(), ready_.begin() + static_cast<std::ptrdiff_t>(used));
 }

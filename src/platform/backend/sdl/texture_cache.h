@@ -20,8 +20,9 @@ class RasterPool;
 /// A picture rasterised on a worker, waiting to be uploaded.
 struct RasterResult {
   std::string path;
-  int width = 0;
+  int width = 0, height = 0;
   SDL_Surface* surface = nullptr;
+  bool opaque = false;  ///< every pixel fully opaque
 };
 
 /// Pictures as textures. SVGs are rasterised on worker threads at the size they are drawn
@@ -39,6 +40,9 @@ class TextureCache {
     float aspect = 1;                ///< the picture's own width / height
     bool solid = false;              ///< a plain colour: draw `solidColor`, no texture
     Color solidColor = Color::White();
+    /// Every pixel of the texture is opaque: drawn at full alpha it needs no blending (a
+    /// background), which spares the renderer most of its work for it.
+    bool opaque = false;
   };
 
   /// Frames a new draw size must hold before the picture is rasterised at it.
@@ -88,22 +92,26 @@ class TextureCache {
     Picture picture;
     bool svg = false;
     bool failed = false;
-    int requested = 0;  // width of the last rasterisation asked for (0: none)
-    int inFlight = 0;   // jobs running for this picture
+    int requested = 0;        // width of the last rasterisation asked for (0: none)
+    int requestedHeight = 0;  // its height; 0: the picture's own proportions
+    int inFlight = 0;         // jobs running for this picture
     std::shared_ptr<const std::string> source;  // SVG text
     float ownW = 0, ownH = 0;                   // the SVG's own size, when it says
     // The biggest draw of the current frame, and how long the size has held.
     uint64_t frame = 0;
-    int frameWidth = 0;
-    int steadyWidth = 0;
+    int frameWidth = 0, frameHeight = 0;
+    int steadyWidth = 0, steadyHeight = 0;
     int steadyFrames = 0;
   };
   Entry& Load(const std::string& path);
   /// The width to rasterise `e` at for a draw of `pixels`, within the screen and the GPU's
   /// limits.
   int WidthFor(const Entry& e, Vec2 pixels) const;
-  void Ask(const std::string& path, Entry& e, int width, bool urgent);
-  bool Adopt(Entry& e, SDL_Surface* surface);
+  /// The height to rasterise at with `width`: 0 (the picture's own proportions) unless the
+  /// draw stretches the picture, then the drawn height, so that it is still copied 1:1.
+  int HeightFor(const Entry& e, Vec2 pixels, int width) const;
+  void Ask(const std::string& path, Entry& e, int width, int height, bool urgent);
+  bool Adopt(Entry& e, SDL_Surface* surface, bool opaque);
   /// Uploads finished rasterisations; all of them when `budgetUs` < 0.
   void Upload(int64_t budgetUs);
   std::filesystem::path Resolve(const std::string& path) const;
