@@ -66,10 +66,18 @@ SdlAudio::SdlAudio(std::filesystem::path assetsRoot, bool silent, SdlAudio::Open
     return;
   }
   settled_ = false;
-  opener_ = std::thread([this] {
+  opener_ = SDL_CreateThread(
+      [](void* self) {
+        auto* audio = static_cast<SdlAudio*>(self);
+        audio->openerResult_ = audio->OpenWithFallback();
+        audio->openerDone_.store(true, std::memory_order_release);
+        return 0;
+      },
+      "audio-open", this);
+  if (!opener_) {  // no thread to be had: open here after all
     openerResult_ = OpenWithFallback();
-    openerDone_.store(true, std::memory_order_release);
-  });
+    openerDone_ = true;
+  }
 }
 
 bool SdlAudio::OpenWithFallback() {
@@ -90,7 +98,8 @@ void SdlAudio::Update() {
 }
 
 void SdlAudio::Settle() {
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
   settled_ = true;
   open_ = openerResult_;
   if (!openerMessage_.empty()) log::InfoF("No sound output ({}); playing silently", openerMessage_);
@@ -113,7 +122,8 @@ void SdlAudio::Settle() {
 }
 
 SdlAudio::~SdlAudio() {
-  if (opener_.joinable()) opener_.join();
+  if (opener_) SDL_WaitThread(opener_, nullptr);
+  opener_ = nullptr;
   if (!settled_) {
     open_ = openerResult_;
     settled_ = true;

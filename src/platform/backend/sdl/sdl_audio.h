@@ -5,12 +5,12 @@
 #include <map>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_backend.h"
 
 struct Mix_Chunk;
+struct SDL_Thread;
 
 namespace platform {
 
@@ -77,7 +77,9 @@ class SdlAudio : public AudioBackend {
   std::filesystem::path assetsRoot_;
   bool open_ = false;
   bool settled_ = true;  // false while the background opening has not been taken over
-  std::thread opener_;
+  // An SDL thread rather than a std::thread: SDL frees what it keeps per thread (its error
+  // text) only for threads of its own.
+  SDL_Thread* opener_ = nullptr;
   std::atomic<bool> openerDone_{false};
   bool openerResult_ = false;                // written by the opener before openerDone_
   std::string openerMessage_;                // likewise
