@@ -271,7 +271,8 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   Color color = draw.color;
   float aspect = draw.rect.h != 0 ? draw.rect.w / draw.rect.h : 1;
   if (!draw.picture.empty()) {
-    const TextureCache::Picture& picture = textures_->Get(draw.picture, pixels);
+    const TextureCache::Picture& picture =
+        textures_->Get(draw.picture, pixels, AxisAligned(draw.transform));
     if (picture.solid) {
       // A plain fill: a colour quad, whatever size it is stretched to.
       color = {color.r * picture.solidColor.r, color.g * picture.solidColor.g,
@@ -413,7 +414,8 @@ void SdlRenderer::PrepareImage(const ImageDraw& draw) {
   if (draw.picture.empty()) return;
   const Vec2 scale = draw.transform.ScaleFactors();
   textures_->Prepare(draw.picture,
-                     {std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y});
+                     {std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y},
+                     AxisAligned(draw.transform));
 }
 
 void SdlRenderer::PrepareText(const TextDraw& draw) {

@@ -320,19 +320,19 @@ void TextureCache::Ask(const std::string& path, Entry& e, int width, int height,
   pool_->Push({path, e.source, width, height}, urgent);
 }
 
-void TextureCache::Prepare(const std::string& path, Vec2 pixels) {
+void TextureCache::Prepare(const std::string& path, Vec2 pixels, bool upright) {
   Entry& e = Load(path);
   if (e.failed || !e.svg || e.picture.solid) return;
   const int width = WidthFor(e, pixels);
   if (e.requested == 0 || (width > e.requested && e.inFlight == 0))
-    Ask(path, e, width, HeightFor(e, pixels, width), false);
+    Ask(path, e, width, upright ? HeightFor(e, pixels, width) : 0, false);
 }
 
-const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pixels) {
+const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pixels, bool upright) {
   Entry& e = Load(path);
   if (e.failed || !e.svg || e.picture.solid) return e.picture;
   const int width = WidthFor(e, pixels);
-  const int height = HeightFor(e, pixels, width);
+  const int height = upright ? HeightFor(e, pixels, width) : 0;
   if (e.frame != frame_) {
     e.frame = frame_;
     e.frameWidth = 0;
@@ -380,12 +380,14 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
     if (e.steadyFrames < STEADY_FRAMES || e.inFlight > 0 || e.failed) continue;
     // Drawn steadily bigger than its texture (blurred), or much smaller (memory spent on
     // pixels nobody sees, and no longer a copy): rasterise at the size it is shown at.
-    const bool bigger = e.steadyWidth > e.requested + 1;
+    // A few percent either way is left alone: a skeleton's parts breathe in and out.
+    const bool bigger = e.steadyWidth > e.requested + std::max(1, e.requested / 25);
     const bool smaller = e.steadyWidth * 4 < e.requested * 3;
     // Stretched to other proportions than the texture has: not a copy any more.
     const bool reshaped =
-        e.steadyHeight != e.requestedHeight && (e.steadyHeight == 0 || e.requestedHeight == 0 ||
-                                                std::abs(e.steadyHeight - e.requestedHeight) > 1);
+        e.steadyHeight != e.requestedHeight &&
+        (e.steadyHeight == 0 || e.requestedHeight == 0 ||
+         std::abs(e.steadyHeight - e.requestedHeight) > std::max(1, e.requestedHeight / 25));
     if (bigger || smaller || reshaped) Ask(path, e, e.steadyWidth, e.steadyHeight, false);
   }
   drawn_.clear();

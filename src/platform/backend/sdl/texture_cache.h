@@ -62,13 +62,14 @@ class TextureCache {
   /// or two late rather than holding the frame).
   void SetWaitForFirstDraws(bool wait) { waitForFirstDraws_ = wait; }
 
-  /// The picture at `path` (relative to the assets folder) for a draw of `pixels`. A picture
-  /// never seen before is waited for (rasterised on a worker); one whose size changed keeps
-  /// its texture until the new size has held.
-  const Picture& Get(const std::string& path, Vec2 pixels);
+  /// The picture at `path` (relative to the assets folder) for a draw of `pixels`, `upright`
+  /// when it is neither turned nor skewed (then a stretched draw gets a texture of its own
+  /// proportions, to be copied 1:1). A picture never seen before is waited for (rasterised on
+  /// a worker) or skipped; one whose size changed keeps its texture until the new size holds.
+  const Picture& Get(const std::string& path, Vec2 pixels, bool upright = true);
   /// Asks for `path` at `pixels` ahead of its first draw (a screen being set up): rasterised
   /// on a worker, uploaded at the end of a frame; never waits.
-  void Prepare(const std::string& path, Vec2 pixels);
+  void Prepare(const std::string& path, Vec2 pixels, bool upright = true);
   /// At the end of each frame: new sizes that held ask for rasterisations, and finished ones
   /// are uploaded (within `uploadBudgetUs` of the frame's time unless all are wanted now).
   void EndFrame(int64_t uploadBudgetUs);
