@@ -57,12 +57,17 @@ class RenderBackend {
   // pictures and texts of these draws on other threads. None of them draws anything.
   /// `draw` will be made soon, at this size.
   virtual void PrepareImage(const ImageDraw& /*draw*/) {}
-  virtual void PrepareText(const TextDraw& /*draw*/) {}
+  /// `render`: the text shows now (render it); otherwise it is hidden and may show later (a
+  /// backend may just note the size it rests at).
+  virtual void PrepareText(const TextDraw& /*draw*/, bool /*render*/) {}
   /// Preparations asked for so far, and how many of them are not done yet.
   virtual int PreparationsAsked() const { return 0; }
   virtual int PreparationsPending() const { return 0; }
   /// Waits until every preparation is done (or `timeoutMs` passed).
   virtual void FinishPreparations(int /*timeoutMs*/) {}
+  /// The next frame is a new screen's first: it should show whole, so the pictures it draws
+  /// are waited for (those of hidden elements go on in the background).
+  virtual void ScreenStarts() {}
 };
 
 }  // namespace platform

@@ -57,8 +57,9 @@ class Preparing : public RenderBackend {
   explicit Preparing(RenderBackend& backend) : backend_(backend) {}
   void BeginFrame(Vec2) override {}
   void DrawImage(const ImageDraw& draw) override { backend_.PrepareImage(draw); }
-  void DrawText(const TextDraw& draw) override { backend_.PrepareText(draw); }
+  void DrawText(const TextDraw& draw) override { backend_.PrepareText(draw, shown); }
   void EndFrame() override {}
+  bool shown = true;  // the walk's elements show now
 
  private:
   RenderBackend& backend_;
@@ -67,50 +68,36 @@ class Preparing : public RenderBackend {
 // Frames after a new screen's first at which it is prepared again (without waiting), for
 // what it set up meanwhile.
 constexpr int PREPARE_AGAIN[] = {10, 60};
-constexpr int PREPARE_TIMEOUT_MS = 5000;
 
 }  // namespace
 
-void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare) {
+void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare,
+                       bool shown, bool hiddenAbove) {
+  const bool hidden = hiddenAbove || !e.ActiveSelf();
+  if (shown && hidden) return;
   const Affine2 world = parent * e.LocalMatrix();
   const Affine2 toScreen = space == 0 ? worldToScreen_ * world : world;
-  for (const auto& c : e.Components()) {
-    if (KindOf(*c) != Kind::Graphic) continue;
-    auto* g = static_cast<Graphic*>(c.get());
-    if (g->PendingRemoval()) continue;
-    // Hidden by its alpha now, shown by a fade later: prepared all the same.
-    const float alpha = g->color.a;
-    g->color.a = 1;
-    DrawContext ctx{prepare, toScreen, 1.0f};
-    g->Draw(ctx);
-    g->color.a = alpha;
-  }
-  for (const auto& child : e.Children()) WalkAll(*child, world, space, prepare);
-}
-
-void Renderer::PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
-  Camera* camera = Camera::Main();
-  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
-  Preparing prepare(backend);
-  for (const auto& root : scene.Roots()) {
-    int space = 0;
-    if (auto* canvas = root->GetComponent<Canvas>()) {
-      if (canvas->mode == CanvasMode::Overlay) {
-        canvas->FitToScreen(screenSize);
-        space = 1;
-      }
+  if (hidden != shown) {
+    for (const auto& c : e.Components()) {
+      if (KindOf(*c) != Kind::Graphic) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (g->PendingRemoval()) continue;
+      // Hidden by its alpha now, shown by a fade later: prepared all the same.
+      const float alpha = g->color.a;
+      g->color.a = 1;
+      DrawContext ctx{prepare, toScreen, 1.0f};
+      g->Draw(ctx);
+      g->color.a = alpha;
     }
-    WalkAll(*root, Affine2::Identity(), space, prepare);
   }
+  for (const auto& child : e.Children()) WalkAll(*child, world, space, prepare, shown, hidden);
 }
 
-void Renderer::Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
-  Camera* camera = Camera::Main();
-  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+void Renderer::PrepareRoots(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
   Preparing prepare(backend);
-  auto walkScene = [&](Scene* scene) {
-    if (!scene) return;
-    for (const auto& root : scene->Roots()) {
+  for (const bool shown : {true, false}) {
+    prepare.shown = shown;
+    for (const auto& root : scene.Roots()) {
       int space = 0;
       if (auto* canvas = root->GetComponent<Canvas>()) {
         if (canvas->mode == CanvasMode::Overlay) {
@@ -118,11 +105,22 @@ void Renderer::Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize) 
           space = 1;
         }
       }
-      WalkAll(*root, Affine2::Identity(), space, prepare);
+      WalkAll(*root, Affine2::Identity(), space, prepare, shown, false);
     }
-  };
-  walkScene(&engine.Screens().Persistent());
-  walkScene(engine.Screens().Active());
+  }
+}
+
+void Renderer::PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
+  Camera* camera = Camera::Main();
+  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+  PrepareRoots(scene, backend, screenSize);
+}
+
+void Renderer::Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
+  Camera* camera = Camera::Main();
+  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+  PrepareRoots(engine.Screens().Persistent(), backend, screenSize);
+  if (Scene* active = engine.Screens().Active()) PrepareRoots(*active, backend, screenSize);
 }
 
 void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
@@ -131,7 +129,7 @@ void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
     preparedScene_ = scene;
     framesSincePrepared_ = 0;
     Prepare(engine, backend, screenSize);
-    backend.FinishPreparations(PREPARE_TIMEOUT_MS);
+    backend.ScreenStarts();
   } else {
     ++framesSincePrepared_;
     for (int again : PREPARE_AGAIN)

@@ -32,10 +32,11 @@ class Renderer {
   void Render(Engine& engine, RenderBackend& backend, Vec2 screenSize);
 
   /// Hands the backend every picture and text the screen may draw, hidden elements included,
-  /// at the size they have now, to get ready ahead (PrepareImage, PrepareText). Render does
-  /// it by itself on the first frame of a new screen, and waits for it then, so that the
-  /// screen's first frame is complete and its play rasterises nothing; and again a little
-  /// later, for what the screen set up in its first frames.
+  /// at the size they have now, to get ready ahead (PrepareImage, PrepareText): what shows
+  /// first, then what is hidden. Render does it by itself on the first frame of a new screen
+  /// (which then waits for what it draws, so that it is complete, while the hidden rest is
+  /// rasterised in the background and play rasterises nothing); and again a little later,
+  /// for what the screen set up in its first frames.
   void Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize);
   /// The same for a screen built but not shown yet (an asynchronous load).
   void PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize);
@@ -59,7 +60,10 @@ class Renderer {
     float alpha;
   };
   void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer);
-  void WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare);
+  /// `shown`: only elements active in the hierarchy, else only the others.
+  void WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare, bool shown,
+               bool hiddenAbove);
+  void PrepareRoots(Scene& scene, RenderBackend& backend, Vec2 screenSize);
   // What a component is to the walk, found once per type: a dynamic_cast of every component
   // in every frame cost more than the rest of the walk.
   enum class Kind : uint8_t { Other, Graphic, CanvasGroup };

@@ -27,6 +27,8 @@ constexpr float SOFTWARE_MAX_EDGE = 256;
 constexpr int SOFTWARE_MAX_SPLITS = 512;
 // Time of a frame the uploads of pictures rasterised in the background may take.
 constexpr int64_t UPLOAD_BUDGET_US = 3000;
+// Time of a frame the hidden texts rendered ahead may take.
+constexpr uint64_t TEXT_AHEAD_BUDGET_US = 2000;
 // Frames a text's new size must hold before it is rendered at it.
 constexpr int TEXT_STEADY_FRAMES = 6;
 // Frames a text's size record is kept unused (a label hidden until the end of a level).
@@ -350,13 +352,23 @@ void SdlRenderer::EndFrame() {
   else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
   textures_->EndFrame(UPLOAD_BUDGET_US);
+  if (!textsAhead_.empty()) {
+    // Hidden texts of the screen, rendered ahead within a slice of the frame and kept until
+    // they show.
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const uint64_t budget = SDL_GetPerformanceFrequency() * TEXT_AHEAD_BUDGET_US / 1'000'000;
+    size_t done = 0;
+    while (done < textsAhead_.size() && SDL_GetPerformanceCounter() - start < budget)
+      texts_->Pin(textsAhead_[done++], SDL_GetTicks64());
+    textsAhead_.erase(textsAhead_.begin(), textsAhead_.begin() + static_cast<ptrdiff_t>(done));
+  }
   if (screenStarting_) {
     screenStarting_ = false;
     textures_->SetWaitForFirstDraws(waitForPictures_);
   }
   ++frame_;
   const uint64_t nowMs = SDL_GetTicks64();
-  if (nowMs - lastEvictMs_ >= 1000) {
+  if (nowMs - lastEvictMs_ >= 250) {
     texts_->Evict(nowMs);
     lastEvictMs_ = nowMs;
     for (auto it = textSizes_.begin(); it != textSizes_.end();)
@@ -418,7 +430,7 @@ void SdlRenderer::PrepareImage(const ImageDraw& draw) {
                      AxisAligned(draw.transform));
 }
 
-void SdlRenderer::PrepareText(const TextDraw& draw) {
+void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {
   // SDL_ttf renders on this thread only; a text ready before its first frame is enough.
   TextDraw d = draw;
   d.color.a = 1;
@@ -435,15 +447,23 @@ void SdlRenderer::PrepareText(const TextDraw& draw) {
   if (d.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = d.hAlign;
-  texts_->Get(key, SDL_GetTicks64());
+  // A hidden text is rendered later, a few a frame: rendering every hidden label of a
+  // screen here would hold its first frame.
+  if (render)
+    texts_->Get(key, SDL_GetTicks64());
+  else if (!texts_->Has(key))
+    textsAhead_.push_back(std::move(key));
 }
 
 int SdlRenderer::PreparationsAsked() const { return textures_->Requested(); }
 int SdlRenderer::PreparationsPending() const { return textures_->Pending(); }
-void SdlRenderer::FinishPreparations(int timeoutMs) {
-  textures_->Finish(timeoutMs);
-  // The engine finishes preparing a new screen right before its first frame: that frame
-  // shows it whole.
+void SdlRenderer::FinishPreparations(int timeoutMs) { textures_->Finish(timeoutMs); }
+
+void SdlRenderer::ScreenStarts() {
+  texts_->Unpin();
+  textsAhead_.clear();
+  // A new screen's first frame shows it whole: the pictures it draws are waited for (they
+  // were asked for first), the hidden rest comes in the background.
   screenStarting_ = true;
   textures_->SetWaitForFirstDraws(true);
 }

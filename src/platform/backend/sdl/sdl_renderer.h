@@ -9,6 +9,7 @@
 
 #include "platform/backend/sdl/font_spec.h"
 #include "platform/backend/sdl/image_geometry.h"
+#include "platform/backend/sdl/text_cache.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -55,10 +56,11 @@ class SdlRenderer : public RenderBackend {
   void DrawText(const TextDraw& draw) override;
   void EndFrame() override;
   void PrepareImage(const ImageDraw& draw) override;
-  void PrepareText(const TextDraw& draw) override;
+  void PrepareText(const TextDraw& draw, bool render) override;
   int PreparationsAsked() const override;
   int PreparationsPending() const override;
   void FinishPreparations(int timeoutMs) override;
+  void ScreenStarts() override;
 
   Stats GetStats() const;
   const FontSpec& Font() const;
@@ -99,6 +101,7 @@ class SdlRenderer : public RenderBackend {
     uint64_t frame = 0;
   };
   std::unordered_map<std::string, TextSize> textSizes_;  // by text, font size, box, style
+  std::vector<TextCache::Key> textsAhead_;               // hidden texts to render, a few each frame
   std::vector<TexturedVertex> geometry_;
   std::vector<TexturedVertex> pending_;  // triangles in target pixels, being cut smaller
   std::vector<SDL_Vertex> vertices_;     // kept between draws to spare the allocations
