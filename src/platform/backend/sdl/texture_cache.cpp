@@ -278,9 +278,12 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
   }
   auto source = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
                                               std::istreambuf_iterator<char>());
-  OwnSize(*source, e.ownW, e.ownH);
+  // The size is in the opening tag; a plain fill is a file of a few hundred bytes. Regular
+  // expressions over a whole drawing would cost the frame thread milliseconds per picture.
+  OwnSize(source->substr(0, std::min<size_t>(source->size(), 4096)), e.ownW, e.ownH);
   if (e.ownW > 0 && e.ownH > 0) e.picture.aspect = e.ownW / e.ownH;
-  e.picture.solid = SolidColour(*source, e.ownW, e.ownH, e.picture.solidColor);
+  e.picture.solid =
+      source->size() <= 1024 && SolidColour(*source, e.ownW, e.ownH, e.picture.solidColor);
   e.source = std::move(source);
   return e;
 }
