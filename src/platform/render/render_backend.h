@@ -55,8 +55,9 @@ class RenderBackend {
 
   // Getting ready ahead of drawing (a screen being set up): the backend may rasterise the
   // pictures and texts of these draws on other threads. None of them draws anything.
-  /// `draw` will be made soon, at this size.
-  virtual void PrepareImage(const ImageDraw& /*draw*/) {}
+  /// `draw` will be made soon, at this size; `shown`: it shows now (else it is hidden and
+  /// may show later, so it can wait its turn).
+  virtual void PrepareImage(const ImageDraw& /*draw*/, bool /*shown*/) {}
   /// `render`: the text shows now (render it); otherwise it is hidden and may show later (a
   /// backend may just note the size it rests at).
   virtual void PrepareText(const TextDraw& /*draw*/, bool /*render*/) {}

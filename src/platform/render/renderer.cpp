@@ -56,7 +56,7 @@ class Preparing : public RenderBackend {
  public:
   explicit Preparing(RenderBackend& backend) : backend_(backend) {}
   void BeginFrame(Vec2) override {}
-  void DrawImage(const ImageDraw& draw) override { backend_.PrepareImage(draw); }
+  void DrawImage(const ImageDraw& draw) override { backend_.PrepareImage(draw, shown); }
   void DrawText(const TextDraw& draw) override { backend_.PrepareText(draw, shown); }
   void EndFrame() override {}
   bool shown = true;  // the walk's elements show now

@@ -422,12 +422,14 @@ int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
   return t.rendered;
 }
 
-void SdlRenderer::PrepareImage(const ImageDraw& draw) {
+void SdlRenderer::PrepareImage(const ImageDraw& draw, bool shown) {
   if (draw.picture.empty()) return;
   const Vec2 scale = draw.transform.ScaleFactors();
+  // What is hidden is asked for at the end of the frame: the workers first rasterise what
+  // the next frame shows.
   textures_->Prepare(draw.picture,
                      {std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y},
-                     AxisAligned(draw.transform));
+                     AxisAligned(draw.transform), !shown);
 }
 
 void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {

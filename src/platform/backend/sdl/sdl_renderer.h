@@ -55,7 +55,7 @@ class SdlRenderer : public RenderBackend {
   void DrawImage(const ImageDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame() override;
-  void PrepareImage(const ImageDraw& draw) override;
+  void PrepareImage(const ImageDraw& draw, bool shown) override;
   void PrepareText(const TextDraw& draw, bool render) override;
   int PreparationsAsked() const override;
   int PreparationsPending() const override;

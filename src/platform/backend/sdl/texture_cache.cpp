@@ -323,7 +323,11 @@ void TextureCache::Ask(const std::string& path, Entry& e, int width, int height,
   pool_->Push({path, e.source, width, height}, urgent);
 }
 
-void TextureCache::Prepare(const std::string& path, Vec2 pixels, bool upright) {
+void TextureCache::Prepare(const std::string& path, Vec2 pixels, bool upright, bool later) {
+  if (later) {
+    later_.push_back({path, pixels, upright});
+    return;
+  }
   Entry& e = Load(path);
   if (e.failed || !e.svg || e.picture.solid) return;
   const int width = WidthFor(e, pixels);
@@ -395,6 +399,9 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
   }
   drawn_.clear();
   ++frame_;
+  std::vector<Later> later = std::move(later_);
+  later_.clear();
+  for (const Later& l : later) Prepare(l.path, l.pixels, l.upright, false);
   Upload(uploadBudgetUs);
 }
 
@@ -430,12 +437,15 @@ void TextureCache::Upload(int64_t budgetUs) {
 }
 
 void TextureCache::Finish(int timeoutMs) {
+  std::vector<Later> later = std::move(later_);
+  later_.clear();
+  for (const Later& l : later) Prepare(l.path, l.pixels, l.upright, false);
   pool_->WaitAll(Clock::now() + std::chrono::milliseconds(timeoutMs));
   Upload(-1);
 }
 
 int TextureCache::Pending() const {
-  int n = 0;
+  int n = static_cast<int>(later_.size());
   for (const auto& [path, e] : entries_) n += e.inFlight;
   return n;
 }

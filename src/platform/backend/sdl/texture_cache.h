@@ -68,8 +68,9 @@ class TextureCache {
   /// a worker) or skipped; one whose size changed keeps its texture until the new size holds.
   const Picture& Get(const std::string& path, Vec2 pixels, bool upright = true);
   /// Asks for `path` at `pixels` ahead of its first draw (a screen being set up): rasterised
-  /// on a worker, uploaded at the end of a frame; never waits.
-  void Prepare(const std::string& path, Vec2 pixels, bool upright = true);
+  /// on a worker, uploaded at the end of a frame; never waits. `later`: asked for only at the
+  /// end of this frame (a hidden element), after what the frame draws.
+  void Prepare(const std::string& path, Vec2 pixels, bool upright = true, bool later = false);
   /// At the end of each frame: new sizes that held ask for rasterisations, and finished ones
   /// are uploaded (within `uploadBudgetUs` of the frame's time unless all are wanted now).
   void EndFrame(int64_t uploadBudgetUs);
@@ -123,6 +124,12 @@ class TextureCache {
   std::vector<std::string> drawn_;  // pictures drawn this frame
   std::unique_ptr<RasterPool> pool_;
   std::vector<RasterResult> ready_;  // rasterised, not uploaded yet
+  struct Later {
+    std::string path;
+    Vec2 pixels;
+    bool upright;
+  };
+  std::vector<Later> later_;  // hidden pictures to ask for at the end of the frame
   Vec2 screen_{0, 0};
   bool waitForFirstDraws_ = true;
   uint64_t frame_ = 1;

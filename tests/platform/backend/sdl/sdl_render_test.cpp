@@ -363,7 +363,7 @@ TEST_F(SdlRenderTest, InAWindowAPictureNotPreparedShowsAFrameLateInsteadOfHoldin
 TEST_F(SdlRenderTest, PreparedPicturesAreReadyWithoutWaiting) {
   const ImageDraw d =
       Picture("quadrants.svg", {-200, -200, 400, 400}, Affine2::Translate({540, 960}));
-  backend->Renderer().PrepareImage(d);
+  backend->Renderer().PrepareImage(d, /*shown=*/true);
   EXPECT_GE(backend->Renderer().PreparationsAsked(), 1);
   backend->Renderer().FinishPreparations(30'000);
   EXPECT_EQ(backend->Renderer().PreparationsPending(), 0);
