@@ -10,6 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/audio_helper.h"

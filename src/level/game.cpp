@@ -2,6 +2,7 @@
 
 #include "ads/game_sdk.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 

@@ -14,7 +14,7 @@
 #include "platform/core/component.h"
 #include "platform/core/element.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/render/particle_system.h"
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/image.h"

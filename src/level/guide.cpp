@@ -1,6 +1,7 @@
 #include "level/guide.h"
 
 #include "level/game.h"
+#include "platform/design/type_registry.h"
 #include "profile/player.h"
 
 namespace game {

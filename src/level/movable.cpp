@@ -5,6 +5,7 @@
 
 #include "level/game.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
 #include "profile/player.h"
 

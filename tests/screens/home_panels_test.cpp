@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <fstream>
 
+#include "platform/design/type_registry.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
 #include "platform/ui/label.h"

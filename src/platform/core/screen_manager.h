@@ -1,19 +1,18 @@
 #pragma once
 
-#include <atomic>
-#include <future>
+#include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/util/json.h"
 
 namespace platform {
 
 class Engine;
+/// The document of an asynchronous load while it is read.
+struct ScreenDocumentRead;
 
 /// An asynchronous screen load: its document is read (off the frame thread when the engine
 /// has threaded loads, else as a step of the frame loop), the screen is built and its
@@ -42,9 +41,7 @@ class AsyncScreenLoad {
   bool allowActivation_ = true;
   bool failed_ = false;
   std::string error_;
-  std::future<Json> document_;
-  // Read on the frame loop: the document, once read there.
-  std::optional<Json> read_;
+  std::shared_ptr<ScreenDocumentRead> document_;
   std::unique_ptr<Scene> built_;  // built and being prepared, not active yet
   int preparing_ = 0;             // preparations the backend had pending when they were asked
 };
@@ -108,7 +105,6 @@ class ScreenManager {
   void Shutdown();
 
  private:
-  std::unique_ptr<Scene> Build(int index, const Json& document);
   void Failed(int index, const std::exception& e);
   void Replace(std::unique_ptr<Scene> next);
 

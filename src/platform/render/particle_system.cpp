@@ -6,6 +6,7 @@
 #include "platform/core/component_system.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 
 namespace platform {
 

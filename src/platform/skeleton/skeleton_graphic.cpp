@@ -3,6 +3,7 @@
 #include "platform/core/component_system.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/skeleton/skeleton_cache.h"
 

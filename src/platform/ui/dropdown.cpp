@@ -5,6 +5,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/input/event_system.h"
 #include "platform/ui/button.h"
 
@@ -159,6 +160,31 @@ void Dropdown::Update() {
     }
   }
 }
+
+/// A dropdown option in a design: `{"text": "Easy", "picture": "art/ui/coin.svg"}`, or just
+/// its text.
+template <>
+struct FieldIO<DropdownOption> {
+  static void Read(DropdownOption& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    out = {};
+    if (j.is_string()) {
+      out.text = j.get<std::string>();
+      return;
+    }
+    if (!j.is_object()) ctx.Fail(path, "expected {\"text\", \"picture\"} or a text");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "text")
+        FieldIO<std::string>::Read(out.text, it.value(), ctx, path + "/text");
+      else if (it.key() == "picture")
+        FieldIO<PictureRef>::Read(out.picture, it.value(), ctx, path + "/picture");
+      else
+        ctx.Fail(path + "/" + it.key(), "unknown key of a dropdown option");
+    }
+  }
+  static void Copy(DropdownOption& dst, const DropdownOption& src, const CopyContext&) {
+    dst = src;
+  }
+};
 
 void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
   t.Field("options", &Dropdown::options)

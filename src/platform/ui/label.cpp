@@ -1,5 +1,7 @@
 #include "platform/ui/label.h"
 
+#include "platform/design/type_registry.h"
+
 namespace platform {
 
 void Label::Draw(DrawContext& ctx) {

@@ -2,6 +2,7 @@
 
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/input/event_system.h"
 
 namespace platform {

@@ -5,6 +5,7 @@
 
 #include "platform/core/component_system.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/graphic.h"
 #include "platform/render/particle_system.h"
 #include "platform/skeleton/skeleton_graphic.h"
