@@ -231,7 +231,7 @@ TEST_F(GameTest, AScreenLeftInTheMiddleOfAMoveLeavesNothingBehind) {
   h.AdvanceMs(300);  // walking to the sword, waiting
   ASSERT_TRUE(Game::SequenceRunning());
   ASSERT_FALSE(Game::Draggable);
-  h.LoadScreen(2);  // the same level again, as a retry does
+  h.LoadScreen(game::ScreenId::Level);  // the same level again, as a retry does
   h.AdvanceMs(600);
   EXPECT_FALSE(Game::SequenceRunning());
   EXPECT_TRUE(Game::Draggable);
