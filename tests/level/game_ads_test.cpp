@@ -112,7 +112,7 @@ TEST_F(GameAdsTest, ARewardForAReplacedScreenDoesNotTouchIt) {
   h.Frames(2);
   h.AdvanceMs(200);
   Settle();  // the reward arrives: its callback must not run against the old screen
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
   EXPECT_EQ(Game::heroAtk, 10);
 }
 

@@ -177,7 +177,7 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   // A retry without the video replays level 4.
   h.ClickAt({540, 200});  // the dimmed screen around the panel
   h.AdvanceMs(1200);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
 }
 
@@ -304,7 +304,7 @@ TEST_F(GameTest, ActionsSkipAddHpReloadHome) {
   EXPECT_EQ(Game::heroAtk, 10);
   h.Click("UI/HomeButton");
   h.AdvanceMs(1100);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
 }
 
 TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {

@@ -75,7 +75,7 @@ class HomeFixture : public ::testing::Test {
     Player& p = Player::Instance();
     if (change) change(p);
     Player::Save();
-    h.LoadScreen(1);
+    h.LoadScreen(game::ScreenId::Home);
     h.Frames(2);
   }
 
