@@ -91,7 +91,11 @@ SessionMove LevelSession::Drop(int tower, int slot) {
   move.slot = slot;
   Element* hero = HeroElement();
   Element* floor = Floor(tower, slot);
-  if (hero && floor) {
+  // A floor that has gone into the hero's tower is no longer on the screen: a finger could
+  // only drop on whatever now stands where it was.
+  const bool shown =
+      floor && floor->ActiveInHierarchy() && floor->Size().x > 0 && floor->Size().y > 0;
+  if (hero && shown) {
     Press(Screen(*hero), Screen(*floor), 6);
     hero = HeroElement();
     move.accepted = hero && hero->Parent() == Floor(tower, slot) && Game::CurrentTower == tower &&

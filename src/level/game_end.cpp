@@ -40,18 +40,18 @@ void Game::EndLevel(bool lost) {
       Ref<Game> self = this;
       button->AddListener([self, lost] {
         if (!self) return;
-        GameSDK::ShowISRewardVideo(
-            [self, lost] {
-              Player& p = Player::Instance();
-              if (lost) {
-                p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
-                QuestHelper::AddLevelQuestProgress();
-              } else {
-                p.SetCoin(SatAdd(p.Coin(), 400));
-              }
-              if (self) self->Reload();
-            },
-            self->GetElement());
+        // The player has watched the video: its reward is paid even when the screen has gone
+        // meanwhile; only the reload needs the screen.
+        GameSDK::ShowISRewardVideo([self, lost] {
+          Player& p = Player::Instance();
+          if (lost) {
+            p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
+            QuestHelper::AddLevelQuestProgress();
+          } else {
+            p.SetCoin(SatAdd(p.Coin(), 400));
+          }
+          if (self) self->FadeOverlayThenLoad(ScreenId::Level);
+        });
       });
     }
   if (Camera* cam = Camera::Main()) {
@@ -75,22 +75,19 @@ void Game::FadeOverlayThenLoad(ScreenId screen) {
 
 void Game::Skip() {
   Ref<Game> self = this;
-  GameSDK::ShowISRewardVideo(
-      [self] {
-        if (!self) return;
-        if (self->overlay) {
-          self->overlay->GetElement()->SetActive(true);
-          tween::Fade(self->overlay.Get(), 1, 1.0f);
-        }
-        Player& p = Player::Instance();
-        p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
-        self->Reload();
-      },
-      GetElement());
+  GameSDK::ShowISRewardVideo([self] {
+    Player& p = Player::Instance();
+    p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
+    if (self) self->FadeOverlayThenLoad(ScreenId::Level);
+  });
 }
 
 void Game::AddHp() {
-  GameSDK::ShowISRewardVideo([] { AddAtk(heroAtk / 3); }, GetElement());
+  // The extra attack belongs to the level run it was asked in; a later one starts afresh.
+  Ref<Game> self = this;
+  GameSDK::ShowISRewardVideo([self] {
+    if (self && Instance == self) AddAtk(heroAtk / 3);
+  });
 }
 
 void Game::Reload() { FadeOverlayThenLoad(ScreenId::Level); }

@@ -265,10 +265,12 @@ Task Game::Sequence() {
 
 void Game::Outcome(int t, int s, bool lost) {
   if (!lost) finishedAllSlots[t][s] = true;
+  // A tower is done when every floor of it is cleared; one without floors has nothing left to
+  // clear.
   auto towerDone = [](int tower) {
     for (int k = 0; k < SlotCount(tower); ++k)
       if (!IsCleared(tower, k)) return false;
-    return finishedAllSlots.count(tower) > 0;
+    return true;
   };
   auto tintTower = [](int tower) {
     if (Element* e = Map().Tower(tower))

@@ -280,9 +280,54 @@ TEST_F(GameTest, ADropDuringTheGrowthWaitIsRefused) {
   EXPECT_EQ(Game::CurrentSlot, 1);
   h.Drag(h.ScreenCenter(*Hero()), h.ScreenCenter(*Floor(0, 2)), 2);
   EXPECT_EQ(Game::CurrentSlot, 1) << "the second drop must not start another sequence";
+  // The refused drop leaves the hero standing on the floor of the move under way, at its
+  // spawn point, with no floor lit.
+  EXPECT_EQ(Hero()->Parent(), Floor(0, 1));
+  const platform::Vec2 spawn = Floor(0, 1)->Find("SpawnPoint")->Rect().anchoredPosition;
+  EXPECT_EQ(Hero()->Rect().anchoredPosition, spawn);
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(Floor(0, s)->Find("Selected")->ActiveSelf()) << s;
   h.AdvanceMs(2000);
   EXPECT_TRUE(Cleared(0, 1));
   EXPECT_FALSE(Cleared(0, 2));
+  EXPECT_EQ(Hero()->Parent(), Floor(0, 1));
+}
+
+// A drop nowhere slides the hero back to where he stood: his element is back at once (a move
+// starts from there), his picture follows within 0.2 s, and no floor stays lit.
+TEST_F(GameTest, ARefusedDropSlidesTheHeroBack) {
+  Play(MakeLevel(5, {{{{EnemyType::Gold, 1}}, {{EnemyType::Lock, 0}, {EnemyType::Gold, 1}}}}));
+  platform::Element* hero = Hero();
+  platform::Element* home = hero->Parent();
+  const platform::Vec2 spawn = hero->Rect().anchoredPosition;
+  platform::Element* picture = hero->Find("Player");
+  const platform::Vec3 rest = picture->LocalPosition();
+  struct Case {
+    const char* what;
+    platform::Vec2 to;
+  };
+  // Over the sky above the towers, and over a locked floor without a key (lit on the way).
+  const Case cases[] = {{"the sky", {540, 1800}}, {"a locked floor", h.ScreenCenter(*Floor(0, 1))}};
+  for (const Case& c : cases) {
+    h.Drag(h.ScreenCenter(*hero), c.to, 6);
+    EXPECT_EQ(hero->Parent(), home) << c.what;
+    EXPECT_EQ(hero->Rect().anchoredPosition, spawn) << c.what;
+    EXPECT_GT((picture->LocalPosition() - rest).XY().Length(), 1.0f)
+        << c.what << ": the picture slides back rather than jumping";
+    EXPECT_FALSE(Floor(0, 1)->Find("Selected")->ActiveSelf()) << c.what;
+    h.AdvanceMs(250);
+    EXPECT_LT((picture->LocalPosition() - rest).XY().Length(), 0.01f) << c.what;
+    EXPECT_EQ(Game::CurrentTower, -1) << c.what;
+  }
+}
+
+// A tower without floors has nothing left to clear: the level is won once the others are.
+TEST_F(GameTest, AnEnemyTowerWithoutFloorsCountsAsCleared) {
+  game::Level level = MakeLevel(5, {{{{EnemyType::Gold, 1}}}});
+  level.towers.insert(level.towers.begin(), game::Tower{});
+  Play(level);
+  Drop(1, 0);
+  h.AdvanceMs(1500);
+  EXPECT_TRUE(Won());
 }
 
 TEST_F(GameTest, ClearingATowerPansTheCameraEvenWithTowersLeft) {

@@ -136,4 +136,28 @@ TEST(Simulate, ARefusedDropAndALostLevel) {
   EXPECT_EQ(played.curLevelIndex, 2);
 }
 
+// A floor the hero has left goes into his tower once he moves on: a drop asked for there is
+// refused without touching the screen, rather than landing on what now stands in its place.
+TEST(Simulate, AFloorGoneIntoTheHerosTowerIsRefused) {
+  Config config = Shipped();
+  game::Level level;
+  level.heroAtk = 5;
+  game::Tower first;
+  first.slots.resize(2);
+  first.slots[0].enemies = {{game::EnemyType::Gold, 1}};
+  first.slots[1].enemies = {{game::EnemyType::Monster2, 99}};
+  game::Tower second;
+  second.slots.resize(1);
+  second.slots[0].enemies = {{game::EnemyType::Gold, 1}};
+  level.towers = {first, second};
+  config.levels = {level, level};
+  // Floor 0:0, then tower 1 (floor 0:0 goes into the hero's tower), then 0:0 again.
+  const auto played = app::Simulate(config, 2, {{0, 0}, {1, 0}, {0, 0}});
+  ASSERT_EQ(played.moves.size(), 3u);
+  EXPECT_TRUE(played.moves[1].accepted);
+  EXPECT_FALSE(played.moves[2].accepted);
+  EXPECT_EQ(played.outcome, "open") << "the 99 above it was never fought";
+  EXPECT_EQ(played.heroAtk, 5);
+}
+
 }  // namespace
