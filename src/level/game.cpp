@@ -37,6 +37,8 @@ void Game::UpdateAtkUI(int oldVal, int newVal, Label* txt) {
 void Game::Start() { SetUp(); }
 
 void Game::Update() {
+  PlaceRoofs();
+  FitHeroNumber();
   // The trail follows the finger while the hero is dragged.
   if (ShowTrail && trailRenderer) {
     auto touch = Engine::Current().GetInput().FirstTouch();
@@ -85,10 +87,18 @@ void Game::Reflect(TypeBuilder<Game>& t) {
       .Field("skipFetch", &Game::skipFetch)
       .Field("endFetch", &Game::endFetch)
       .Field("addHpFetch", &Game::addHpFetch)
+      .Field("endDim", &Game::endDim)
+      .Field("endBox", &Game::endBox)
+      .Field("endPanelDelayMs", &Game::endPanelDelayMs)
+      .Field("endBoxFromScale", &Game::endBoxFromScale)
+      .Field("hitClip", &Game::hitClip)
+      .Field("pickupClip", &Game::pickupClip)
+      .Field("coinClip", &Game::coinClip)
       .Method("Skip", &Game::Skip)
       .Method("AddHp", &Game::AddHp)
       .Method("Reload", &Game::Reload)
-      .Method("Home", &Game::Home);
+      .Method("Home", &Game::Home)
+      .Method("TapToContinue", &Game::TapToContinue);
 }
 
 }  // namespace game

@@ -53,6 +53,17 @@ class Game : public platform::Component {
   platform::ElementRef skipFetch;
   platform::ElementRef endFetch;
   platform::ElementRef addHpFetch;
+  /// The end panel's dimmed backdrop, and the box on it that grows in.
+  platform::Ref<platform::Image> endDim;
+  platform::ElementRef endBox;
+  /// How long the fall or the cheer is seen before the end panel comes up.
+  int endPanelDelayMs = 1000;
+  /// The end panel's box grows in from this scale, over pictureZoomSpeed seconds.
+  float endBoxFromScale = 0.6f;
+  /// The sounds of fights, pick-ups and coins.
+  platform::SoundRef hitClip;
+  platform::SoundRef pickupClip;
+  platform::SoundRef coinClip;
 
   // The level being played under the names the rest of the game uses. They all live in one
   // LevelRun, so a new level starts from a fresh value.
@@ -97,11 +108,20 @@ class Game : public platform::Component {
   static LevelMap Map();
   /// Whether floor (t, s) is cleared.
   static bool IsCleared(int t, int s);
+  /// The draggable element that carries the hero, or null.
+  static platform::Element* Walker();
 
   void Skip();
   void AddHp();
   void Reload();
   void Home();
+  /// A tap on the end panel: brings the panel up at once while the end is still being shown,
+  /// and once it is up, replays the level (after a loss) or goes on to the next (after a win).
+  void TapToContinue();
+  /// Plays one of the level's sounds, when sound effects are on.
+  static void PlaySound(const platform::SoundRef& clip);
+  /// Whether the end panel's box is up and takes taps.
+  bool EndPanelShown() const { return endShown_; }
 
   void Start() override;
   void Update() override;
@@ -113,16 +133,31 @@ class Game : public platform::Component {
   static void Reflect(platform::TypeBuilder<Game>& t);
 
  private:
+  /// The hero's number's size as the level designed it: the most it may grow to.
+  float heroFont_ = 0;
+  /// The end panel's box is up; a screen change has begun.
+  bool endShown_ = false;
+  bool leaving_ = false;
+  /// The dim's designed strength, which it fades in to.
+  float dimAlpha_ = 0.6f;
   class SequenceGuard;
 
   void SetUp();
   void RegisterLabels();
+  /// Scales and places `root` so that the level's towers fill the width above the action bar.
+  void FrameLevel();
+  /// Keeps every roof on its tower's top as the towers grow and shrink.
+  void PlaceRoofs();
+  /// Keeps the hero's number inside its plate as it grows.
+  void FitHeroNumber();
   void EndLevel(bool lost);
+  platform::Task ShowEndPanelLater();
+  void ShowEndPanel();
   void FadeOverlayThenLoad(ScreenId screen);
+  static void PlayClick();
   static platform::Task Sequence();
   static platform::Task GrowHeroTower();
   static void Outcome(int t, int s, bool lost);
-  static platform::Element* Walker();
   static void Play(platform::SkeletonGraphic* picture, const std::string& name,
                    const std::string& fallback = {});
   static void WalkTo(float x, std::function<void()> done = nullptr);

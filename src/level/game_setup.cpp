@@ -1,5 +1,8 @@
 // Building a level on the level screen: the title, the level's template, the hero and the
 // occupants' labels and pictures.
+#include <algorithm>
+#include <cmath>
+
 #include "ads/game_sdk.h"
 #include "content/level_layout.h"
 #include "level/game.h"
@@ -45,6 +48,7 @@ void Game::SetUp() {
   Instance = this;
   if (endPanel) endPanel->SetActive(false);
   if (overlay) overlay->GetElement()->SetActive(false);
+  if (endDim) dimAlpha_ = endDim->color.a;
 
   CurLevel = config->levels[static_cast<size_t>(index)];
   const Level& data = *CurLevel;
@@ -74,6 +78,7 @@ void Game::SetUp() {
     level->Rect().anchoredPosition = {0, 0};
     level->SetSize({1080, 1920});
     level->Rect().scale = {1, 1, 1};
+    FrameLevel();
   }
 
   // 8. The hero.
@@ -94,6 +99,7 @@ void Game::SetUp() {
       if (Element* gui = parent->Find(level_names::HERO_LABEL)) {
         heroGUI = gui->GetComponent<Label>();
         gui->SetSize({200, gui->Size().y});
+        if (heroGUI) heroFont_ = heroGUI->fontSize;
       }
   }
   if (winGO) winGO->SetActive(false);
@@ -115,6 +121,85 @@ void Game::SetUp() {
 
   // 11 and 12. Index tables and label registration.
   RegisterLabels();
+}
+
+namespace {
+
+// The rectangle of everything in `e` that makes up the level, in the space of `space`: its own
+// rectangle, or for an element stretched over the whole level (a holder of scenery) its
+// children's.
+void Extend(const Element& e, const Element& level, const Affine2& toSpace, float& x0, float& y0,
+            float& x1, float& y1) {
+  if (!e.ActiveSelf()) return;
+  const Vec2 size = e.Size();
+  if (size == level.Size()) {
+    for (const auto& child : e.Children()) Extend(*child, level, toSpace, x0, y0, x1, y1);
+    return;
+  }
+  if (size.x <= 0 || size.y <= 0) return;
+  const platform::Rect r = e.LocalRect();
+  const Affine2 m = toSpace * e.WorldMatrix();
+  for (const Vec2 corner :
+       {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+    const Vec2 p = m.Apply(corner);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+}
+
+}  // namespace
+
+void Game::FrameLevel() {
+  Element* holder = root.Get();
+  Element* copy = level.Get();
+  if (!holder || !copy) return;
+  holder->Rect().scale = {1, 1, 1};
+  holder->SetLocalPosition({0, 0, holder->LocalPosition().z});
+  PlaceRoofs();
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  const Affine2 toHolder = holder->WorldMatrix().Inverse();
+  for (const auto& child : copy->Children()) Extend(*child, *copy, toHolder, x0, y0, x1, y1);
+  if (x1 <= x0 || y1 <= y0) return;
+  // The holder's parent is laid out like the screen, its origin at the centre.
+  const float scale = FrameScale(x1 - x0, y1 - y0);
+  const float centreX = (FRAME_LEFT + FRAME_RIGHT) / 2 - 540;
+  const float bottom = FRAME_BOTTOM - 960;
+  holder->Rect().scale = {scale, scale, 1};
+  holder->SetLocalPosition(
+      {centreX - scale * (x0 + x1) / 2, bottom - scale * y0, holder->LocalPosition().z});
+}
+
+void Game::PlaceRoofs() {
+  Element* copy = level.Get();
+  Element* scenery = copy ? copy->Find("Scenery") : nullptr;
+  if (!scenery) return;
+  const Affine2 toLevel = copy->WorldMatrix().Inverse();
+  auto place = [&](Element* tower, const char* roofName) {
+    Element* roof = scenery->Find(roofName);
+    if (!tower || !roof) return;
+    const platform::Rect r = tower->LocalRect();
+    Vec2 top = (toLevel * tower->WorldMatrix()).Apply({r.x + r.w / 2, r.y + r.h});
+    top.y -= ROOF_OVERLAP;
+    const Vec2 world = copy->WorldMatrix().Apply(top);
+    const Vec3 now = roof->WorldPosition();
+    if (std::abs(now.x - world.x) > 1e-4f || std::abs(now.y - world.y) > 1e-4f)
+      roof->SetWorldPosition({world.x, world.y, now.z});
+  };
+  place(copy->Child(0), HERO_ROOF);
+  const LevelMap map = Map();
+  for (int t = 0; t < map.TowerCount(); ++t) place(map.Tower(t), RoofName(t).c_str());
+}
+
+void Game::FitHeroNumber() {
+  Label* label = heroGUI.Get();
+  Element* plate = label ? label->GetElement()->Parent() : nullptr;
+  if (!plate || heroFont_ <= 0) return;
+  const float room = plate->Size().x * 0.86f;
+  const float wide = 0.6f * static_cast<float>(label->text.size()) + 0.12f;
+  const float font = std::floor(std::min(heroFont_, room / wide));
+  if (label->fontSize != font) label->fontSize = font;
 }
 
 void Game::RegisterLabels() {

@@ -184,12 +184,76 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
 TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
   Play(MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}));
   Drop(0, 0);
-  h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the panel opens now
+  h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the level is won now
+  ASSERT_TRUE(h.Visible("UI/EndPanel"));
+  // First the hero cheers with nothing over him while the camera closes in...
+  EXPECT_FALSE(h.Visible("UI/EndPanel/Panel"));
+  EXPECT_EQ(Game::hero->CurrentAnimation(), "cheer");
+  EXPECT_EQ(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.0f);
+  h.AdvanceMs(1000);
+  // ...then the box grows in from a moderate scale, overshoots a little and settles.
   ASSERT_TRUE(Won());
-  EXPECT_GT(h.Find("UI/EndPanel")->Rect().scale.x, 5.0f);
-  h.AdvanceMs(1600);
-  EXPECT_FLOAT_EQ(h.Find("UI/EndPanel")->Rect().scale.x, 1.0f);
+  auto scale = [&] { return h.Find("UI/EndPanel/Panel")->Rect().scale.x; };
+  EXPECT_GE(scale(), 0.55f);
+  EXPECT_LT(scale(), 1.0f);
+  float most = scale();
+  for (int i = 0; i < 45; ++i) {
+    h.AdvanceMs(10);
+    most = std::max(most, scale());
+  }
+  EXPECT_GT(most, 1.0f) << "it eases out past its size and back";
+  EXPECT_LT(most, 1.2f);
+  h.AdvanceMs(600);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_GT(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.5f);
   EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 4.0f);
+}
+
+// The player sees the hero fall, for a second, before the lost panel comes up; the screen's
+// buttons take no touch from the moment the level is over.
+TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
+  Play(MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(700);  // the blow falls after 500 ms, and the level is lost at once
+  ASSERT_TRUE(h.Visible("UI/EndPanel"));
+  EXPECT_EQ(Game::hero->CurrentAnimation(), "die");
+  EXPECT_FALSE(Lost()) << "the panel waits";
+  h.ClickAt(h.ScreenCenter(*h.Find("UI/HomeButton")));  // under the end panel
+  h.AdvanceMs(600);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
+  EXPECT_TRUE(Lost()) << "a tap while the fall is shown brings the panel at once";
+  h.AdvanceMs(1500);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level))
+      << "and only brings it";
+}
+
+// Once up, the whole panel takes the tap, its hint line and the dim around it included, and
+// replays the level; its own home button goes home. The level screen's buttons under it never
+// act.
+TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
+  struct Case {
+    const char* what;
+    std::string at;  // where the tap lands
+    game::ScreenId next;
+  };
+  const Case cases[] = {
+      {"the box", "UI/EndPanel/Panel", game::ScreenId::Level},
+      {"its hint line", "UI/EndPanel/Panel/ContinueText", game::ScreenId::Level},
+      {"the dim over the home button", "UI/HomeButton", game::ScreenId::Level},
+      {"the panel's home button", "UI/EndPanel/Panel/HomeButton", game::ScreenId::Home},
+  };
+  for (const Case& c : cases) {
+    PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
+    Drop(0, 0);
+    h.AdvanceMs(3000);
+    ASSERT_TRUE(Lost()) << c.what;
+    h.ClickAt(h.ScreenCenter(*h.Find(c.at)));
+    h.AdvanceMs(1600);
+    EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(c.next)) << c.what;
+    if (c.next == game::ScreenId::Level) {
+      EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u) << c.what;
+    }
+  }
 }
 
 TEST_F(GameTest, AKeyOpensTheFirstLockOfTheLevel) {
@@ -326,7 +390,7 @@ TEST_F(GameTest, AnEnemyTowerWithoutFloorsCountsAsCleared) {
   level.towers.insert(level.towers.begin(), game::Tower{});
   Play(level);
   Drop(1, 0);
-  h.AdvanceMs(1500);
+  h.AdvanceMs(2600);
   EXPECT_TRUE(Won());
 }
 
@@ -367,7 +431,7 @@ TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {
   EXPECT_TRUE(h.Visible("UI/Tutorial/GuideGO/Round2"));
   h.Click("UI/Tutorial/GuideGO/Round2/Continue");
   EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO"));
-  h.AdvanceMs(2000);
+  h.AdvanceMs(3000);
   EXPECT_TRUE(Won());
 }
 
