@@ -113,6 +113,10 @@ SessionMove LevelSession::Drop(int tower, int slot) {
          waited += frameUs_)
       engine_->RunFrame(frameUs_);
     AdvanceMs(100);
+    // A hero's tower grown out of the frame makes the level draw back: the next drop aims at
+    // where the floors are once it stands still.
+    for (int64_t waited = 0; Game::Reframing() && waited < kMoveLimitMs * 1000; waited += frameUs_)
+      engine_->RunFrame(frameUs_);
   }
   move.heroAtk = Game::heroAtk;
   move.cleared = Game::IsCleared(tower, slot);

@@ -33,10 +33,10 @@ constexpr float OUTLINE_WIDTH = 0.12f;
 constexpr float LABELS_LEFT = -150;
 constexpr float LABELS_RIGHT = 150;
 constexpr float LABELS_TOP = 146;
-constexpr float LABEL_OVER_HEAD = 12;
+constexpr float LABEL_OVER_HEAD = 16;
 constexpr float LABEL_GAP = 10;
 // A label box is this many font sizes tall.
-constexpr float LINE_HEIGHT = 1.25f;
+constexpr float LINE_HEIGHT = 1.2f;
 // The numbers' size on a level seen at full scale: half as large again as they first were, and
 // larger in canvas units where the level is shown smaller, so that they keep their size on the
 // screen.
@@ -139,7 +139,7 @@ std::vector<float> OccupantXs(size_t count) {
 }
 
 float OccupantHeight(size_t count) {
-  return count <= 1 ? 160.0f : count == 2 ? 145.0f : count == 3 ? 120.0f : 100.0f;
+  return count <= 1 ? 150.0f : count == 2 ? 145.0f : count == 3 ? 120.0f : 100.0f;
 }
 
 // Where one occupant's number goes on its floor.
@@ -252,9 +252,9 @@ Json Floor(const Slot& slot, int s, float frameScale) {
   // The numbers keep their size on the screen however small the level is shown, as far as the
   // room under the floor above lets them.
   const float top = FEET_Y + height - LABEL_OVER_HEAD;
-  const float fontSize = std::floor(
-      std::min((shown.size() >= 3 ? CROWDED_FONT : OCCUPANT_FONT) / std::min(frameScale, 1.0f),
-               (LABELS_TOP - top) / LINE_HEIGHT));
+  const float fontSize = std::min(
+      std::ceil((shown.size() >= 3 ? CROWDED_FONT : OCCUPANT_FONT) / std::min(frameScale, 1.0f)),
+      std::floor((LABELS_TOP - top) / LINE_HEIGHT));
   std::vector<LabelPlace> labels;
   for (size_t j : shown) labels.push_back({LabelText(slot.enemies[j])});
   labels = PlaceLabels(std::move(labels), xs, fontSize);
@@ -284,7 +284,7 @@ Json TowerImage() {
 
 Json HeroTower(int32_t heroAtk, float frameScale) {
   // The hero's number on a dark plate, so it reads over sky, walls and snow alike.
-  const float font = std::floor(std::min(HERO_FONT / std::min(frameScale, 1.0f), HERO_FONT_MAX));
+  const float font = std::min(std::ceil(HERO_FONT / std::min(frameScale, 1.0f)), HERO_FONT_MAX);
   const float plateHeight = std::round(font * 1.15f);
   Json gui =
       Node("GUI",

@@ -1,6 +1,7 @@
 #include "level/game.h"
 
 #include "ads/game_sdk.h"
+#include "level/movable.h"
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
@@ -39,6 +40,7 @@ void Game::Start() { SetUp(); }
 void Game::Update() {
   PlaceRoofs();
   FitHeroNumber();
+  KeepLevelFramed();
   // The trail follows the finger while the hero is dragged.
   if (ShowTrail && trailRenderer) {
     auto touch = Engine::Current().GetInput().FirstTouch();

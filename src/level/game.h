@@ -17,6 +17,7 @@
 #include "platform/design/type_registry.h"
 #include "platform/render/particle_system.h"
 #include "platform/skeleton/skeleton_graphic.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -106,6 +107,9 @@ class Game : public platform::Component {
   /// Where the current level's towers, floors and occupants are on the screen. A view: take
   /// a new one after a wait rather than keeping it.
   static LevelMap Map();
+  /// Whether the level is drawing back to keep the hero's grown tower in the frame; where
+  /// things are on the screen changes until it ends.
+  static bool Reframing() { return Instance && Instance->reframing_.IsActive(); }
   /// Whether floor (t, s) is cleared.
   static bool IsCleared(int t, int s);
   /// The draggable element that carries the hero, or null.
@@ -138,6 +142,7 @@ class Game : public platform::Component {
   /// The end panel's box is up; a screen change has begun.
   bool endShown_ = false;
   bool leaving_ = false;
+  platform::Tween reframing_;
   /// The dim's designed strength, which it fades in to.
   float dimAlpha_ = 0.6f;
   class SequenceGuard;
@@ -146,6 +151,10 @@ class Game : public platform::Component {
   void RegisterLabels();
   /// Scales and places `root` so that the level's towers fill the width above the action bar.
   void FrameLevel();
+  /// Where FrameLevel would put `root`; false when there is nothing to frame.
+  bool MeasureFrame(float& scale, platform::Vec2& position);
+  /// Draws the level back, between moves, once the hero's tower has grown out of the frame.
+  void KeepLevelFramed();
   /// Keeps every roof on its tower's top as the towers grow and shrink.
   void PlaceRoofs();
   /// Keeps the hero's number inside its plate as it grows.

@@ -10,6 +10,7 @@
 #include "level/movable.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "platform/tween/tween.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/audio_helper.h"
@@ -151,24 +152,45 @@ void Extend(const Element& e, const Element& level, const Affine2& toSpace, floa
 
 }  // namespace
 
-void Game::FrameLevel() {
+bool Game::MeasureFrame(float& scale, Vec2& position) {
   Element* holder = root.Get();
   Element* copy = level.Get();
-  if (!holder || !copy) return;
-  holder->Rect().scale = {1, 1, 1};
-  holder->SetLocalPosition({0, 0, holder->LocalPosition().z});
+  if (!holder || !copy) return false;
   PlaceRoofs();
+  // Measured in the holder's own space, which its scale and position leave alone.
   float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
   const Affine2 toHolder = holder->WorldMatrix().Inverse();
   for (const auto& child : copy->Children()) Extend(*child, *copy, toHolder, x0, y0, x1, y1);
-  if (x1 <= x0 || y1 <= y0) return;
+  if (x1 <= x0 || y1 <= y0) return false;
   // The holder's parent is laid out like the screen, its origin at the centre.
-  const float scale = FrameScale(x1 - x0, y1 - y0);
-  const float centreX = (FRAME_LEFT + FRAME_RIGHT) / 2 - 540;
-  const float bottom = FRAME_BOTTOM - 960;
+  scale = FrameScale(x1 - x0, y1 - y0);
+  position = {(FRAME_LEFT + FRAME_RIGHT) / 2 - 540 - scale * (x0 + x1) / 2,
+              FRAME_BOTTOM - 960 - scale * y0};
+  return true;
+}
+
+void Game::FrameLevel() {
+  float scale = 1;
+  Vec2 position;
+  if (!MeasureFrame(scale, position)) return;
+  Element* holder = root.Get();
   holder->Rect().scale = {scale, scale, 1};
-  holder->SetLocalPosition(
-      {centreX - scale * (x0 + x1) / 2, bottom - scale * y0, holder->LocalPosition().z});
+  holder->SetLocalPosition({position.x, position.y, holder->LocalPosition().z});
+}
+
+void Game::KeepLevelFramed() {
+  // Only between moves: a walk aims at where things are when it starts.
+  Element* holder = root.Get();
+  if (!holder || reframing_.IsActive() || !Movable::CanMove() || ShowTrail ||
+      (endPanel && endPanel->ActiveSelf()))
+    return;
+  float scale = 1;
+  Vec2 position;
+  if (!MeasureFrame(scale, position) || scale > holder->Rect().scale.x * 0.99f) return;
+  // The hero's tower has grown out of the frame: the level draws back to show it whole.
+  reframing_ = tween::Scale(holder, {scale, scale, 1}, 0.5f).SetEase(ease::InOutSine);
+  tween::LocalMove(holder, {position.x, position.y, holder->LocalPosition().z}, 0.5f)
+      .SetEase(ease::InOutSine);
 }
 
 void Game::PlaceRoofs() {
