@@ -163,6 +163,48 @@ TEST_F(GameAdsTest, AWatchedRewardIsPaidWhenTheScreenHasGone) {
   }
 }
 
+// Each meeting sounds as it happens (a blow, a pick-up, coins), and every button of the level
+// screen clicks.
+TEST_F(GameAdsTest, FightsPickUpsAndCoinsSoundAndEveryButtonClicks) {
+  auto played = [&](const std::string& clip) {
+    int n = 0;
+    for (const auto& e : h.backend.audio.events) n += e.what == "oneshot" && e.clip == clip;
+    return n;
+  };
+  const std::string hit = "audio/hit.wav", pickup = "audio/pickup.wav", coin = "audio/coin.wav",
+                    click = "audio/click.wav";
+  struct Case {
+    const char* what;
+    Enemy occupant;
+    std::string clip;
+  };
+  const Case cases[] = {
+      {"a fight", {EnemyType::Monster1, 1}, hit},  {"a trap", {EnemyType::Trap, -1}, hit},
+      {"a weapon", {EnemyType::Sword, 3}, pickup}, {"food", {EnemyType::Food, 20}, pickup},
+      {"a key", {EnemyType::Key, 0}, pickup},      {"gold", {EnemyType::Gold, 5}, coin},
+  };
+  for (const Case& c : cases) {
+    // A second floor keeps the level going, so the end of the level adds no sound of its own.
+    Play(MakeLevel(5, {{{c.occupant}, {{EnemyType::Monster1, 99}}}}));
+    h.backend.audio.events.clear();
+    Drop(0, 0);
+    h.AdvanceMs(3000);
+    ASSERT_FALSE(Won() || Lost()) << c.what;
+    EXPECT_EQ(played(c.clip), 1) << c.what;
+    EXPECT_EQ(played(hit) + played(pickup) + played(coin), 1) << c.what << ": only its own sound";
+  }
+  for (const char* button :
+       {"UI/RetryButton", "UI/HomeButton", "UI/SkipButton", "UI/AddHpButton"}) {
+    Play(MakeLevel(5, {{{{EnemyType::Monster1, 99}}}}));
+    Settle();
+    h.backend.audio.events.clear();
+    h.Click(button);
+    EXPECT_EQ(played(click), 1) << button;
+    Settle();
+    h.AdvanceMs(1200);
+  }
+}
+
 // At the start of each level the screen asks for an interstitial exactly at the levels the
 // rhythm names (from level 3 every second level here), retries included.
 TEST_F(GameAdsTest, TheLevelScreenShowsInterstitialsAtTheRhythmsLevels) {
