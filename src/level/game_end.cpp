@@ -6,6 +6,7 @@
 #include "level/screen_fade.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
@@ -85,6 +86,7 @@ Task Game::ShowEndPanelLater() {
 void Game::ShowEndPanel() {
   if (endShown_) return;
   endShown_ = true;
+  log::Info("The end panel is up");
   if (Image* dim = endDim.Get()) tween::Fade(dim, dimAlpha_, 0.35f);
   if (Element* box = endBox.Get()) {
     box->SetActive(true);
