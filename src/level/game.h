@@ -124,8 +124,6 @@ class Game : public platform::Component {
   void TapToContinue();
   /// Plays one of the level's sounds, when sound effects are on.
   static void PlaySound(const platform::SoundRef& clip);
-  /// Whether the end panel's box is up and takes taps.
-  bool EndPanelShown() const { return endShown_; }
 
   void Start() override;
   void Update() override;
@@ -139,9 +137,11 @@ class Game : public platform::Component {
  private:
   /// The hero's number's size as the level designed it: the most it may grow to.
   float heroFont_ = 0;
-  /// The end panel's box is up; a screen change has begun.
+  /// The end panel's box is up.
   bool endShown_ = false;
+  /// A screen change has begun: a second one would cut the fade short.
   bool leaving_ = false;
+  /// The level drawing back to keep the hero's grown tower in the frame.
   platform::Tween reframing_;
   /// The dim's designed strength, which it fades in to.
   float dimAlpha_ = 0.6f;

@@ -23,7 +23,8 @@ void Guide::PointAtTheLevel() {
   Element* stage = round1.Get();
   if (!walker || !floor || !stage) return;
   const Affine2 toStage = ElementToScreen(*stage).Inverse();
-  // Screen pixels to the stage's units, and the sizes on the screen of the hero and the floor.
+  // The hero and the floor are on the world canvas, the stage on the overlay: both meet in
+  // screen pixels.
   const Affine2 heroToScreen = ElementToScreen(*walker);
   const platform::Rect h = walker->LocalRect();
   const Vec2 heroCentre = toStage.Apply(heroToScreen.Apply(h.Center()));

@@ -416,9 +416,27 @@ TEST_F(GameTest, ActionsSkipAddHpReloadHome) {
   EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
 }
 
+// Whether two elements' rectangles meet on the screen.
+bool Overlap(const platform::Element& a, const platform::Element& b) {
+  auto box = [](const platform::Element& e) {
+    const platform::Affine2 m = platform::ElementToScreen(e);
+    const platform::Rect r = e.LocalRect();
+    const platform::Vec2 p = m.Apply({r.x, r.y}), q = m.Apply({r.x + r.w, r.y + r.h});
+    return platform::Rect{std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x),
+                          std::abs(q.y - p.y)};
+  };
+  const platform::Rect x = box(a), y = box(b);
+  return x.x < y.x + y.w && y.x < x.x + x.w && x.y < y.y + y.h && y.y < x.y + x.h;
+}
+
 TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {
   PlayAt(1, MakeLevel(5, {{{{EnemyType::Monster1, 2}}}}));
   EXPECT_TRUE(h.Visible("UI/Tutorial/GuideGO/Round1"));
+  // The hand goes from the hero to his first floor, and the arrow leaves his number clear.
+  const platform::Element* hand = h.Find("UI/Tutorial/GuideGO/Round1/Start");
+  EXPECT_TRUE(Overlap(*hand, *Hero())) << "the hand starts on the hero";
+  EXPECT_TRUE(Overlap(*h.Find("UI/Tutorial/GuideGO/Round1/End"), *Floor(0, 0)));
+  EXPECT_FALSE(Overlap(*h.Find("UI/Tutorial/GuideGO/Round1/Arrow"), *Hero()->Find("Player/GUI")));
   EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO/Round2"));
   const float fill = h.Fill("UI/Tutorial/GuideGO/Round1/Arrow");
   h.AdvanceMs(500);
