@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/config.h"
@@ -141,6 +142,9 @@ class Game : public platform::Component {
   bool endShown_ = false;
   /// A screen change has begun: a second one would cut the fade short.
   bool leaving_ = false;
+  /// Each tower with the roof that sits on it.
+  std::vector<std::pair<platform::ElementRef, platform::ElementRef>> roofs_;
+  bool roofsFound_ = false;
   /// The level drawing back to keep the hero's grown tower in the frame.
   platform::Tween reframing_;
   /// The dim's designed strength, which it fades in to.

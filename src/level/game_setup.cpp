@@ -195,23 +195,33 @@ void Game::KeepLevelFramed() {
 
 void Game::PlaceRoofs() {
   Element* copy = level.Get();
-  Element* scenery = copy ? copy->Find("Scenery") : nullptr;
-  if (!scenery) return;
-  const Affine2 toLevel = copy->WorldMatrix().Inverse();
-  auto place = [&](Element* tower, const char* roofName) {
-    Element* roof = scenery->Find(roofName);
-    if (!tower || !roof) return;
+  if (!copy) return;
+  if (!roofsFound_) {
+    // Looked up once: the towers and their roofs stay for the level run.
+    roofsFound_ = true;
+    if (Element* scenery = copy->Find("Scenery")) {
+      auto add = [&](Element* tower, const std::string& name) {
+        if (Element* roof = scenery->Find(name); tower && roof) roofs_.push_back({tower, roof});
+      };
+      add(copy->Child(0), HERO_ROOF);
+      const LevelMap map = Map();
+      for (int t = 0; t < map.TowerCount(); ++t) add(map.Tower(t), RoofName(t));
+    }
+  }
+  const Affine2 toWorld = copy->WorldMatrix();
+  const Affine2 toLevel = toWorld.Inverse();
+  for (const auto& [towerRef, roofRef] : roofs_) {
+    Element* tower = towerRef.Get();
+    Element* roof = roofRef.Get();
+    if (!tower || !roof) continue;
     const platform::Rect r = tower->LocalRect();
     Vec2 top = (toLevel * tower->WorldMatrix()).Apply({r.x + r.w / 2, r.y + r.h});
     top.y -= ROOF_OVERLAP;
-    const Vec2 world = copy->WorldMatrix().Apply(top);
+    const Vec2 world = toWorld.Apply(top);
     const Vec3 now = roof->WorldPosition();
     if (std::abs(now.x - world.x) > 1e-4f || std::abs(now.y - world.y) > 1e-4f)
       roof->SetWorldPosition({world.x, world.y, now.z});
-  };
-  place(copy->Child(0), HERO_ROOF);
-  const LevelMap map = Map();
-  for (int t = 0; t < map.TowerCount(); ++t) place(map.Tower(t), RoofName(t).c_str());
+  }
 }
 
 void Game::FitHeroNumber() {
