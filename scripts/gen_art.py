@@ -1368,8 +1368,22 @@ def stone_blocks(x, y, w, h, col, rows, off=0):
     return out
 
 
-def floor_frame(wall, slab, trim, deco):
-    out = []
+def back_wall(col):
+    """The room's own back wall: opaque, so nothing behind the tower shows through the room, and
+    drawn inside the frame, so no box peeks out around it."""
+    out = [el("rect", x=40, y=36, width=280, height=216, fill=col)]
+    for i, yy in enumerate((82, 128, 174, 220)):
+        out.append(line(46, yy, 314, yy, 3, shade(col, 0.22), 0.7))
+        for k in range(4):
+            xx = 46 + 268 * (k + (0.5 if i % 2 else 0.15)) / 4
+            out.append(line(xx, yy - 44, xx, yy - 4, 3, shade(col, 0.22), 0.7))
+    # light falls in from the front: the top of the room is a little darker
+    out.append(el("rect", x=40, y=36, width=280, height=60, fill=INK, opacity=0.12))
+    return out
+
+
+def floor_frame(wall, slab, trim, deco, room):
+    out = back_wall(room)
     # a faint shadow line where the open room meets the walls, so occupants sit "inside"
     out.append(el("rect", x=40, y=36, width=280, height=18, fill=INK, opacity=0.16))
     out.append(el("rect", x=40, y=36, width=10, height=214, fill=INK, opacity=0.12))
@@ -1396,11 +1410,11 @@ def floor_svg(kind):
     if kind == "hero":
         deco = [flatfill(R(166, 12, 28, 24, 5), "#f5c33b", line=4),
                 el("circle", cx=180, cy=24, r=5, fill="#3a78c8")]
-        return doc(FW, FH, floor_frame("#e0c49a", "#b07a44", "#3a78c8", deco))
+        return doc(FW, FH, floor_frame("#e0c49a", "#b07a44", "#3a78c8", deco, "#cbb690"))
     if kind == "enemy":
         deco = [flatfill(R(166, 12, 28, 24, 5), "#c8ccd6", line=4),
                 el("circle", cx=180, cy=24, r=5, fill="#d8473a")]
-        return doc(FW, FH, floor_frame("#aaa0a6", "#8a6a50", "#7a6a8a", deco))
+        return doc(FW, FH, floor_frame("#aaa0a6", "#8a6a50", "#7a6a8a", deco, "#7a7084"))
     # selected: a bright glowing ring the same size as a floor
     d = Defs()
     out = []
@@ -1851,9 +1865,13 @@ def smoke_svg():
 
 
 def trail_svg():
+    """A golden spark with an ink rim and a white heart: it reads on a pale sky as on a dark
+    night."""
     d = Defs()
-    out = [el("circle", cx=32, cy=32, r=32, fill=d.radial([(0, "#ffffff", 1), (40, "#fff6c0", 0.7),
-                                                           (100, "#ffd23a", 0)]))]
+    out = [el("circle", cx=32, cy=32, r=30, fill=d.radial([(50, "#ffd23a", 0.55), (100, "#ffd23a", 0)])),
+           el("polygon", points=" ".join("%s,%s" % (num(x), num(y)) for x, y in star_pts(32, 32, 22, 10, 4, -90)),
+              fill="#ffd23a", stroke=INK, stroke_width=4, stroke_linejoin="round"),
+           el("circle", cx=32, cy=32, r=6, fill="#ffffff")]
     return doc(64, 64, out, d)
 
 
@@ -2519,6 +2537,53 @@ def home_art():
 
 
 # ---------------------------------------------------------------------------
+# Level screen pieces: the badge behind the hero's number, the tutorial's hint bar and the
+# boot screen's progress bar, drawn at the sizes they are shown at so their rounded ends stay
+# round.
+
+
+def number_badge(w=220, h=84):
+    """A dark rounded plate that keeps the hero's number readable over sky, walls and snow."""
+    r = h / 2 - 4
+    out = [el("rect", x=4, y=9, width=w - 8, height=h - 12, rx=r, fill=INK, opacity=0.3),
+           el("rect", x=4, y=4, width=w - 8, height=h - 12, rx=r, fill="#4a3426", stroke=INK, stroke_width=5,
+              opacity=0.82),
+           el("rect", x=r, y=11, width=w - 2 * r, height=9, rx=4.5, fill="#ffffff", opacity=0.16)]
+    return doc(w, h, out)
+
+
+def hint_bar(w=900, h=110):
+    """A parchment strip with an ink rim, for the tutorial's hint."""
+    r = h / 2 - 6
+    out = [el("rect", x=6, y=14, width=w - 12, height=h - 18, rx=r, fill=INK, opacity=0.25),
+           el("rect", x=6, y=6, width=w - 12, height=h - 18, rx=r, fill="#fff3d6", stroke=INK, stroke_width=SW),
+           el("rect", x=r, y=16, width=w - 2 * r, height=10, rx=5, fill="#ffffff", opacity=0.7),
+           el("rect", x=r, y=h - 34, width=w - 2 * r, height=8, rx=4, fill="#e8c890", opacity=0.6)]
+    return doc(w, h, out)
+
+
+def progress_bar(fill, w=800, h=60):
+    """The boot screen's loading bar: a dark rounded trough and its green filling."""
+    d = Defs()
+    r = (h - 8) / 2
+    if fill:
+        col = "#6ad04a"
+        out = [el("rect", x=6, y=6, width=w - 12, height=h - 12, rx=r - 2,
+                  fill=d.linear([(0, light(col, 0.25)), (100, col)])),
+               el("rect", x=r, y=12, width=w - 2 * r, height=10, rx=5, fill="#ffffff", opacity=0.45)]
+    else:
+        out = [el("rect", x=4, y=8, width=w - 8, height=h - 8, rx=r, fill=INK, opacity=0.25),
+               el("rect", x=4, y=4, width=w - 8, height=h - 8, rx=r, fill="#5a4236", stroke=INK, stroke_width=SW)]
+    return doc(w, h, out, d)
+
+
+def level_art():
+    ui = {"number_badge": number_badge(), "hint_bar": hint_bar(), "progress_frame": progress_bar(False),
+          "progress_fill": progress_bar(True), "button_ad_close": pill_button("#8a8f9c", 260, 120)}
+    return {"ui/%s.svg" % name: text for name, text in ui.items()}
+
+
+# ---------------------------------------------------------------------------
 # Writing everything
 
 FORBIDDEN = ("style=", "<text", "<filter", "filter=", "<mask", "mask=", "clipPath", "clip-path", "href",
@@ -2595,6 +2660,7 @@ def build():
         out["ui/%s.svg" % name] = text
 
     out.update(home_art())
+    out.update(level_art())
 
     for castle in CASTLE_PALETTES:
         for building in range(1, 8):

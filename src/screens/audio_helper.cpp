@@ -102,6 +102,11 @@ void AudioHelper::PlayDef() {
   if (platform::AudioSource* source = bgm.Get()) source->PlayOneShot(defClip);
 }
 
+void AudioHelper::PlayOneShot(const platform::SoundRef& clip) {
+  if (clip.Empty() || !Player::Instance().Preferences().SoundEffect()) return;
+  if (platform::AudioSource* source = sfx.Get()) source->PlayOneShot(clip);
+}
+
 void AudioHelper::Reflect(platform::TypeBuilder<AudioHelper>& t) {
   t.Field("bgm", &AudioHelper::bgm)
       .Field("sfx", &AudioHelper::sfx)

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A player's first session in the real window on a virtual X server, driven with xdotool:
 # boot, the home screen's start button, level 1 with its tutorial, level 2 won and its "+500"
-# test ad watched to the end, level 3 lost on purpose, retried and won. Checks the saved
-# profile after each stage and keeps a screenshot of each.
+# test ad watched to the end, level 3 lost on purpose, retried and won, and home from its end
+# panel. Checks the saved profile after each stage and keeps a screenshot of each.
 #   play_levels.sh <floorbound binary> <floorbound-levels binary> <artefact folder>
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
@@ -27,6 +27,43 @@ profile() {
 wait_for() {  # member value seconds
   for _ in $(seq $(($3 * 10))); do
     [[ $(profile "$1") == "$2" ]] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game exited"
+    sleep 0.1
+  done
+  return 1
+}
+
+# The end panel comes up a moment after the level ends (the fall or the cheer is seen first);
+# the game logs each time it does.
+wait_panel() {  # how many end panels so far
+  for _ in $(seq 100); do
+    (($(grep -c 'The end panel is up' "$work/game.log") >= $1)) && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game exited"
+    sleep 0.1
+  done
+  return 1
+}
+
+# The colour of a window pixel at a mock-up point, as "r g b".
+pixel() {  # x y
+  local x y
+  read -r x y < <(to_window "$1" "$2")
+  import -window "$wid" -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null |
+    sed -n 's/.*(\([0-9.]*\),\([0-9.]*\),\([0-9.]*\).*/\1 \2 \3/p' | head -1 |
+    awk '{printf "%d %d %d\n", $1, $2, $3}'
+}
+
+green() {  # x y: a clearly green pixel
+  local r g b
+  read -r r g b < <(pixel "$1" "$2")
+  [[ -n $g ]] && ((g > 150 && g > r + 50 && g > b + 50))
+}
+
+# The home screen is up when its wide green start button is: green at both ends of it, where
+# the level screen has its orange skip button on the left.
+wait_home() {
+  for _ in $(seq 100); do
+    green 300 1770 && green 780 1770 && return 0
     kill -0 "$game" 2>/dev/null || fail "the game exited"
     sleep 0.1
   done
@@ -75,6 +112,7 @@ sleep 1.5
 # Level 1: the tutorial.
 play 1 0:0
 wait_for curLevelIndex 2 5 || fail "level 1 was not won"
+wait_panel 1 || fail "no end panel after level 1"
 shot_as "level1_won"
 click 540 1800  # tap the dimmed screen: next level
 sleep 2
@@ -83,8 +121,8 @@ sleep 2
 play 2 $("$levels" solve --level 2 | awk '/^  [0-9]+\./ {print $3 ":" $5}')
 wait_for curLevelIndex 3 5 || fail "level 2 was not won"
 [[ $(profile coin) == 700 ]] || fail "coins after two wins: $(profile coin)"
+wait_panel 2 || fail "no end panel after level 2"
 shot_as "level2_won"
-sleep 1
 click 540 1110  # the green "+500" button
 sleep 0.8
 shot_as "level2_ad"
@@ -98,7 +136,7 @@ sleep 1.5
 # Level 3: the wrong floor first loses; the retry wins.
 read -r first second < <("$levels" solve --level 3 | awk '/^  [0-9]+\./ {printf "%s:%s ", $3, $5}')
 play 3 "$second"
-sleep 1
+wait_panel 3 || fail "no end panel after the lost level 3"
 shot_as "level3_lost"
 [[ $(profile curLevelIndex) == 3 ]] || fail "a lost level advanced the level number"
 click 540 1800  # tap the dimmed screen: retry
@@ -107,7 +145,14 @@ sleep 4.5  # a retry of level 3 offers the interstitial again
 play 3 "$first" "$second"
 wait_for curLevelIndex 4 5 || fail "level 3 was not won on the retry"
 [[ $(profile coin) == 1200 ]] || fail "coins at the end: $(profile coin)"
+wait_panel 4 || fail "no end panel after level 3"
 shot_as "level3_won"
+if command -v import >/dev/null; then
+  click 210 1300  # the end panel's own home button, at its bottom-left corner
+  wait_home || fail "the end panel's home button did not bring up the home screen"
+  shot_as "home_again"
+  [[ $(profile curLevelIndex) == 4 ]] || fail "going home changed the level number"
+fi
 
 stop_game
 echo "played levels 1 to 3: level number $(cd / && "$bin" --data-dir "$work/data" --print-store player_data | python3 -c 'import json,sys; d=json.load(sys.stdin); print(d["curLevelIndex"], "coins", d["coin"])')"
