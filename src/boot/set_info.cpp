@@ -44,13 +44,18 @@ std::vector<PictureRef> SetInfo::LoadFlags(const std::string& dataFile) {
   return flags;
 }
 
-void SetInfo::Awake() {
+void SetInfo::Awake() { LoadFlagsOnce(); }
+
+void SetInfo::LoadFlagsOnce() {
+  if (flagsLoaded_) return;
+  flagsLoaded_ = true;
   if (countries.empty() && !flagTable.empty()) countries = LoadFlags(flagTable);
 }
 
 void SetInfo::Start() {
   if (setUp_) return;
   setUp_ = true;
+  LoadFlagsOnce();
   UpdateCountryNames();
   if (Dropdown* d = country.Get()) {
     designedOptions_ = static_cast<int>(d->options.size());
@@ -84,6 +89,7 @@ void SetInfo::UpdateNoti() {
 void SetInfo::UpdateCountryNames() { countryNames = CountryTable(); }
 
 PictureRef SetInfo::GetFlag(const std::string& c) {
+  LoadFlagsOnce();  // also before the popup was ever shown
   UpdateCountryNames();
   const size_t bar = c.rfind('|');
   const std::string name = bar == std::string::npos ? c : c.substr(bar + 1);

@@ -60,8 +60,11 @@ class SetInfo : public platform::Component {
  private:
   /// The table name of the chosen option, empty when a designed option is chosen.
   std::string ChosenCountry() const;
+  /// Reads the flags from flagTable unless the design gave them; once.
+  void LoadFlagsOnce();
 
   bool setUp_ = false;
+  bool flagsLoaded_ = false;
   int designedOptions_ = 0;
 };
 

@@ -67,7 +67,10 @@ void Achievement::Refresh() {
                                    : nullptr;
     if (!picture) continue;
     const int32_t id = BonusSkinId(k);
-    picture->SetSkin(fmt::format("captain{}", id));
+    // A panel that was never shown has not built its pictures yet.
+    picture->initialSkinName = fmt::format("captain{}", id);
+    picture->Initialize(false);
+    picture->SetSkin(picture->initialSkinName);
     picture->SetToSetupPose();
     picture->Refresh();
     Element* e = picture->GetElement();

@@ -11,17 +11,19 @@ using platform::LocalDateTime;
 
 class DailyQuestTest : public test::PanelTest {
  protected:
-  static std::string Card(int k) { return "UI/DailyQuest/Window/Quest" + std::to_string(k + 1) + "/"; }
+  static std::string Card(int k) {
+    return "UI/DailyQuest/Window/Quest" + std::to_string(k + 1) + "/";
+  }
   /// What card k shows: "title n/m" and its state: "claim" (the button takes presses),
   /// "counting" (the grey cover is on it) or "done".
   std::string Shows(int k) {
     const std::string c = Card(k);
-    std::string state = h.Find(c + "Done")->ActiveSelf() ? "done"
+    std::string state = h.Find(c + "Done")->ActiveSelf()                         ? "done"
                         : h.Find(c + "Button/ClaimButtonDeactive")->ActiveSelf() ? "counting"
-                                                                                  : "claim";
+                                                                                 : "claim";
     if (h.Find(c + "Done")->ActiveSelf() == h.Find(c + "Button")->ActiveSelf()) state = "?";
-    return h.LabelText(c + "ProgressBar/Title") + " " + h.LabelText(c + "ProgressBar/Number") + " " +
-           state;
+    return h.LabelText(c + "ProgressBar/Title") + " " + h.LabelText(c + "ProgressBar/Number") +
+           " " + state;
   }
   void ClaimCard(int k) {
     if (!h.Visible("UI/DailyQuest")) Open("DailyQuest");

@@ -40,7 +40,9 @@ class DailyRewardTest : public test::PanelTest {
     P().lastClaimTimeStamp = UtilHelper::NowTimeStamp();
     Player::Save();
   }
-  void ClaimCard(int n) { h.Click(std::string(kPanel) + "Day" + std::to_string(n) + "/ClaimButton"); }
+  void ClaimCard(int n) {
+    h.Click(std::string(kPanel) + "Day" + std::to_string(n) + "/ClaimButton");
+  }
 };
 
 TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
@@ -142,10 +144,9 @@ TEST_F(DailyRewardTest, TheSeventhClaimStartsTheSequenceAgain) {
   EXPECT_EQ(P().Coin(), 500 + 3500 + 4000 + 4500 + 5000 + 5500 + 6000 + 7000);
   EXPECT_EQ(P().ClaimDailyRewardIndex(), 0);
   EXPECT_EQ(P().claimDailyRewardCounts, 7);
-  EXPECT_EQ(Cards(), (std::vector<std::string>{"further+pending", "further+pending",
-                                               "further+pending", "further+pending",
-                                               "further+pending", "further+pending",
-                                               "further7+pending"}));
+  EXPECT_EQ(Cards(), (std::vector<std::string>{
+                         "further+pending", "further+pending", "further+pending", "further+pending",
+                         "further+pending", "further+pending", "further7+pending"}));
   EnterHome();
   EXPECT_EQ(Cards()[6], "further7+pending") << "still the same day";
 

@@ -115,10 +115,13 @@ class PanelTest : public GameTest {
   }
   /// Shows one panel, and only that one, (as its side button does) and lets it run a frame.
   void Open(const std::string& panel) {
-    for (const char* p : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"})
+    for (const char* p :
+         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"})
       h.Find(std::string("UI/") + p)->SetActive(panel == p);
     h.Frames(1);
   }
+  /// Closes every panel (the sign-in one opens by itself on a new day).
+  void CloseAll() { Open(""); }
   /// The game restarted: the profile is read again from the store.
   void Restart() { Player::ForgetCurrent(); }
 
