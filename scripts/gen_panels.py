@@ -130,10 +130,10 @@ def daily_reward():
     for n in range(1, 8):
         last = n == 7
         if last:
-            pos, size = [0, -790], [740, 300]
+            pos, size = [0, -860], [740, 300]
         else:
             col, row = (n - 1) % 3, (n - 1) // 3
-            pos, size = [-260 + col * 260, -130 - row * 330], [240, 300]
+            pos, size = [-260 + col * 260, -200 - row * 330], [240, 300]
         w = size[0]
         cards.append(node("Day%d" % n, rect(anchor=[0.5, 1], pos=pos, size=size),
                           [image("art/ui/day7_further.svg" if last else "art/ui/day_further.svg")], [
@@ -146,7 +146,7 @@ def daily_reward():
             node("ClaimButton", rect(pos=[0, -110], size=[200, 70]),
                  [image("art/ui/button_green.svg", hits=True), {"type": "Button"}],
                  [text("Text2", "领取", [0, 4], [180, 56], 34)], active=False),
-            node("Done", rect(pos=[w / 2 - 46, 96], size=[84, 84]), [image("art/ui/done.svg")], active=False),
+            node("Done", rect(pos=[w / 2 - 50, 40], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
     watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[520, 150]),
                  [image("art/ui/button_orange.svg", hits=True), {"type": "Button"}], [
@@ -163,17 +163,19 @@ def daily_reward():
         "curDay": "art/ui/day_cur.svg", "furtherDay": "art/ui/day_further.svg", "pastDay": "art/ui/day_past.svg",
         "curDay7": "art/ui/day7_cur.svg", "furtherDay7": "art/ui/day7_further.svg",
         "pastDay7": "art/ui/day7_past.svg", "coinPicture": "art/ui/coin.svg"}],
-        frame("七日签到", body, (900, 1320)))
+        frame("七日签到", body, (900, 1400)))
     return root
 
 
 def daily_quest():
     pictures = ["art/ui/trophy.svg"] + ["art/ui/star.svg"] * 8  # the cards take their quest's picture
     cards = [card("Quest%d" % (k + 1), -190 - k * 142, pictures[k]) for k in range(9)]
-    body = [text("Countdown", "每日任务将于 00:00:00 后刷新", [0, 600], [880, 60], 38, color=PAPER_TEXT,
-                 outline=None)] + cards
+    countdown = text("Countdown", "每日任务将于 00:00:00 后刷新", [0, 115], [880, 60], 38, color=PAPER_TEXT,
+                     outline=None)
+    countdown["rect"]["anchor"] = [0.5, 0]
+    body = [countdown] + cards
     for c in cards:
-        c["rect"]["pos"][1] -= 40
+        c["rect"]["pos"][1] += 20
     return node("DailyQuest", rect(stretch=True), [{
         "type": "DailyQuest", "countdown": "Window/Countdown",
         "items": ["Window/Quest%d" % (k + 1) for k in range(9)]}], frame("每日任务", body, (980, 1620)))
@@ -185,7 +187,7 @@ def achievement():
     skins = []
     for k in range(3):
         x = -280 + k * 280
-        skins.append(node("Bonus%d" % (k + 1), rect(anchor=[0.5, 1], pos=[x, -300], size=[250, 300]), None, [
+        skins.append(node("Bonus%d" % (k + 1), rect(anchor=[0.5, 1], pos=[x, -470], size=[250, 300]), None, [
             node("Frame", rect(size=[250, 300]), [image("art/ui/lib_frame.svg")]),
             node("Skin", rect(pos=[0, -10], size=[200, 260]),
                  [{"type": "SkeletonGraphic", "skeletonData": "skeletons/hero.json", "startingAnimation": "idle",
@@ -193,14 +195,14 @@ def achievement():
             text("Need", "%d个成就" % (3, 6, 10)[k], [0, -170], [250, 50], 34, color=PAPER_TEXT, outline=None),
             node("Done%d" % (k + 1), rect(pos=[80, 110], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
-    overall = node("Overall", rect(anchor=[0.5, 1], pos=[0, -190], size=[800, 90]), None, [
+    overall = node("Overall", rect(anchor=[0.5, 1], pos=[0, -220], size=[800, 90]), None, [
         node("Back", rect(pos=[0, -10], size=[800, 56]), [image("art/ui/bar_bg.svg")]),
         node("Progress", rect(pos=[0, -10], size=[800, 56]),
              [image("art/ui/bar_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Text", "进度 0/10", [0, -10], [800, 56], 38),
     ])
     content = node("Content", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[920, 142 * 10]), None, cards)
-    view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -680], size=[920, 142 * 6 + 10]),
+    view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -690], size=[920, 142 * 6 + 10]),
                 [image(color="#00000000", hits=True), {"type": "ScrollView", "horizontal": False,
                                                        "content": "Window/List/Content"}], [content])
     body = [overall] + skins + [view]
@@ -272,13 +274,18 @@ def leaderboard():
         frame("排行榜", tabs + rows + [own] + pages, (980, 1500)))
 
 
+def anchored(e):
+    e["rect"]["anchor"] = [0.5, 1]
+    return e
+
+
 def set_info():
     name = node("Username", rect(anchor=[0.5, 1], pos=[0, -330], size=[720, 124]),
                 [image("art/ui/text_field.svg", hits=True),
                  {"type": "TextInput", "placeholder": "Window/Username/Placeholder", "textLabel": "Window/Username/Text",
                   "characterLimit": 16}], [
         node("Placeholder", rect(pos=[0, 4], size=[660, 90]), [label("输入名字", 44, color="#a89888", outline=None, align="Left")]),
-        node("Text", rect(pos=[0, 4], size=[660, 90]), [label("", 48, color=PAPER_TEXT, outline=None, align="Left")]),
+        node("Text", rect(pos=[0, 0], size=[660, 100]), [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
     ])
     template = node("Template", rect(size=[720, 96]), [image(color="#fff3d6ff", hits=True)], [
         node("Flag", rect(anchor=[0, 0.5], pos=[70, 0], size=[88, 66]), [image()]),
@@ -287,7 +294,7 @@ def set_info():
     country = node("Country", rect(anchor=[0.5, 1], pos=[0, -560], size=[720, 124]),
                    [image("art/ui/text_field.svg", hits=True),
                     {"type": "Dropdown", "captionText": "Window/Country/Label", "captionImage": "Window/Country/Flag",
-                     "itemTemplate": "Window/Country/Template", "listHeight": 860,
+                     "itemTemplate": "Window/Country/Template", "listHeight": 864,
                      "options": [{"text": "选择国家或地区"}]}], [
         node("Flag", rect(anchor=[0, 0.5], pos=[80, 4], size=[88, 66]), [image()]),
         node("Label", rect(pos=[60, 4], size=[560, 90]), [label("选择国家或地区", 40, color=PAPER_TEXT, outline=None, align="Left")]),
@@ -295,9 +302,11 @@ def set_info():
         template,
     ])
     body = [
-        text("NameTitle", "名字", [-300, 570], [200, 70], 44, color=PAPER_TEXT, outline=None, bold=True, align="Left"),
+        anchored(text("NameTitle", "名字", [-180, -230], [360, 70], 44, color=PAPER_TEXT, outline=None, bold=True,
+                      align="Left")),
         name,
-        text("CountryTitle", "国家或地区", [-230, 340], [340, 70], 44, color=PAPER_TEXT, outline=None, bold=True, align="Left"),
+        anchored(text("CountryTitle", "国家或地区", [-180, -460], [360, 70], 44, color=PAPER_TEXT, outline=None,
+                      bold=True, align="Left")),
         country,
         node("Warning", rect(anchor=[0.5, 0], pos=[0, 330], size=[720, 70]),
              [label("", 40, color="#e5483c", outline="#ffffffff")], active=False),

@@ -139,7 +139,12 @@ void Dropdown::Show() {
   }
   // Too long to show whole: a viewport over the items that scrolls by dragging.
   r.sizeDelta = {0, listHeight};
-  list->AddComponent<Image>()->color = {0.1f, 0.1f, 0.12f, 0.9f};  // takes drags between items
+  // Takes drags between items, in the items' own colour so that the rows hidden at its edges
+  // leave no hole.
+  Color back{0.1f, 0.1f, 0.12f, 0.9f};
+  if (Element* tpl = itemTemplate.Get())
+    if (Image* image = tpl->GetComponent<Image>()) back = image->color;
+  list->AddComponent<Image>()->color = back;
   auto content = std::make_unique<Element>("Content");
   RectTransform& cr = content->Rect();
   cr.anchorMin = {0, 1};

@@ -1,0 +1,128 @@
+// The daily panels drawn by the real renderer (SDL's software renderer, offscreen): every
+// panel shows its window and its pictures, and the country list its flags. The pictures are
+// kept in the test's own folder for a person to look at.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "boot/set_info.h"
+#include "content/config.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/scene.h"
+#include "platform/core/screen_manager.h"
+#include "platform/design/design_loader.h"
+#include "platform/store/memory_store.h"
+#include "platform/util/local_time.h"
+#include "profile/player.h"
+#include "profile/quest_helper.h"
+#include "screens/game_types.h"
+#include "screens/panel_fixture.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Color;
+
+bool Near(Color a, Color b, float tolerance) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
+}
+
+class PanelLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("FLOORBOUND_FONT");
+    platform::SdlBackendOptions o;
+    o.offscreen = true;
+    o.font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    backend = platform::SdlBackend::Create(o);
+    ASSERT_TRUE(backend);
+    RegisterGameTypes();
+    Config::ResetForTests();
+    Player::ForgetCurrent();
+    platform::SetTimeZoneForTests("Asia/Shanghai");
+    platform::SetGlobalWallClock(&clock);
+    clock.Set(platform::FromLocal({2024, 3, 12, 18, 30, 0}));
+    platform::EngineOptions eo;
+    eo.backend = backend.get();
+    eo.store = &store;
+    engine = std::make_unique<platform::Engine>(std::move(eo));
+    dir = fs::temp_directory_path() / ("floorbound_panel_look_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    engine.reset();
+    Player::ForgetCurrent();
+    Config::ResetForTests();
+    platform::SetGlobalWallClock(nullptr);
+    if (!std::getenv("FLOORBOUND_KEEP_SHOTS")) fs::remove_all(dir);
+  }
+  void Load() {
+    auto scene = std::make_unique<platform::Scene>("panels.json", 0);
+    for (auto& root :
+         platform::design::BuildScreen(platform::Json::parse(test::PanelScreen()), "panels.json"))
+      scene->AddRoot(std::move(root));
+    engine->Screens().SetActive(std::move(scene));
+    Frames(1);
+  }
+  platform::Element* Find(const std::string& path) { return engine->Screens().Find(path); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame(16'667);
+  }
+  /// Shows one panel, draws it and keeps the picture; checks that its window is drawn.
+  void Shoot(const std::string& panel) {
+    for (const char* p :
+         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"})
+      Find(std::string("UI/") + p)->SetActive(panel == p);
+    Frames(3);
+    EXPECT_TRUE(backend->SavePng(dir / (panel + ".png")));
+    // The window's parchment shows in its middle, over the dimmed screen.
+    const Color mid = backend->ReadPixel({540, 960}).value_or(Color::Clear());
+    EXPECT_FALSE(Near(mid, Color{0, 0, 0, 1}, 0.15f)) << panel << " " << mid.ToHex();
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  platform::MemoryStore store;
+  platform::FakeWallClock clock;
+  std::unique_ptr<platform::Engine> engine;
+  fs::path dir;
+};
+
+TEST_F(PanelLookTest, EveryPanelDraws) {
+  Player& p = Player::Instance();
+  p.claimDailyRewardIndex = 2;
+  p.claimDailyRewardCounts = 2;
+  p.curLevelIndex = 12;
+  Player::Save();
+  Load();
+  Find("UI/DailyQuest")->GetComponent<DailyQuest>()->Refresh();  // the day's first look clears
+  for (int i = 0; i < 3; ++i) QuestHelper::AddLevelQuestProgress();
+  QuestHelper::AddProgress(EnemyType::Kappa, 1);
+  auto* reward = Find("UI/DailyReward")->GetComponent<DailyReward>();
+  reward->UpdateText();
+  reward->UpdateClaimUI();
+  Find("UI/DailyQuest")->GetComponent<DailyQuest>()->Refresh();
+  Find("UI/Achievement")->GetComponent<Achievement>()->Refresh();
+  Find("UI/Library")->GetComponent<Library>()->Refresh();
+  for (const char* panel : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard"})
+    Shoot(panel);
+
+  Shoot("SetInfo");
+  auto* info = Find("UI/SetInfo")->GetComponent<SetInfo>();
+  info->country->SetValue(222);
+  info->username->SetText("王小明");
+  Frames(1);
+  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_chosen.png"));
+  info->country->Show();
+  Frames(2);
+  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list.png"));
+  std::cout << "pictures in " << dir << std::endl;
+}
+
+}  // namespace
+}  // namespace game
