@@ -2,7 +2,6 @@
 
 #include "ads/ads.h"
 #include "boot/load_scene.h"
-#include "boot/set_info.h"
 #include "content/screen_id.h"
 #include "level/game.h"
 #include "level/guide.h"
@@ -24,6 +23,7 @@
 #include "screens/leaderboard.h"
 #include "screens/library.h"
 #include "screens/panel_frame.h"
+#include "screens/set_info.h"
 #include "screens/setting.h"
 #include "screens/skin_select.h"
 #include "screens/world_map.h"

@@ -1,9 +1,9 @@
 #include "screens/leaderboard.h"
 
-#include "boot/set_info.h"
 #include "platform/core/element.h"
 #include "profile/util_helper.h"
 #include "screens/panel_helpers.h"
+#include "screens/set_info.h"
 
 namespace game {
 

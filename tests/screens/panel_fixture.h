@@ -12,7 +12,7 @@
 
 #include "ads/ads.h"
 #include "ads/game_sdk.h"
-#include "boot/set_info.h"
+#include "app/game_types.h"
 #include "content/config.h"
 #include "platform/adsdk/auto_presenter.h"
 #include "platform/adsdk/simulated_ad_sdk.h"
@@ -25,9 +25,9 @@
 #include "screens/achievement.h"
 #include "screens/daily_quest.h"
 #include "screens/daily_reward.h"
-#include "screens/game_types.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
+#include "screens/set_info.h"
 
 namespace game::test {
 
@@ -81,7 +81,7 @@ class PanelTest : public GameTest {
     presenter = std::make_unique<platform::AutoPresenter>(h.engine());
     sdk->SetPresenter(presenter.get(), &h.engine().MainQueue());
     Ads::SetSdk(sdk.get());
-    CreateServices();
+    app::CreateServices();
     Settle();
   }
   ~PanelTest() override {

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "boot/set_info.h"
+#include "app/game_types.h"
 #include "content/config.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -19,8 +19,8 @@
 #include "platform/util/local_time.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"
-#include "screens/game_types.h"
 #include "screens/panel_fixture.h"
+#include "screens/set_info.h"
 
 namespace game {
 namespace {
@@ -42,7 +42,6 @@ class PanelLookTest : public ::testing::Test {
     o.font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
     backend = platform::SdlBackend::Create(o);
     ASSERT_TRUE(backend);
-    RegisterGameTypes();
     Config::ResetForTests();
     Player::ForgetCurrent();
     platform::SetTimeZoneForTests("Asia/Shanghai");
@@ -51,7 +50,7 @@ class PanelLookTest : public ::testing::Test {
     platform::EngineOptions eo;
     eo.backend = backend.get();
     eo.store = &store;
-    engine = std::make_unique<platform::Engine>(std::move(eo));
+    engine = app::MakeGameEngine(std::move(eo));
     dir = fs::temp_directory_path() / ("floorbound_panel_look_" + std::to_string(::getpid()));
     fs::create_directories(dir);
   }

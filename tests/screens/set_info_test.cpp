@@ -1,13 +1,13 @@
-#include "boot/set_info.h"
+#include "screens/set_info.h"
 
 #include <filesystem>
 #include <set>
 
 #include <gtest/gtest.h>
 
-#include "boot/country_table.h"
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
+#include "screens/country_table.h"
 #include "screens/panel_fixture.h"
 
 namespace game {

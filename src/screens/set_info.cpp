@@ -1,15 +1,15 @@
-#include "boot/set_info.h"
+#include "screens/set_info.h"
 
 #include <fstream>
 #include <sstream>
 
-#include "boot/country_table.h"
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
+#include "screens/country_table.h"
 #include "screens/leaderboard.h"
 #include "screens/panel_helpers.h"
 

@@ -1,4 +1,4 @@
-#include "boot/country_table.h"
+#include "screens/country_table.h"
 
 namespace game {
 
