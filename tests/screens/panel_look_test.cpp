@@ -120,6 +120,12 @@ TEST_F(PanelLookTest, EveryPanelDraws) {
   info->country->Show();
   Frames(2);
   EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list.png"));
+  // Flags of many shapes: China to Cape Verde.
+  info->country->Hide();
+  info->country->SetValue(43);
+  info->country->Show();
+  Frames(2);
+  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list2.png"));
   std::cout << "pictures in " << dir << std::endl;
 }
 
