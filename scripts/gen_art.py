@@ -2185,6 +2185,7 @@ def castle_svg(pal_name, building, level):
 # hammer, done seal), skin cards and the settings rows.
 
 from home_layout import BUILDING_SIZE, CASTLES, PLOTS  # noqa: E402
+from gen_panels import PICTURES as PANEL_PICTURES, SIZES as PANEL_SIZES  # noqa: E402
 
 MAP_THEMES = {
     "earth": dict(sky=("#6cc4f0", "#c8ecf8"), far="#a8dcb4", far2="#8fcf9a", ground="#86c85a",
@@ -2509,6 +2510,8 @@ def home_art():
           "panel_build": panel(1000, 1580), "panel_skins": panel(1000, 1660),
           "panel_settings": panel(800, 820), "panel_maps": panel(960, 1040),
           "button_grey": pill_button("#a8a098"), "button_purple": pill_button("#a066d8")}
+    for name, picture in PANEL_PICTURES.items():
+        ui["panel_" + picture] = panel(*PANEL_SIZES[name])
     for name, col in ROUND_COLORS.items():
         ui["round_" + name] = round_button(col, 150)
     for name, body in home_icons().items():

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes the designs of the home screen's daily panels under assets/screens/parts/.
 
-Run from anywhere: python3 scripts/gen_panels.py
+Run by scripts/gen_home.py (or alone: python3 scripts/gen_panels.py).
 
-Each panel is one document whose root carries the panel's component: the seven-day
-sign-in, the daily quests, the achievements, the library, the leaderboard and the
-name popup. References inside a document are relative to its root; the home screen
-sets the ones that point outside (its side buttons, its coin label) when it places
-the panel. The cards are many and alike, so they are made here rather than by hand.
+Each panel is one document: an instance of the shared panel frame (parts/panel.json) with the
+panel's controls under Window/Content and its component on the root: the seven-day sign-in,
+the daily quests, the achievements, the library, the leaderboard and the name popup.
+References inside a document are relative to its root; the home screen sets the ones that
+point outside (its side buttons, its coin icon) when it places the panel. The cards are many
+and alike, so they are made here rather than by hand.
 """
 
 import json
@@ -77,23 +78,34 @@ def text(name, txt, pos, size, font=44, **kw):
     return node(name, rect(pos=pos, size=size), [label(txt, font, **kw)])
 
 
-def frame(title, body, size=(980, 1560), title_pos=None):
-    """The shared look: a dimmed backdrop that takes every press, a wooden window, a banner."""
+def panel_doc(name, title, size, body, component, centre_y=1040):
+    """A panel in the home screen's shared frame (parts/panel.json: the dimmed backdrop that
+    closes on a tap, the window with its ribbon and close button, the pop-in), its controls
+    under Window/Content and its component on the root, where the frame sits too."""
     w, h = size
-    return [
-        node("Dim", rect(stretch=True), [image("art/ui/overlay.svg", color="#ffffffa0", hits=True)]),
-        node("Window", rect(size=[w, h]), [image("art/ui/panel.svg")],
-             [node("Banner", rect(anchor=[0.5, 1], pos=[0, -10], size=[760, 170]), [image("art/ui/banner.svg")],
-                   [text("Title", title, [0, 18], [600, 110], 64, bold=True)])] + body),
-    ]
+    return {"template": "screens/parts/panel.json", "name": name, "rect": {"stretch": True},
+            "components": [component],
+            "overrides": {
+                "Window": {"rect": {"pos": [0, 960 - centre_y], "size": [w, h]},
+                           "components": {"Image": {"picture": "art/ui/panel_%s.svg" % PICTURES[name]}}},
+                "Window/Header/Title": {"components": {"Label": {"text": title}}},
+                "Window/Content": {"children": body},
+            }}
+
+
+# The window picture of each panel, drawn at its size by scripts/gen_art.py.
+PICTURES = {"DailyReward": "signin", "DailyQuest": "quests", "Achievement": "achievements",
+            "Library": "library", "Leaderboard": "leaderboard", "SetInfo": "name"}
+SIZES = {"DailyReward": (900, 1400), "DailyQuest": (980, 1560), "Achievement": (980, 1600),
+         "Library": (980, 1460), "Leaderboard": (980, 1460), "SetInfo": (900, 1200)}
 
 
 def progress_bar(width=430):
     return node("ProgressBar", rect(pos=[-30, 0], size=[width, 110]), None, [
         text("Title", "", [0, 28], [width, 56], 38, color=PAPER_TEXT, outline=None, align="Left"),
-        node("Back", rect(pos=[0, -26], size=[width, 46]), [image("art/ui/bar_bg.svg")]),
+        node("Back", rect(pos=[0, -26], size=[width, 46]), [image("art/ui/bar_wide_bg.svg")]),
         node("Progress", rect(pos=[0, -26], size=[width, 46]),
-             [image("art/ui/bar_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
+             [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Number", "0/0", [0, -26], [width, 46], 32),
     ])
 
@@ -157,14 +169,12 @@ def daily_reward():
         node("Fetch", rect(anchor=[1, 1], pos=[-20, -20], size=[80, 80]), [image("art/ui/fetch.svg")]),
     ])
     body = cards + [watch]
-    root = node("DailyReward", rect(stretch=True), [{
+    return panel_doc("DailyReward", "七日签到", SIZES["DailyReward"], body, {
         "type": "DailyReward",
-        "fetch": "Window/WatchCoinButton/Fetch",
+        "fetch": "Window/Content/WatchCoinButton/Fetch",
         "curDay": "art/ui/day_cur.svg", "furtherDay": "art/ui/day_further.svg", "pastDay": "art/ui/day_past.svg",
         "curDay7": "art/ui/day7_cur.svg", "furtherDay7": "art/ui/day7_further.svg",
-        "pastDay7": "art/ui/day7_past.svg", "coinPicture": "art/ui/coin.svg"}],
-        frame("七日签到", body, (900, 1400)))
-    return root
+        "pastDay7": "art/ui/day7_past.svg", "coinPicture": "art/ui/coin.svg"})
 
 
 def daily_quest():
@@ -176,9 +186,9 @@ def daily_quest():
     body = [countdown] + cards
     for c in cards:
         c["rect"]["pos"][1] += 20
-    return node("DailyQuest", rect(stretch=True), [{
-        "type": "DailyQuest", "countdown": "Window/Countdown",
-        "items": ["Window/Quest%d" % (k + 1) for k in range(9)]}], frame("每日任务", body, (980, 1620)))
+    return panel_doc("DailyQuest", "每日任务", SIZES["DailyQuest"], body, {
+        "type": "DailyQuest", "countdown": "Window/Content/Countdown",
+        "items": ["Window/Content/Quest%d" % (k + 1) for k in range(9)]})
 
 
 def achievement():
@@ -196,20 +206,20 @@ def achievement():
             node("Done%d" % (k + 1), rect(pos=[80, 110], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
     overall = node("Overall", rect(anchor=[0.5, 1], pos=[0, -220], size=[800, 90]), None, [
-        node("Back", rect(pos=[0, -10], size=[800, 56]), [image("art/ui/bar_bg.svg")]),
+        node("Back", rect(pos=[0, -10], size=[800, 56]), [image("art/ui/bar_wide_bg.svg")]),
         node("Progress", rect(pos=[0, -10], size=[800, 56]),
-             [image("art/ui/bar_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
+             [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Text", "进度 0/10", [0, -10], [800, 56], 38),
     ])
     content = node("Content", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[920, 142 * 10]), None, cards)
     view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -690], size=[920, 142 * 6 + 10]),
                 [image(color="#00000000", hits=True), {"type": "ScrollView", "horizontal": False,
-                                                       "content": "Window/List/Content"}], [content])
+                                                       "content": "Window/Content/List/Content"}], [content])
     body = [overall] + skins + [view]
-    return node("Achievement", rect(stretch=True), [{
-        "type": "Achievement", "progressBar": "Window/Overall/Progress", "progressText": "Window/Overall/Text",
-        "items": ["Window/List/Content/Item%d" % (j + 1) for j in range(10)],
-        "skinBonus": ["Window/Bonus%d/Skin" % (k + 1) for k in range(3)]}], frame("成就", body, (980, 1620)))
+    return panel_doc("Achievement", "成就", SIZES["Achievement"], body, {
+        "type": "Achievement", "progressBar": "Window/Content/Overall/Progress", "progressText": "Window/Content/Overall/Text",
+        "items": ["Window/Content/List/Content/Item%d" % (j + 1) for j in range(10)],
+        "skinBonus": ["Window/Content/Bonus%d/Skin" % (k + 1) for k in range(3)]})
 
 
 def k_y(j):
@@ -238,10 +248,9 @@ def library():
                     "on his way to rescue the princess and search for treasures in other empires.", 36,
                     color=PAPER_TEXT, outline=None, align="Left", vAlign="Top")]),
     ])
-    return node("Library", rect(stretch=True), [{
-        "type": "Library", "items": ["Window/Entry%d" % (i + 1) for i in range(7)],
-        "title": "Window/Detail/Title", "desc": "Window/Detail/Desc", "curActive": "Window/Entry1/Active"}],
-        frame("图鉴", entries + [detail], (980, 1500)))
+    return panel_doc("Library", "图鉴", SIZES["Library"], entries + [detail], {
+        "type": "Library", "items": ["Window/Content/Entry%d" % (i + 1) for i in range(7)],
+        "title": "Window/Content/Detail/Title", "desc": "Window/Content/Detail/Desc", "curActive": "Window/Content/Entry1/Active"})
 
 
 def leaderboard():
@@ -266,12 +275,11 @@ def leaderboard():
              node("Right", rect(anchor=[0.5, 0], pos=[200, 140], size=[120, 120]),
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", ">", [0, 4], [100, 90], 60, bold=True)]),
              node("Loading", rect(pos=[0, 0], size=[160, 160]), [image("art/ui/fetch.svg")], active=False)]
-    return node("Leaderboard", rect(stretch=True), [{
+    return panel_doc("Leaderboard", "排行榜", SIZES["Leaderboard"], tabs + rows + [own] + pages, {
         "type": "Leaderboard", "selected": "art/ui/tab_on.svg", "unSelected": "art/ui/tab_off.svg",
-        "tabWorld": "Window/TabWorld", "tabLocal": "Window/TabLocal", "username": "Window/Own/Name",
-        "rank": "Window/Own/Rank", "presets": ["Window/Row%d" % (n + 1) for n in range(6)],
-        "left": "Window/Left", "right": "Window/Right", "loading": "Window/Loading"}],
-        frame("排行榜", tabs + rows + [own] + pages, (980, 1500)))
+        "tabWorld": "Window/Content/TabWorld", "tabLocal": "Window/Content/TabLocal", "username": "Window/Content/Own/Name",
+        "rank": "Window/Content/Own/Rank", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],
+        "left": "Window/Content/Left", "right": "Window/Content/Right", "loading": "Window/Content/Loading"})
 
 
 def anchored(e):
@@ -282,7 +290,7 @@ def anchored(e):
 def set_info():
     name = node("Username", rect(anchor=[0.5, 1], pos=[0, -330], size=[720, 124]),
                 [image("art/ui/text_field.svg", hits=True),
-                 {"type": "TextInput", "placeholder": "Window/Username/Placeholder", "textLabel": "Window/Username/Text",
+                 {"type": "TextInput", "placeholder": "Window/Content/Username/Placeholder", "textLabel": "Window/Content/Username/Text",
                   "characterLimit": 16}], [
         node("Placeholder", rect(pos=[0, 4], size=[660, 90]), [label("输入名字", 44, color="#a89888", outline=None, align="Left")]),
         node("Text", rect(pos=[0, 0], size=[660, 100]), [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
@@ -293,8 +301,8 @@ def set_info():
     ], active=False)
     country = node("Country", rect(anchor=[0.5, 1], pos=[0, -560], size=[720, 124]),
                    [image("art/ui/text_field.svg", hits=True),
-                    {"type": "Dropdown", "captionText": "Window/Country/Label", "captionImage": "Window/Country/Flag",
-                     "itemTemplate": "Window/Country/Template", "listHeight": 864,
+                    {"type": "Dropdown", "captionText": "Window/Content/Country/Label", "captionImage": "Window/Content/Country/Flag",
+                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 864,
                      "options": [{"text": "选择国家或地区"}]}], [
         node("Flag", rect(anchor=[0, 0.5], pos=[80, 4], size=[88, 66]), [image()]),
         node("Label", rect(pos=[60, 4], size=[560, 90]), [label("选择国家或地区", 40, color=PAPER_TEXT, outline=None, align="Left")]),
@@ -313,9 +321,9 @@ def set_info():
         node("Save", rect(anchor=[0.5, 0], pos=[0, 160], size=[420, 150]),
              [image("art/ui/button_green.svg", hits=True), {"type": "Button"}], [text("Text", "保存", [0, 8], [360, 100], 60, bold=True)]),
     ]
-    return node("SetInfo", rect(stretch=True), [{
-        "type": "SetInfo", "username": "Window/Username", "country": "Window/Country", "save": "Window/Save",
-        "warning": "Window/Warning", "flagTable": "data/country_flags.json"}], frame("名字和国家", body, (900, 1400)))
+    return panel_doc("SetInfo", "名字和国家", SIZES["SetInfo"], body, {
+        "type": "SetInfo", "username": "Window/Content/Username", "country": "Window/Content/Country", "save": "Window/Content/Save",
+        "warning": "Window/Content/Warning", "flagTable": "data/country_flags.json"})
 
 
 PANELS = {"daily_reward": daily_reward, "daily_quest": daily_quest, "achievement": achievement,

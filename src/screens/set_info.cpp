@@ -11,6 +11,7 @@
 #include "profile/util_helper.h"
 #include "screens/country_table.h"
 #include "screens/leaderboard.h"
+#include "screens/panel_frame.h"
 #include "screens/panel_helpers.h"
 
 namespace game {
@@ -72,12 +73,12 @@ void SetInfo::Start() {
 
 void SetInfo::OpenPopUp() {
   if (Player::Instance().name.empty()) {
-    GetElement()->SetActive(true);
+    PanelFrame::Show(GetElement());
     return;
   }
-  GetElement()->SetActive(false);
+  PanelFrame::Hide(GetElement());
   if (Leaderboard* board = UtilHelper::FindObjectOfTypeAll<Leaderboard>()) {
-    board->GetElement()->SetActive(true);
+    PanelFrame::Show(board->GetElement());
     board->UpdatePanel();
   }
 }

@@ -10,15 +10,15 @@ namespace {
 class AchievementTest : public test::PanelTest {
  protected:
   static std::string Card(int j) {
-    return "UI/Achievement/Window/List/Content/Item" + std::to_string(j + 1) + "/";
+    return "UI/Achievement/Window/Content/List/Content/Item" + std::to_string(j + 1) + "/";
   }
   std::string Number(int j) { return h.LabelText(Card(j) + "ProgressBar/Number"); }
-  std::string Overall() { return h.LabelText("UI/Achievement/Window/Overall/Text"); }
+  std::string Overall() { return h.LabelText("UI/Achievement/Window/Content/Overall/Text"); }
   bool Done(int k) {
-    return h.Find("UI/Achievement/Window/Bonus" + std::to_string(k) + "/Done" + std::to_string(k))
+    return h.Find("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Done" + std::to_string(k))
         ->ActiveSelf();
   }
-  void TapSkin(int k) { h.Click("UI/Achievement/Window/Bonus" + std::to_string(k) + "/Skin"); }
+  void TapSkin(int k) { h.Click("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Skin"); }
   void Claim(int j) { h.Click(Card(j) + "Button"); }
 };
 
@@ -31,13 +31,13 @@ TEST_F(AchievementTest, NewProfileCountsEverything) {
   EXPECT_EQ(h.LabelText(Card(0) + "ProgressBar/Title"), "达到50关");
   EXPECT_EQ(h.LabelText(Card(2) + "Button/Bonus"), "50000");
   EXPECT_EQ(Overall(), "进度 0/10");
-  EXPECT_FLOAT_EQ(h.Fill("UI/Achievement/Window/Overall/Progress"), 0);
+  EXPECT_FLOAT_EQ(h.Fill("UI/Achievement/Window/Content/Overall/Progress"), 0);
   for (int j = 0; j < 10; ++j)
     EXPECT_TRUE(h.Find(Card(j) + "Button/ClaimButtonDeactive")->ActiveSelf()) << j;
-  EXPECT_FALSE(Noti("QuestButton"));
+  EXPECT_FALSE(Noti("AchievementButton"));
   // The three bonuses show the achievement skins of the configuration.
   for (int k = 1; k <= 3; ++k)
-    EXPECT_EQ(h.Find("UI/Achievement/Window/Bonus" + std::to_string(k) + "/Skin")
+    EXPECT_EQ(h.Find("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Skin")
                   ->GetComponent<platform::SkeletonGraphic>()
                   ->SkinName(),
               "captain" + std::to_string(7 + k));
@@ -47,7 +47,7 @@ TEST_F(AchievementTest, ClaimingAtLevelFifty) {
   P().curLevelIndex = 50;
   Player::Save();
   EnterHome();
-  EXPECT_TRUE(Noti("QuestButton"));
+  EXPECT_TRUE(Noti("AchievementButton"));
   Open("Achievement");
   EXPECT_FALSE(h.Visible(Card(0) + "Button/ClaimButtonDeactive"));
   EXPECT_FLOAT_EQ(h.Fill(Card(0) + "ProgressBar/Progress"), 1);
@@ -58,8 +58,8 @@ TEST_F(AchievementTest, ClaimingAtLevelFifty) {
   EXPECT_TRUE(h.Visible(Card(0) + "Done"));
   EXPECT_FALSE(h.Visible(Card(0) + "Button"));
   EXPECT_EQ(Overall(), "进度 1/10");
-  EXPECT_FLOAT_EQ(h.Fill("UI/Achievement/Window/Overall/Progress"), 0.1f);
-  EXPECT_TRUE(Noti("QuestButton")) << "the panel never turns the mark off";
+  EXPECT_FLOAT_EQ(h.Fill("UI/Achievement/Window/Content/Overall/Progress"), 0.1f);
+  EXPECT_TRUE(Noti("AchievementButton")) << "the panel never turns the mark off";
 
   // The handler run again (by anything but the hidden button) pays nothing.
   h.Find(Card(0) + "Button/ClaimButtonActive")->GetComponent<platform::Button>()->Click();

@@ -12,7 +12,7 @@ using platform::LocalDateTime;
 class DailyQuestTest : public test::PanelTest {
  protected:
   static std::string Card(int k) {
-    return "UI/DailyQuest/Window/Quest" + std::to_string(k + 1) + "/";
+    return "UI/DailyQuest/Window/Content/Quest" + std::to_string(k + 1) + "/";
   }
   /// What card k shows: "title n/m" and its state: "claim" (the button takes presses),
   /// "counting" (the grey cover is on it) or "done".
@@ -150,10 +150,10 @@ TEST_F(DailyQuestTest, CountdownRunsToMidnight) {
   SetLocalNow({2024, 3, 12, 18, 30, 0});
   EnterHome();
   Open("DailyQuest");
-  EXPECT_EQ(h.LabelText("UI/DailyQuest/Window/Countdown"), "每日任务将于 05:30:00 后刷新");
+  EXPECT_EQ(h.LabelText("UI/DailyQuest/Window/Content/Countdown"), "每日任务将于 05:30:00 后刷新");
   clock.Advance(std::chrono::seconds(61));
   h.Frames(1);
-  EXPECT_EQ(h.LabelText("UI/DailyQuest/Window/Countdown"), "每日任务将于 05:28:59 后刷新");
+  EXPECT_EQ(h.LabelText("UI/DailyQuest/Window/Content/Countdown"), "每日任务将于 05:28:59 后刷新");
 }
 
 }  // namespace

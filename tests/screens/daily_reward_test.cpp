@@ -10,7 +10,7 @@ namespace {
 
 using platform::LocalDateTime;
 
-constexpr const char* kPanel = "UI/DailyReward/Window/";
+constexpr const char* kPanel = "UI/DailyReward/Window/Content/";
 
 class DailyRewardTest : public test::PanelTest {
  protected:
@@ -48,7 +48,7 @@ class DailyRewardTest : public test::PanelTest {
 TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
   EnterHome();
   EXPECT_TRUE(h.Visible("UI/DailyReward")) << "a new day opens the panel by itself";
-  EXPECT_TRUE(Noti("DailyButton"));
+  EXPECT_TRUE(Noti("SignInButton"));
   EXPECT_EQ(Cards(), (std::vector<std::string>{"cur+claim", "further+pending", "further+pending",
                                                "further+pending", "further+pending",
                                                "further+pending", "further7+pending"}));
@@ -69,7 +69,7 @@ TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
                                                "further+pending", "further+pending",
                                                "further+pending", "further7+pending"}));
   EXPECT_FALSE(Shown("WatchCoinButton"));
-  EXPECT_FALSE(Noti("DailyButton"));
+  EXPECT_FALSE(Noti("SignInButton"));
 
   // Back from a level the same day: the panel stays closed and nothing is claimable.
   EnterHome();
@@ -128,7 +128,7 @@ TEST_F(DailyRewardTest, WhenTheNextClaimIsDue) {
     SetLocalNow(c.now);
     EnterHome();
     EXPECT_EQ(h.Visible("UI/DailyReward"), c.claimable);
-    EXPECT_EQ(Noti("DailyButton"), c.claimable);
+    EXPECT_EQ(Noti("SignInButton"), c.claimable);
     // However long ago the last claim was, the next one is the card after it.
     EXPECT_EQ(Cards()[2], c.claimable ? "cur+claim" : "further+pending");
     EXPECT_EQ(Cards()[1], c.claimable ? "past+done" : "cur+done");

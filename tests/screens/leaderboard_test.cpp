@@ -43,13 +43,13 @@ TEST_F(LeaderboardTest, RowsTakeARankingWhenThereIsOne) {
   auto* board = h.Find("UI/Leaderboard")->GetComponent<Leaderboard>();
   ASSERT_EQ(board->presets.size(), 6u);
   board->ShowRows({{1, "小明", "China", 320}, {2, "Ana", "x|Brazil", 300}});
-  EXPECT_EQ(h.LabelText("UI/Leaderboard/Window/Row1/Name"), "小明");
-  EXPECT_EQ(h.LabelText("UI/Leaderboard/Window/Row2/Score"), "300");
-  EXPECT_NE(h.Find("UI/Leaderboard/Window/Row2/Flag")
+  EXPECT_EQ(h.LabelText("UI/Leaderboard/Window/Content/Row1/Name"), "小明");
+  EXPECT_EQ(h.LabelText("UI/Leaderboard/Window/Content/Row2/Score"), "300");
+  EXPECT_NE(h.Find("UI/Leaderboard/Window/Content/Row2/Flag")
                 ->GetComponent<platform::Image>()
                 ->picture.path.find("br.svg"),
             std::string::npos);
-  EXPECT_FALSE(h.Visible("UI/Leaderboard/Window/Row3"));
+  EXPECT_FALSE(h.Visible("UI/Leaderboard/Window/Content/Row3"));
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 class LibraryTest : public test::PanelTest {
  protected:
-  static std::string Entry(int n) { return "UI/Library/Window/Entry" + std::to_string(n) + "/"; }
+  static std::string Entry(int n) { return "UI/Library/Window/Content/Entry" + std::to_string(n) + "/"; }
   /// Every entry as "open" or its lock's "Lv:n".
   std::vector<std::string> Entries() {
     std::vector<std::string> out;
@@ -24,8 +24,8 @@ class LibraryTest : public test::PanelTest {
     EnterHome();
     Open("Library");
   }
-  std::string Title() { return h.LabelText("UI/Library/Window/Detail/Title"); }
-  std::string Desc() { return h.LabelText("UI/Library/Window/Detail/Desc"); }
+  std::string Title() { return h.LabelText("UI/Library/Window/Content/Detail/Title"); }
+  std::string Desc() { return h.LabelText("UI/Library/Window/Content/Detail/Desc"); }
   /// Which entries show their highlight.
   std::vector<int> Highlighted() {
     std::vector<int> out;

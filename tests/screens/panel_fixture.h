@@ -1,8 +1,8 @@
 #pragma once
 
-// The home screen's daily panels as the game builds them (their real designs and the real
-// content), headless, with a fake wall clock in a fixed time zone, the process services and
-// a simulated ad SDK that fills at once and plays a 100 ms test ad.
+// The home screen's daily panels on the real home screen (the shipped designs and content),
+// headless, with a fake wall clock in a fixed time zone, the process services and a simulated
+// ad SDK that fills at once and plays a 100 ms test ad.
 
 #include <memory>
 #include <string>
@@ -27,47 +27,16 @@
 #include "screens/daily_reward.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
+#include "screens/panel_frame.h"
 #include "screens/set_info.h"
 
 namespace game::test {
 
-/// The panels on a small stand-in of the home screen: a coin label and the side buttons that
-/// carry the notice marks.
-inline const char* PanelScreen() {
-  return R"({"roots": [
-  {"name": "Main Camera", "rect": {"z": -10}, "components": [{"type": "Camera"}]},
-  {"name": "UI", "components": [{"type": "Canvas", "mode": "Overlay"}], "children": [
-    {"name": "Coins", "rect": {"anchor": [0, 1], "pos": [200, -100], "size": [300, 100]}, "children": [
-      {"name": "Amount", "rect": {"size": [300, 100]},
-       "components": [{"type": "CoinDisplay"}, {"type": "Label", "text": "0"}]}]},
-    {"name": "DailyButton", "rect": {"anchor": [0, 0.5], "pos": [100, 300], "size": [150, 150]},
-     "components": [{"type": "Image", "picture": "art/ui/button_round.svg"}, {"type": "Button"}],
-     "children": [{"name": "Noti", "active": false, "rect": {"pos": [50, 50], "size": [50, 50]},
-                   "components": [{"type": "Image", "picture": "art/ui/noti.svg"}]}]},
-    {"name": "QuestButton", "rect": {"anchor": [0, 0.5], "pos": [100, 100], "size": [150, 150]},
-     "components": [{"type": "Image", "picture": "art/ui/button_round.svg"}, {"type": "Button"}],
-     "children": [{"name": "Noti", "active": false, "rect": {"pos": [50, 50], "size": [50, 50]},
-                   "components": [{"type": "Image", "picture": "art/ui/noti.svg"}]}]},
-    {"name": "RankButton", "rect": {"anchor": [0, 0.5], "pos": [100, -100], "size": [150, 150]},
-     "components": [{"type": "Image", "picture": "art/ui/button_round.svg"},
-                    {"type": "Button", "onClick": [{"target": "UI/SetInfo", "component": "SetInfo", "method": "OpenPopUp"}]}],
-     "children": [{"name": "Noti", "active": false, "rect": {"pos": [50, 50], "size": [50, 50]},
-                   "components": [{"type": "Image", "picture": "art/ui/noti.svg"}]}]},
-    {"template": "screens/parts/daily_quest.json", "active": false,
-     "components": {"DailyQuest": {"questBtn": "UI/QuestButton"}}},
-    {"template": "screens/parts/achievement.json", "active": false,
-     "components": {"Achievement": {"questBtn": "UI/QuestButton"}}},
-    {"template": "screens/parts/library.json", "active": false},
-    {"template": "screens/parts/leaderboard.json", "active": false},
-    {"template": "screens/parts/set_info.json", "active": false,
-     "components": {"SetInfo": {"noti": "UI/RankButton/Noti"}}},
-    {"template": "screens/parts/daily_reward.json", "active": false,
-     "components": {"DailyReward": {"dailyBtn": "UI/DailyButton", "coinTarget": "UI/Coins/Amount"}}}
-  ]}]})";
-}
-
 class PanelTest : public GameTest {
  protected:
+  static constexpr const char* PANELS[] = {"DailyReward", "DailyQuest", "Achievement",
+                                           "Library",     "Leaderboard", "SetInfo"};
+
   PanelTest() {
     Config::ResetForTests();  // the shipped content
     platform::SetTimeZoneForTests("Asia/Shanghai");
@@ -97,28 +66,22 @@ class PanelTest : public GameTest {
     }
   }
 
-  /// Builds the screen and refreshes the panels from the profile the way the home screen's
-  /// creation does, opening the sign-in panel on a new day.
+  /// Opens the real home screen: its creation brings every panel up to date from the profile
+  /// and opens the sign-in panel on a new day.
   void EnterHome() {
-    h.LoadDesign(PanelScreen(), "panels.json");
-    auto* reward = UtilHelper::FindObjectOfTypeAll<DailyReward>();
-    reward->UpdateText();
-    reward->UpdateClaimUI();
-    UtilHelper::FindObjectOfTypeAll<DailyQuest>()->Refresh();
-    UtilHelper::FindObjectOfTypeAll<Achievement>()->Refresh();
-    UtilHelper::FindObjectOfTypeAll<Library>()->Refresh();
-    UtilHelper::FindObjectOfTypeAll<SetInfo>()->UpdateNoti();
-    UtilHelper::FindObjectOfTypeAll<Leaderboard>()->UpdatePanel();
-    if (UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp()))
-      reward->GetElement()->SetActive(true);
+    h.LoadScreen(1);
     h.Frames(2);
   }
-  /// Shows one panel, and only that one, (as its side button does) and lets it run a frame.
+  /// Opens one panel, and only that one, as its side button does, past its pop-in.
   void Open(const std::string& panel) {
-    for (const char* p :
-         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"})
-      h.Find(std::string("UI/") + p)->SetActive(panel == p);
-    h.Frames(1);
+    for (const char* p : PANELS) {
+      platform::Element* e = h.Find(std::string("UI/") + p);
+      if (panel == p)
+        PanelFrame::Show(e);
+      else
+        PanelFrame::Hide(e);
+    }
+    h.AdvanceMs(300);
   }
   /// Closes every panel (the sign-in one opens by itself on a new day).
   void CloseAll() { Open(""); }

@@ -12,14 +12,16 @@
 #include "content/config.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
-#include "platform/core/scene.h"
 #include "platform/core/screen_manager.h"
-#include "platform/design/design_loader.h"
 #include "platform/store/memory_store.h"
 #include "platform/util/local_time.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"
-#include "screens/panel_fixture.h"
+#include "screens/achievement.h"
+#include "screens/daily_quest.h"
+#include "screens/daily_reward.h"
+#include "screens/library.h"
+#include "screens/panel_frame.h"
 #include "screens/set_info.h"
 
 namespace game {
@@ -61,13 +63,10 @@ class PanelLookTest : public ::testing::Test {
     platform::SetGlobalWallClock(nullptr);
     if (!std::getenv("FLOORBOUND_KEEP_SHOTS")) fs::remove_all(dir);
   }
+  /// The real home screen, its creation run.
   void Load() {
-    auto scene = std::make_unique<platform::Scene>("panels.json", 0);
-    for (auto& root :
-         platform::design::BuildScreen(platform::Json::parse(test::PanelScreen()), "panels.json"))
-      scene->AddRoot(std::move(root));
-    engine->Screens().SetActive(std::move(scene));
-    Frames(1);
+    engine->Screens().Load(1);
+    Frames(2);
   }
   platform::Element* Find(const std::string& path) { return engine->Screens().Find(path); }
   void Frames(int n) {
@@ -76,9 +75,13 @@ class PanelLookTest : public ::testing::Test {
   /// Shows one panel, draws it and keeps the picture; checks that its window is drawn.
   void Shoot(const std::string& panel) {
     for (const char* p :
-         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"})
-      Find(std::string("UI/") + p)->SetActive(panel == p);
-    Frames(3);
+         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"}) {
+      if (panel == p)
+        PanelFrame::Show(Find(std::string("UI/") + p));
+      else
+        PanelFrame::Hide(Find(std::string("UI/") + p));
+    }
+    Frames(20);  // past the pop-in
     EXPECT_TRUE(backend->SavePng(dir / (panel + ".png")));
     // The window's parchment shows in its middle, over the dimmed screen.
     const Color mid = backend->ReadPixel({540, 960}).value_or(Color::Clear());
@@ -98,16 +101,10 @@ TEST_F(PanelLookTest, EveryPanelDraws) {
   p.claimDailyRewardCounts = 2;
   p.curLevelIndex = 12;
   Player::Save();
-  Load();
-  Find("UI/DailyQuest")->GetComponent<DailyQuest>()->Refresh();  // the day's first look clears
+  Load();  // the day's first look at the quests clears them
   for (int i = 0; i < 3; ++i) QuestHelper::AddLevelQuestProgress();
   QuestHelper::AddProgress(EnemyType::Kappa, 1);
-  auto* reward = Find("UI/DailyReward")->GetComponent<DailyReward>();
-  reward->UpdateText();
-  reward->UpdateClaimUI();
-  Find("UI/DailyQuest")->GetComponent<DailyQuest>()->Refresh();
-  Find("UI/Achievement")->GetComponent<Achievement>()->Refresh();
-  Find("UI/Library")->GetComponent<Library>()->Refresh();
+  Load();  // back from the levels
   for (const char* panel : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard"})
     Shoot(panel);
 

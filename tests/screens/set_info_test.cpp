@@ -13,7 +13,7 @@
 namespace game {
 namespace {
 
-constexpr const char* kPopup = "UI/SetInfo/Window/";
+constexpr const char* kPopup = "UI/SetInfo/Window/Content/";
 
 class SetInfoTest : public test::PanelTest {
  protected:
@@ -80,13 +80,13 @@ TEST_F(SetInfoTest, GetFlagFindsTheNameAfterTheLastBar) {
 TEST_F(SetInfoTest, DotAndPopupWhileTheProfileHasNoName) {
   EnterHome();
   CloseAll();
-  EXPECT_TRUE(Noti("RankButton"));
+  EXPECT_TRUE(Noti("NameButton"));
   for (int i = 0; i < 2; ++i) {
     CloseAll();
-    h.Click("UI/RankButton");
+    h.Click("UI/LeaderboardButton");
     EXPECT_TRUE(h.Visible("UI/SetInfo"));
     EXPECT_FALSE(h.Visible("UI/Leaderboard"));
-    EXPECT_TRUE(Noti("RankButton"));
+    EXPECT_TRUE(Noti("NameButton"));
   }
   EXPECT_EQ(Countries().options.size(), 1u + 230u) << "the designed choice, then the table";
   EXPECT_EQ(Countries().options[222].text, "Viet Nam");
@@ -96,7 +96,7 @@ TEST_F(SetInfoTest, DotAndPopupWhileTheProfileHasNoName) {
 TEST_F(SetInfoTest, OnlyTheEmptyNameIsRefused) {
   EnterHome();
   CloseAll();
-  h.Click("UI/RankButton");
+  h.Click("UI/LeaderboardButton");
   Save();
   EXPECT_EQ(Warning(), "Name can't be empty!");
   EXPECT_TRUE(h.Visible("UI/SetInfo"));
@@ -114,7 +114,7 @@ TEST_F(SetInfoTest, OnlyTheEmptyNameIsRefused) {
 TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   EnterHome();
   CloseAll();
-  h.Click("UI/RankButton");
+  h.Click("UI/LeaderboardButton");
   h.Click(std::string(kPopup) + "Username");
   h.engine().GetInput().SetComposition("wang");  // the IME composes ...
   h.Frames(1);
@@ -150,7 +150,7 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   EXPECT_EQ(StoredProfile()["name"], "王小明");
   EXPECT_EQ(StoredProfile()["country"], "Viet Nam");
   EXPECT_FALSE(h.Visible("UI/SetInfo"));
-  EXPECT_FALSE(Noti("RankButton"));
+  EXPECT_FALSE(Noti("NameButton"));
   EXPECT_TRUE(h.Visible("UI/Leaderboard"));
 
   // From now on the button opens the leaderboard, also after a restart.
@@ -158,8 +158,8 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   Restart();
   EnterHome();
   CloseAll();
-  EXPECT_FALSE(Noti("RankButton"));
-  h.Click("UI/RankButton");
+  EXPECT_FALSE(Noti("NameButton"));
+  h.Click("UI/LeaderboardButton");
   EXPECT_TRUE(h.Visible("UI/Leaderboard"));
   EXPECT_FALSE(h.Visible("UI/SetInfo"));
 }
@@ -168,7 +168,7 @@ TEST_F(SetInfoTest, FewerFlagsThanNamesOfferOnlyTheFirstNames) {
   EnterHome();
   CloseAll();
   Info().countries = {{"art/flags/xk.svg"}, {"art/flags/xk.svg"}, {"art/flags/xk.svg"}};
-  h.Click("UI/RankButton");
+  h.Click("UI/LeaderboardButton");
   ASSERT_EQ(Countries().options.size(), 1u + 3u);
   EXPECT_EQ(Countries().options[1].text, "Andorra");
   EXPECT_EQ(Countries().options[3].text, "Afghanistan");
