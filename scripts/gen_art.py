@@ -2695,22 +2695,6 @@ def kosovo():
     return doc(640, 480, out)
 
 
-def china():
-    """China's flag, drawn here: the package's file places its small stars with <use>, which
-    the game's SVG reader does not follow."""
-    ux, uy = 640 / 30, 480 / 20
-    big = (5 * ux, 5 * uy)
-    out = [el("rect", x=0, y=0, width=640, height=480, fill="#de2910"),
-           el("polygon", points=" ".join("%s,%s" % (num(x), num(y)) for x, y in
-                                         star_pts(big[0], big[1], 3 * uy, 3 * uy * 0.382)), fill="#ffde00")]
-    for gx, gy in ((10, 2), (12, 4), (12, 7), (10, 9)):
-        cx_, cy_ = gx * ux, gy * uy
-        a0 = math.degrees(math.atan2(big[1] - cy_, big[0] - cx_))
-        out.append(el("polygon", points=" ".join("%s,%s" % (num(x), num(y)) for x, y in
-                                                 star_pts(cx_, cy_, uy, uy * 0.382, 5, a0)), fill="#ffde00"))
-    return doc(640, 480, out)
-
-
 def panel_pictures():
     out = {}
     for look in ("cur", "further", "past"):
@@ -2731,7 +2715,6 @@ def panel_pictures():
     out["ui/rank_row.svg"] = rank_row()
     out["ui/text_field.svg"] = text_field()
     out["flags/xk.svg"] = kosovo()
-    out["flags/cn.svg"] = china()
     return out
 
 
@@ -2829,7 +2812,7 @@ Every picture here is SVG, drawn in code; edit the script and rerun it rather th
 - `towers/`: tower bases, roofs, the 360x300 floor frames and the selected-floor glow. Made by `scripts/gen_art.py`.
 - `backgrounds/`: the 1080x1920 level backdrops (meadow, desert, snowy night) and the home screen's six castle maps (`map_{castle}.svg`, their roads lead to the building places of `scripts/home_layout.py`). Made by `scripts/gen_art.py`.
 - `ui/`: buttons (pills and round ones), panels, banner, goal badges, coins, icons, toggles, tutorial hand and arrow, particles and plain fills; for the home screen the top bar, the side buttons' icons, the build window's stars, bar, hammer and done seal, the skin cards and docks. Made by `scripts/gen_art.py`.
-- `flags/`: flags of the name popup that the system's flag package (iso-flags-svg) lacks or draws with `<use>`, which nanosvg ignores. Made by `scripts/gen_art.py`.
+- `flags/`: flags the system's flag package (iso-flags-svg) lacks, for the name popup. Made by `scripts/gen_art.py`.
 - `castles/`: world-map buildings named `{castle}-{building}{level}.svg` (level 0 is the empty plot). Made by `scripts/gen_art.py`.
 - `hero/`, `monsters/`: skeleton parts for the animated hero and slime, made separately; `scripts/gen_art.py` never writes there.
 """

@@ -97,7 +97,7 @@ def panel_doc(name, title, size, body, component, centre_y=1040):
 PICTURES = {"DailyReward": "signin", "DailyQuest": "quests", "Achievement": "achievements",
             "Library": "library", "Leaderboard": "leaderboard", "SetInfo": "name"}
 SIZES = {"DailyReward": (900, 1400), "DailyQuest": (980, 1560), "Achievement": (980, 1600),
-         "Library": (980, 1460), "Leaderboard": (980, 1460), "SetInfo": (900, 1200)}
+         "Library": (980, 1400), "Leaderboard": (980, 1460), "SetInfo": (900, 1200)}
 
 
 def progress_bar(width=430):
@@ -123,7 +123,7 @@ def claim_holder():
     ])
 
 
-def card(name, y, picture, height=138, width=900):
+def card(name, y, picture, height=138, width=860):
     return node(name, rect(anchor=[0.5, 1], pos=[0, y], size=[width, height]),
                 [image("art/ui/panel_small.svg", color="#ffffffff")], [
                     node("Image", rect(anchor=[0, 0.5], pos=[80, 0], size=[104, 104]), [image(picture)]),
@@ -142,10 +142,10 @@ def daily_reward():
     for n in range(1, 8):
         last = n == 7
         if last:
-            pos, size = [0, -860], [740, 300]
+            pos, size = [0, -890], [740, 300]
         else:
             col, row = (n - 1) % 3, (n - 1) // 3
-            pos, size = [-260 + col * 260, -200 - row * 330], [240, 300]
+            pos, size = [-260 + col * 260, -230 - row * 330], [240, 300]
         w = size[0]
         cards.append(node("Day%d" % n, rect(anchor=[0.5, 1], pos=pos, size=size),
                           [image("art/ui/day7_further.svg" if last else "art/ui/day_further.svg")], [
@@ -211,8 +211,8 @@ def achievement():
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Text", "进度 0/10", [0, -10], [800, 56], 38),
     ])
-    content = node("Content", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[920, 142 * 10]), None, cards)
-    view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -690], size=[920, 142 * 6 + 10]),
+    content = node("Content", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[880, 142 * 10]), None, cards)
+    view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -690], size=[880, 142 * 6 + 10]),
                 [image(color="#00000000", hits=True), {"type": "ScrollView", "horizontal": False,
                                                        "content": "Window/Content/List/Content"}], [content])
     body = [overall] + skins + [view]
@@ -302,7 +302,7 @@ def set_info():
     country = node("Country", rect(anchor=[0.5, 1], pos=[0, -560], size=[720, 124]),
                    [image("art/ui/text_field.svg", hits=True),
                     {"type": "Dropdown", "captionText": "Window/Content/Country/Label", "captionImage": "Window/Content/Country/Flag",
-                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 864,
+                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 576,
                      "options": [{"text": "选择国家或地区"}]}], [
         node("Flag", rect(anchor=[0, 0.5], pos=[80, 4], size=[88, 66]), [image()]),
         node("Label", rect(pos=[60, 4], size=[560, 90]), [label("选择国家或地区", 40, color=PAPER_TEXT, outline=None, align="Left")]),

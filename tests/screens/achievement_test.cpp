@@ -15,10 +15,14 @@ class AchievementTest : public test::PanelTest {
   std::string Number(int j) { return h.LabelText(Card(j) + "ProgressBar/Number"); }
   std::string Overall() { return h.LabelText("UI/Achievement/Window/Content/Overall/Text"); }
   bool Done(int k) {
-    return h.Find("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Done" + std::to_string(k))
+    return h
+        .Find("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Done" +
+              std::to_string(k))
         ->ActiveSelf();
   }
-  void TapSkin(int k) { h.Click("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Skin"); }
+  void TapSkin(int k) {
+    h.Click("UI/Achievement/Window/Content/Bonus" + std::to_string(k) + "/Skin");
+  }
   void Claim(int j) { h.Click(Card(j) + "Button"); }
 };
 

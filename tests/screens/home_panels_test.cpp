@@ -85,8 +85,8 @@ TEST_F(HomePanelsTest, EveryPanelIsBroughtUpToDateFromTheProfile) {
   EXPECT_EQ(P().questProgress.size(), 11u);
   EXPECT_EQ(h.LabelText("UI/DailyQuest/Window/Content/Quest1/ProgressBar/Number"), "0/1");
   // Achievements, library, name dot, start button, world map.
-  EXPECT_EQ(
-      h.LabelText("UI/Achievement/Window/Content/List/Content/Item1/ProgressBar/Number"), "6/50");
+  EXPECT_EQ(h.LabelText("UI/Achievement/Window/Content/List/Content/Item1/ProgressBar/Number"),
+            "6/50");
   EXPECT_EQ(h.LabelText("UI/Achievement/Window/Content/List/Content/Item6/ProgressBar/Number"),
             "2/10");
   EXPECT_FALSE(h.Find("UI/Library/Window/Content/Entry4/Locked")->ActiveSelf());
@@ -122,10 +122,13 @@ TEST_F(HomePanelsTest, EachSideButtonOpensItsPanel) {
     const char* button;
     const char* panel;
   };
-  const Case cases[] = {{"SignInButton", "DailyReward"}, {"QuestButton", "DailyQuest"},
-                        {"AchievementButton", "Achievement"}, {"LibraryButton", "Library"},
+  const Case cases[] = {{"SignInButton", "DailyReward"},
+                        {"QuestButton", "DailyQuest"},
+                        {"AchievementButton", "Achievement"},
+                        {"LibraryButton", "Library"},
                         // no name yet: the leaderboard asks for one first
-                        {"LeaderboardButton", "SetInfo"}, {"NameButton", "SetInfo"}};
+                        {"LeaderboardButton", "SetInfo"},
+                        {"NameButton", "SetInfo"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.button);
     OneShots();
@@ -150,8 +153,8 @@ TEST_F(HomeMissingPanelTest, AMissingPanelStopsTheSequenceAtItsStep) {
   // The steps before it ran ...
   EXPECT_EQ(h.LabelText("UI/DailyReward/Window/Content/Day1/Coin"), "3500");
   // ... the ones after it did not.
-  EXPECT_EQ(
-      h.LabelText("UI/Achievement/Window/Content/List/Content/Item1/ProgressBar/Number"), "0/0");
+  EXPECT_EQ(h.LabelText("UI/Achievement/Window/Content/List/Content/Item1/ProgressBar/Number"),
+            "0/0");
   EXPECT_EQ(h.LabelText("UI/StartButton/LevelText"), "关卡 1");
   EXPECT_FALSE(Shown("UI/DailyReward"));
 }

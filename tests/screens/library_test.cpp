@@ -9,7 +9,9 @@ namespace {
 
 class LibraryTest : public test::PanelTest {
  protected:
-  static std::string Entry(int n) { return "UI/Library/Window/Content/Entry" + std::to_string(n) + "/"; }
+  static std::string Entry(int n) {
+    return "UI/Library/Window/Content/Entry" + std::to_string(n) + "/";
+  }
   /// Every entry as "open" or its lock's "Lv:n".
   std::vector<std::string> Entries() {
     std::vector<std::string> out;

@@ -34,7 +34,7 @@ namespace game::test {
 
 class PanelTest : public GameTest {
  protected:
-  static constexpr const char* PANELS[] = {"DailyReward", "DailyQuest", "Achievement",
+  static constexpr const char* PANELS[] = {"DailyReward", "DailyQuest",  "Achievement",
                                            "Library",     "Leaderboard", "SetInfo"};
 
   PanelTest() {
