@@ -85,8 +85,10 @@ void Home::CreationSequence() {
       {"sign-in on a new day",
        [] {
          DailyReward& signIn = RequirePanel<DailyReward>("DailyReward");
-         if (UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp()))
+         if (UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp())) {
+           log::Info("Home: a new day, the sign-in panel opens");
            PanelFrame::Show(signIn.GetElement());
+         }
        }},
   };
   for (size_t i = 0; i < steps.size(); ++i) {

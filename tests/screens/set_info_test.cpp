@@ -133,14 +133,14 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   EXPECT_EQ(rows.front()->Name(), "Item 0");
   // Drag the list up until Viet Nam is shown, then pick it.
   const platform::Vec2 centre = h.ScreenCenter(*list);
-  for (int i = 0;
-       i < 40 && !h.TryFind(std::string(kPopup) + "Country/List/Content/Item 222")->ActiveSelf();
-       ++i)
-    h.Drag(centre - platform::Vec2{0, 300}, centre + platform::Vec2{0, 300}, 6);  // upward
+  const std::string vietNam = std::string(kPopup) + "Country/List/Content/Item 222";
+  for (int i = 0; i < 60 && h.TryFind(vietNam) && !h.TryFind(vietNam)->ActiveSelf(); ++i)
+    h.Drag(centre - platform::Vec2{0, 200}, centre + platform::Vec2{0, 200}, 6);  // upward
+  ASSERT_TRUE(h.TryFind(vietNam));
   rows = ShownRows();
   EXPECT_LT(rows.size(), 20u);
   EXPECT_NE(rows.front()->Name(), "Item 0");
-  h.Click(std::string(kPopup) + "Country/List/Content/Item 222");
+  h.Click(vietNam);
   EXPECT_FALSE(Countries().IsExpanded());
   EXPECT_EQ(h.LabelText(std::string(kPopup) + "Country/Label"), "Viet Nam");
 
