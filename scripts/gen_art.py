@@ -2695,6 +2695,34 @@ def kosovo():
     return doc(640, 480, out)
 
 
+def georgia():
+    """Georgia's flag. The package draws its four small crosses with <use> and clips their arms
+    to shape, and the game's rasteriser knows no clipping: a white field, the red cross and four
+    small crosses with flared arms."""
+    red = "#ff0000"
+
+    def small_cross(cx, cy, arm=46, inner=9, end=19):
+        # The top arm's outline, from its end to the start of the right arm, turned a quarter
+        # at a time (clockwise on the screen: (x, y) becomes (-y, x)).
+        top = [("L", [(end, -arm)]), ("Q", [(inner, -arm * 0.45), (inner, -inner)]),
+               ("Q", [(arm * 0.45, -inner), (arm, -end)])]
+        d = "M%s %s" % (num(cx - end), num(cy - arm))
+        for turn in range(4):
+            for cmd, pts in top:
+                for _ in range(turn):
+                    pts = [(-y, x) for x, y in pts]
+                d += cmd + " ".join("%s %s" % (num(cx + x), num(cy + y)) for x, y in pts)
+        return el("path", d=d + "Z", fill=red)
+
+    out = [el("rect", x=0, y=0, width=640, height=480, fill="#ffffff"),
+           el("rect", x=280, y=0, width=80, height=480, fill=red),
+           el("rect", x=0, y=200, width=640, height=80, fill=red)]
+    for cx in (140, 500):
+        for cy in (100, 380):
+            out.append(small_cross(cx, cy))
+    return doc(640, 480, out)
+
+
 def panel_pictures():
     out = {}
     for look in ("cur", "further", "past"):
@@ -2715,6 +2743,7 @@ def panel_pictures():
     out["ui/rank_row.svg"] = rank_row()
     out["ui/text_field.svg"] = text_field()
     out["flags/xk.svg"] = kosovo()
+    out["flags/ge.svg"] = georgia()
     return out
 
 
@@ -2812,7 +2841,7 @@ Every picture here is SVG, drawn in code; edit the script and rerun it rather th
 - `towers/`: tower bases, roofs, the 360x300 floor frames and the selected-floor glow. Made by `scripts/gen_art.py`.
 - `backgrounds/`: the 1080x1920 level backdrops (meadow, desert, snowy night) and the home screen's six castle maps (`map_{castle}.svg`, their roads lead to the building places of `scripts/home_layout.py`). Made by `scripts/gen_art.py`.
 - `ui/`: buttons (pills and round ones), panels, banner, goal badges, coins, icons, toggles, tutorial hand and arrow, particles and plain fills; for the home screen the top bar, the side buttons' icons, the build window's stars, bar, hammer and done seal, the skin cards and docks. Made by `scripts/gen_art.py`.
-- `flags/`: flags the system's flag package (iso-flags-svg) lacks, for the name popup. Made by `scripts/gen_art.py`.
+- `flags/`: flags of the name popup that the system's flag package (iso-flags-svg) lacks (Kosovo) or draws with clipping, which the game's rasteriser cannot (Georgia). Made by `scripts/gen_art.py`.
 - `castles/`: world-map buildings named `{castle}-{building}{level}.svg` (level 0 is the empty plot). Made by `scripts/gen_art.py`.
 - `hero/`, `monsters/`: skeleton parts for the animated hero and slime, made separately; `scripts/gen_art.py` never writes there.
 """
