@@ -116,6 +116,10 @@ take_bonus() {  # coins after
 green() { echo 'g > 150 and r < 170 and b < 120'; }
 
 wait_for "p['curLevelIndex']" 1 20 || fail "no new profile at the home screen"
+# A new day opens the sign-in panel over home (this drive claims nothing): a tap on its
+# backdrop closes it.
+wait_log "the sign-in panel opens" 1 20 || fail "the sign-in panel did not open"
+click 540 1880
 wait_pixel 340 1770 "$(green)" 20 || fail "no start button"
 shot_as new_home
 click 540 1770
@@ -136,6 +140,8 @@ done
 interstitials=$((interstitials + 1))
 wait_log "onInterstitialAdClose" $interstitials 25 || fail "the interstitial of level 5 did not close"
 click 615 1785  # the home button
+wait_log "the sign-in panel opens" 2 20 || fail "the home screen did not come back"
+click 540 1880
 wait_pixel 190 1540 'b > 170 and r < 120' 20 || fail "the home screen did not come back"
 shot_as home_2500
 

@@ -105,6 +105,13 @@ for _ in $(seq 300); do
 done
 grep -q 'Loaded: the home screen' "$work/game.log" || fail "the boot screen did not bring up home"
 [[ $(profile curLevelIndex) == 1 ]] || fail "no new profile at the home screen"
+# A new player's first day: the sign-in panel opens over home; a tap on its backdrop closes it.
+for _ in $(seq 100); do
+  grep -q 'the sign-in panel opens' "$work/game.log" && break
+  sleep 0.1
+done
+grep -q 'the sign-in panel opens' "$work/game.log" || fail "the sign-in panel did not open"
+click 540 1880
 shot_as "home"
 click 540 1770  # the start button
 sleep 1.5

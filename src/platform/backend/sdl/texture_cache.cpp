@@ -17,6 +17,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/svg_use.h"
 
 namespace platform {
 
@@ -278,6 +279,9 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
   }
   auto source = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
                                               std::istreambuf_iterator<char>());
+  // The rasteriser knows no <use>: what it refers to is copied in first (few files have one).
+  if (source->find("<use") != std::string::npos || source->find(":use") != std::string::npos)
+    *source = ExpandSvgUses(*source);
   // The size is in the opening tag; a plain fill is a file of a few hundred bytes. Regular
   // expressions over a whole drawing would cost the frame thread milliseconds per picture.
   OwnSize(source->substr(0, std::min<size_t>(source->size(), 4096)), e.ownW, e.ownH);
