@@ -362,7 +362,7 @@ class BareReplay {
 };
 
 // Records the demo with demo_recorder into a temporary file and reads it back.
-bool Record(int width, int height, int frames, bench::DemoRecording& recording,
+bool Record(int width, int height, int frames, const char* screen, bench::DemoRecording& recording,
             std::string& error) {
   char file[] = "/tmp/floorbound-demo-XXXXXX";
   const int fd = mkstemp(file);
@@ -373,8 +373,8 @@ bool Record(int width, int height, int frames, bench::DemoRecording& recording,
   close(fd);
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   const std::string count = std::to_string(frames);
-  const char* argv[] = {DEMO_RECORDER, "--out",    file,          "--size",
-                        size.c_str(),  "--frames", count.c_str(), nullptr};
+  const char* argv[] = {DEMO_RECORDER, "--out",       file,       "--size", size.c_str(),
+                        "--frames",    count.c_str(), "--screen", screen,   nullptr};
   pid_t pid = 0;
   int status = -1;
   if (posix_spawn(&pid, DEMO_RECORDER, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
@@ -385,15 +385,23 @@ bool Record(int width, int height, int frames, bench::DemoRecording& recording,
   return ok;
 }
 
-// The demo's frames from the start through the warm-up and the timed ones, at 1080×1920;
-// recorded once per run.
-const bench::DemoRecording* BenchRecording(std::string& error) {
-  static bench::DemoRecording recording;
-  static std::string failure;
-  static const bool ok =
-      Record(1080, 1920, bench::WARM_FRAMES + bench::TIMED_FRAMES, recording, failure);
-  error = failure;
-  return ok ? &recording : nullptr;
+// A screen's frames ("demo" or "home") from the start through the warm-up and the timed ones,
+// at its FrameBenchSize; recorded once per run.
+const bench::DemoRecording* BenchRecording(std::string& error, const std::string& screen) {
+  struct Recorded {
+    bench::DemoRecording recording;
+    std::string failure;
+    bool ok = false;
+  };
+  static std::map<std::string, Recorded> recorded;
+  auto [it, added] = recorded.try_emplace(screen);
+  if (added)
+    it->second.ok =
+        Record(bench::FrameBenchSize(screen).width, bench::FrameBenchSize(screen).height,
+               bench::WARM_FRAMES + bench::TIMED_FRAMES, screen.c_str(), it->second.recording,
+               it->second.failure);
+  error = it->second.failure;
+  return it->second.ok ? &it->second.recording : nullptr;
 }
 
 // The same hints the game's SDL backend starts with.
@@ -428,9 +436,9 @@ void RunReplay(benchmark::State& state, SDL_Renderer* renderer,
   state.counters["text_renders"] = replay.TextRenders() - rendered;
 }
 
-void BM_BareFrameSoftware(benchmark::State& state) {
+void BM_BareFrameSoftware(benchmark::State& state, const std::string& screen) {
   std::string error;
-  const bench::DemoRecording* recording = BenchRecording(error);
+  const bench::DemoRecording* recording = BenchRecording(error, screen);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;
@@ -452,15 +460,20 @@ void BM_BareFrameSoftware(benchmark::State& state) {
   if (surface) SDL_FreeSurface(surface);
   SDL_Quit();
 }
-BENCHMARK(BM_BareFrameSoftware)->Iterations(bench::TIMED_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareFrameSoftware, demo, std::string("demo"))
+    ->Iterations(bench::TIMED_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareFrameSoftware, home, std::string("home"))
+    ->Iterations(bench::TIMED_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_BareFrameGpu(benchmark::State& state) {
+void BM_BareFrameGpu(benchmark::State& state, const std::string& screen) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: start Xvfb for the GPU renderer");
     return;
   }
   std::string error;
-  const bench::DemoRecording* recording = BenchRecording(error);
+  const bench::DemoRecording* recording = BenchRecording(error, screen);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;
@@ -492,7 +505,11 @@ void BM_BareFrameGpu(benchmark::State& state) {
   SDL_Quit();
 }
 // The GPU renderer draws on threads of its own (Mesa's llvmpipe under Xvfb): their time counts too.
-BENCHMARK(BM_BareFrameGpu)
+BENCHMARK_CAPTURE(BM_BareFrameGpu, demo, std::string("demo"))
+    ->Iterations(bench::TIMED_FRAMES)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_BareFrameGpu, home, std::string("home"))
     ->Iterations(bench::TIMED_FRAMES)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);

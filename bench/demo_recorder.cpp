@@ -1,10 +1,11 @@
 // Records what the demo screen draws, frame by frame, for the bare SDL program to replay
 // (demo_recording.h): runs the game headless on the demo as the app would, at a fixed 60 Hz.
 //
-//   demo_recorder --out FILE [--size WxH] [--skip K] [--frames N]
+//   demo_recorder --out FILE [--size WxH] [--skip K] [--frames N] [--screen NAME] [--level L]
 //
 // skips K frames (default 0), then records N (default 1) on a screen of W×H (default
-// 1080×1920).
+// 1080×1920); NAME is "demo" (default), "home" or "level", L the profile's level (the level
+// screen plays it).
 
 #include <cstdio>
 #include <cstdlib>
@@ -83,13 +84,16 @@ class RecordingBackend : public Backend {
 
 int main(int argc, char** argv) {
   std::string out;
-  int width = 1080, height = 1920, skip = 0, frames = 1;
+  int width = 1080, height = 1920, skip = 0, frames = 1, level = 0;
+  std::string screen = "demo";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string_view flag = argv[i];
     if (flag == "--out") out = argv[i + 1];
     if (flag == "--size") std::sscanf(argv[i + 1], "%dx%d", &width, &height);
     if (flag == "--skip") skip = std::atoi(argv[i + 1]);
     if (flag == "--frames") frames = std::atoi(argv[i + 1]);
+    if (flag == "--screen") screen = argv[i + 1];
+    if (flag == "--level") level = std::atoi(argv[i + 1]);
   }
   if (out.empty() || width <= 0 || height <= 0 || frames <= 0) {
     std::fprintf(stderr, "usage: %s --out FILE [--size WxH] [--skip K] [--frames N]\n", argv[0]);
@@ -100,7 +104,7 @@ int main(int argc, char** argv) {
   recording.height = static_cast<float>(height);
   try {
     RecordingBackend backend({recording.width, recording.height});
-    bench::DemoSession session(backend, false);
+    bench::DemoSession session(backend, false, bench::ScreenByName(screen), level);
     for (int i = 0; i < skip; ++i) session.GetEngine().RunFrame(bench::FRAME_US);
     for (int i = 0; i < frames; ++i) {
       session.GetEngine().RunFrame(bench::FRAME_US);

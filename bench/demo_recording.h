@@ -65,6 +65,15 @@ using RecordedFrame = std::vector<RecordedDraw>;
 inline constexpr int WARM_FRAMES = 10;
 inline constexpr int TIMED_FRAMES = 600;
 
+/// The screen size the frame benchmarks draw a screen at: the demo at the 1080×1920 reference
+/// size, the home screen in the game's own 540×960 window.
+struct BenchSize {
+  int width, height;
+};
+inline BenchSize FrameBenchSize(const std::string& screen) {
+  return screen == "home" ? BenchSize{540, 960} : BenchSize{1080, 1920};
+}
+
 struct DemoRecording {
   float width = 0, height = 0;  ///< of the screen drawn on
   std::vector<RecordedFrame> frames;

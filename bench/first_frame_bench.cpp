@@ -1,9 +1,12 @@
 // Start-up and memory of the game's window against the bare SDL program (bare_sdl_bench
-// --show) drawing the same demo at the same window size, both as separate processes under a
+// --show) drawing the same screen at the same window size, both as separate processes under a
 // display (e.g. Xvfb):
 // - from process start to the first frame on screen (the first SDL_RenderPresent, reported
-//   by the preloaded first_present_marker): the game should take at most 1.3 × the bare
-//   program;
+//   by the preloaded first_present_marker), on the demo, the home screen and the level screen
+//   (level 90): the game should take at most 1.15 × the bare program, which draws that first
+//   frame's pictures and texts and nothing else;
+// - the CPU an idle home screen costs per second of wall time in the window, the game beside
+//   the bare program showing the same frames at the same 60 Hz;
 // - the peak resident memory of the demo shown for a few seconds in the window: under 80 MB.
 // Each runs as the machine is set up, and again in a variant environment: with the dummy
 // audio driver chosen up front (as where the first driver opens; without a sound device SDL
@@ -32,7 +35,10 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
+#include "demo_session.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/store/sqlite_store.h"
 
 extern char** environ;
 
@@ -50,6 +56,7 @@ struct Outcome {
   double firstFrameMs = 0;  ///< process start to the end of the first present
   double exitMs = 0;        ///< process start to exit
   double peakMb = 0;        ///< the child's peak resident set
+  double cpuMs = 0;         ///< the child's user and system time, its threads included
 };
 
 // Runs `args` with the marker preloaded, `extra` added to the environment and stdout read
@@ -129,6 +136,10 @@ Outcome Launch(const std::vector<std::string>& args, const Env& extra) {
   wait4(pid, &status, 0, &usage);
   out.exitMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
   out.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+  auto ms = [](const timeval& t) {
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_usec) / 1000.0;
+  };
+  out.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   if (out.error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
     out.error = fmt::format("{} ended with status {}", args[0], status);
   else if (out.error.empty() && !marked)
@@ -150,25 +161,50 @@ struct DataDir {
   }
 };
 
-// The game on the demo screen and the bare program, in the game's own window size.
-std::vector<std::string> GameArgs(const DataDir& data, int frames) {
-  return {FLOORBOUND_GAME, "--screen",        "demo", "--frames", std::to_string(frames),
-          "--data-dir",    data.path.string()};
+/// Which screen a run shows: "demo", "home" or "level" (the benchmark level).
+struct Screen {
+  std::string name;
+  int level = 0;  ///< the profile's level, above 0 for the level screen
+};
+const Screen DEMO{"demo"}, HOME{"home"}, LEVEL{"level", bench::BENCH_LEVEL};
+
+// Stores a profile at `level` in the game's data folder, as the game would have saved it.
+bool SeedProfile(const DataDir& data, int level) {
+  auto store = platform::SqliteStore::Open(data.path / "prefs.sqlite3");
+  if (!store) return false;
+  platform::HeadlessBackend backend;
+  platform::EngineOptions options;
+  options.backend = &backend;
+  options.store = store.get();
+  platform::Engine engine(std::move(options));
+  game::Player::ForgetCurrent();
+  game::Player::Instance().SetCurLevelIndex(level);
+  game::Player::ForgetCurrent();
+  return true;
+}
+
+// The game on a screen and the bare program, in the game's own window size.
+std::vector<std::string> GameArgs(const DataDir& data, int frames, const Screen& screen = DEMO) {
+  return {FLOORBOUND_GAME,        "--screen",   screen.name,       "--frames",
+          std::to_string(frames), "--data-dir", data.path.string()};
 }
 std::vector<std::string> BareArgs(const std::string& recording, int frames) {
   return {BARE_SDL_PROGRAM, "--show", "--draws", recording, "--frames", std::to_string(frames)};
 }
 
-// What the demo draws in its first `frames` frames in the game's window, recorded into the
+// What a screen draws in its first `frames` frames in the game's window, recorded into the
 // data folder for the bare program; empty (with `error`) when that fails.
-std::string RecordDemo(const DataDir& data, int frames, std::string& error) {
+std::string RecordDemo(const DataDir& data, int frames, std::string& error,
+                       const Screen& screen = DEMO) {
   const platform::Vec2 size = platform::SdlBackendOptions{}.windowSize;
-  const std::string file = (data.path / fmt::format("demo-{}.rec", frames)).string();
+  const std::string file = (data.path / fmt::format("{}-{}.rec", screen.name, frames)).string();
   const std::string sizeArg =
       fmt::format("{}x{}", static_cast<int>(size.x), static_cast<int>(size.y));
   const std::string framesArg = std::to_string(frames);
-  const char* argv[] = {DEMO_RECORDER,   "--out",    file.c_str(),      "--size",
-                        sizeArg.c_str(), "--frames", framesArg.c_str(), nullptr};
+  const std::string levelArg = std::to_string(screen.level);
+  const char* argv[] = {DEMO_RECORDER,       "--out",    file.c_str(),      "--size",
+                        sizeArg.c_str(),     "--frames", framesArg.c_str(), "--screen",
+                        screen.name.c_str(), "--level",  levelArg.c_str(),  nullptr};
   pid_t pid = 0;
   int status = -1;
   if (posix_spawn(&pid, DEMO_RECORDER, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
@@ -192,17 +228,21 @@ bool HaveDisplay(benchmark::State& state) {
 
 // Each iteration starts both programs, in turns, so that a busy moment of the machine
 // touches both alike. The iteration time is the game's; the counters give both medians.
-void BM_FirstFrame(benchmark::State& state, const Env& env) {
+void BM_FirstFrame(benchmark::State& state, const Env& env, const Screen& screen) {
   if (!HaveDisplay(state)) return;
   DataDir data;
+  if (screen.level > 0 && !SeedProfile(data, screen.level)) {
+    state.SkipWithError("cannot store the profile");
+    return;
+  }
   std::string error;
-  const std::string recording = RecordDemo(data, 1, error);
+  const std::string recording = RecordDemo(data, 1, error, screen);
   if (recording.empty()) {
     state.SkipWithError(error.c_str());
     return;
   }
   // Once each untimed, so that neither pays for a cold file cache.
-  for (const auto& args : {GameArgs(data, 1), BareArgs(recording, 1)})
+  for (const auto& args : {GameArgs(data, 1, screen), BareArgs(recording, 1)})
     if (Outcome o = Launch(args, env); !o.ok) {
       state.SkipWithError(o.error.c_str());
       return;
@@ -211,11 +251,11 @@ void BM_FirstFrame(benchmark::State& state, const Env& env) {
   for (auto _ : state) {
     Outcome g, b;
     if (game.size() % 2 == 0) {
-      g = Launch(GameArgs(data, 1), env);
+      g = Launch(GameArgs(data, 1, screen), env);
       b = Launch(BareArgs(recording, 1), env);
     } else {
       b = Launch(BareArgs(recording, 1), env);
-      g = Launch(GameArgs(data, 1), env);
+      g = Launch(GameArgs(data, 1, screen), env);
     }
     if (!g.ok || !b.ok) {
       state.SkipWithError((g.ok ? b.error : g.error).c_str());
@@ -236,12 +276,58 @@ void BM_FirstFrame(benchmark::State& state, const Env& env) {
 const Env DUMMY_AUDIO{{"SDL_AUDIODRIVER", "dummy"}};
 const Env SOFTWARE_WINDOW{{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
 
-BENCHMARK_CAPTURE(BM_FirstFrame, as_set_up, Env{})
+BENCHMARK_CAPTURE(BM_FirstFrame, demo_as_set_up, Env{}, DEMO)
     ->Iterations(FIRST_FRAME_RUNS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_FirstFrame, dummy_audio, DUMMY_AUDIO)
+BENCHMARK_CAPTURE(BM_FirstFrame, demo_dummy_audio, DUMMY_AUDIO, DEMO)
     ->Iterations(FIRST_FRAME_RUNS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, home_as_set_up, Env{}, HOME)
+    ->Iterations(FIRST_FRAME_RUNS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, home_dummy_audio, DUMMY_AUDIO, HOME)
+    ->Iterations(FIRST_FRAME_RUNS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, level_as_set_up, Env{}, LEVEL)
+    ->Iterations(FIRST_FRAME_RUNS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FirstFrame, level_dummy_audio, DUMMY_AUDIO, LEVEL)
+    ->Iterations(FIRST_FRAME_RUNS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+// The home screen left idle in the window: CPU time (all threads, the X server's not
+// counted) per second of wall time, for the game and for the bare program showing the same
+// frames at the same pace.
+void BM_IdleHomeCpu(benchmark::State& state, const Env& env) {
+  if (!HaveDisplay(state)) return;
+  DataDir data;
+  std::string error;
+  const std::string recording = RecordDemo(data, MEMORY_FRAMES, error, HOME);
+  if (recording.empty()) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  for (auto _ : state) {
+    const Outcome g = Launch(GameArgs(data, MEMORY_FRAMES, HOME), env);
+    const Outcome b = Launch(BareArgs(recording, MEMORY_FRAMES), env);
+    if (!g.ok || !b.ok) {
+      state.SkipWithError((g.ok ? b.error : g.error).c_str());
+      return;
+    }
+    state.SetIterationTime(g.exitMs / 1000.0);
+    state.counters["game_cpu_pct"] = 100.0 * g.cpuMs / g.exitMs;
+    state.counters["bare_cpu_pct"] = 100.0 * b.cpuMs / b.exitMs;
+    state.counters["ratio"] = (g.cpuMs / g.exitMs) / (b.cpuMs / b.exitMs);
+  }
+}
+BENCHMARK_CAPTURE(BM_IdleHomeCpu, as_set_up, Env{})
+    ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -1,12 +1,14 @@
-// The demo screen's frame through the whole engine with the SDL backend at 1080×1920: the
-// software renderer onto an offscreen surface (no display needed) and the GPU renderer in a
-// window (needs a display, e.g. Xvfb). Over the same frames of the demo, a frame should cost
-// at most 1.2 × what the bare SDL program (bare_sdl_bench) spends drawing the same pictures
-// and texts with the same renderer.
+// The demo screen's frame (at 1080×1920) and the idle home screen's (in the 540×960 window)
+// through the whole engine with the SDL backend: the software renderer onto an offscreen
+// surface (no display needed) and the GPU renderer in a window (needs a display, e.g. Xvfb).
+// Over the same frames, a demo frame should cost at most 1.2 × and an idle home frame at most
+// 1.05 × what the bare SDL program (bare_sdl_bench) spends drawing the same pictures and texts
+// with the same renderer.
 
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +22,7 @@ namespace {
 
 using namespace platform;
 
-void RunDemo(benchmark::State& state, const SdlBackendOptions& options) {
+void RunDemo(benchmark::State& state, const SdlBackendOptions& options, const std::string& screen) {
   auto backend = SdlBackend::Create(options);
   if (!backend) {
     state.SkipWithError("cannot start the SDL backend");
@@ -28,7 +30,8 @@ void RunDemo(benchmark::State& state, const SdlBackendOptions& options) {
   }
   std::unique_ptr<bench::DemoSession> session;
   try {
-    session = std::make_unique<bench::DemoSession>(*backend, !options.offscreen);
+    session = std::make_unique<bench::DemoSession>(*backend, !options.offscreen,
+                                                   bench::ScreenByName(screen));
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return;
@@ -52,25 +55,37 @@ void RunDemo(benchmark::State& state, const SdlBackendOptions& options) {
   session.reset();
 }
 
-void BM_DemoFrameSoftware(benchmark::State& state) {
+void BM_DemoFrameSoftware(benchmark::State& state, const std::string& screen) {
   SdlBackendOptions options;
   options.offscreen = true;
-  options.offscreenSize = {1080, 1920};
-  RunDemo(state, options);
+  const bench::BenchSize size = bench::FrameBenchSize(screen);
+  options.offscreenSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+  RunDemo(state, options, screen);
 }
-BENCHMARK(BM_DemoFrameSoftware)->Iterations(bench::TIMED_FRAMES)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DemoFrameSoftware, demo, std::string("demo"))
+    ->Iterations(bench::TIMED_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DemoFrameSoftware, home, std::string("home"))
+    ->Iterations(bench::TIMED_FRAMES)
+    ->Unit(benchmark::kMicrosecond);
 
-void BM_DemoFrameGpu(benchmark::State& state) {
+void BM_DemoFrameGpu(benchmark::State& state, const std::string& screen) {
   if (!std::getenv("DISPLAY")) {
     state.SkipWithError("no DISPLAY: start Xvfb for the GPU renderer");
     return;
   }
   SdlBackendOptions options;
-  options.windowSize = {1080, 1920};
-  RunDemo(state, options);
+  const bench::BenchSize size = bench::FrameBenchSize(screen);
+  options.windowSize = {static_cast<float>(size.width), static_cast<float>(size.height)};
+  options.vsync = false;  // the drawing's own time, not the display's
+  RunDemo(state, options, screen);
 }
 // The GPU renderer draws on threads of its own (Mesa's llvmpipe under Xvfb): their time counts too.
-BENCHMARK(BM_DemoFrameGpu)
+BENCHMARK_CAPTURE(BM_DemoFrameGpu, demo, std::string("demo"))
+    ->Iterations(bench::TIMED_FRAMES)
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_DemoFrameGpu, home, std::string("home"))
     ->Iterations(bench::TIMED_FRAMES)
     ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMicrosecond);

@@ -1368,8 +1368,22 @@ def stone_blocks(x, y, w, h, col, rows, off=0):
     return out
 
 
-def floor_frame(wall, slab, trim, deco):
-    out = []
+def back_wall(col):
+    """The room's own back wall: opaque, so nothing behind the tower shows through the room, and
+    drawn inside the frame, so no box peeks out around it."""
+    out = [el("rect", x=40, y=36, width=280, height=216, fill=col)]
+    for i, yy in enumerate((82, 128, 174, 220)):
+        out.append(line(46, yy, 314, yy, 3, shade(col, 0.22), 0.7))
+        for k in range(4):
+            xx = 46 + 268 * (k + (0.5 if i % 2 else 0.15)) / 4
+            out.append(line(xx, yy - 44, xx, yy - 4, 3, shade(col, 0.22), 0.7))
+    # light falls in from the front: the top of the room is a little darker
+    out.append(el("rect", x=40, y=36, width=280, height=60, fill=INK, opacity=0.12))
+    return out
+
+
+def floor_frame(wall, slab, trim, deco, room):
+    out = back_wall(room)
     # a faint shadow line where the open room meets the walls, so occupants sit "inside"
     out.append(el("rect", x=40, y=36, width=280, height=18, fill=INK, opacity=0.16))
     out.append(el("rect", x=40, y=36, width=10, height=214, fill=INK, opacity=0.12))
@@ -1396,11 +1410,11 @@ def floor_svg(kind):
     if kind == "hero":
         deco = [flatfill(R(166, 12, 28, 24, 5), "#f5c33b", line=4),
                 el("circle", cx=180, cy=24, r=5, fill="#3a78c8")]
-        return doc(FW, FH, floor_frame("#e0c49a", "#b07a44", "#3a78c8", deco))
+        return doc(FW, FH, floor_frame("#e0c49a", "#b07a44", "#3a78c8", deco, "#cbb690"))
     if kind == "enemy":
         deco = [flatfill(R(166, 12, 28, 24, 5), "#c8ccd6", line=4),
                 el("circle", cx=180, cy=24, r=5, fill="#d8473a")]
-        return doc(FW, FH, floor_frame("#aaa0a6", "#8a6a50", "#7a6a8a", deco))
+        return doc(FW, FH, floor_frame("#aaa0a6", "#8a6a50", "#7a6a8a", deco, "#7a7084"))
     # selected: a bright glowing ring the same size as a floor
     d = Defs()
     out = []
@@ -1851,9 +1865,13 @@ def smoke_svg():
 
 
 def trail_svg():
+    """A golden spark with an ink rim and a white heart: it reads on a pale sky as on a dark
+    night."""
     d = Defs()
-    out = [el("circle", cx=32, cy=32, r=32, fill=d.radial([(0, "#ffffff", 1), (40, "#fff6c0", 0.7),
-                                                           (100, "#ffd23a", 0)]))]
+    out = [el("circle", cx=32, cy=32, r=30, fill=d.radial([(50, "#ffd23a", 0.55), (100, "#ffd23a", 0)])),
+           el("polygon", points=" ".join("%s,%s" % (num(x), num(y)) for x, y in star_pts(32, 32, 22, 10, 4, -90)),
+              fill="#ffd23a", stroke=INK, stroke_width=4, stroke_linejoin="round"),
+           el("circle", cx=32, cy=32, r=6, fill="#ffffff")]
     return doc(64, 64, out, d)
 
 
@@ -2185,6 +2203,7 @@ def castle_svg(pal_name, building, level):
 # hammer, done seal), skin cards and the settings rows.
 
 from home_layout import BUILDING_SIZE, CASTLES, PLOTS  # noqa: E402
+from gen_panels import PICTURES as PANEL_PICTURES, SIZES as PANEL_SIZES  # noqa: E402
 
 MAP_THEMES = {
     "earth": dict(sky=("#6cc4f0", "#c8ecf8"), far="#a8dcb4", far2="#8fcf9a", ground="#86c85a",
@@ -2509,12 +2528,287 @@ def home_art():
           "panel_build": panel(1000, 1580), "panel_skins": panel(1000, 1660),
           "panel_settings": panel(800, 820), "panel_maps": panel(960, 1040),
           "button_grey": pill_button("#a8a098"), "button_purple": pill_button("#a066d8")}
+    for name, picture in PANEL_PICTURES.items():
+        ui["panel_" + picture] = panel(*PANEL_SIZES[name])
     for name, col in ROUND_COLORS.items():
         ui["round_" + name] = round_button(col, 150)
     for name, body in home_icons().items():
         ui["icon_" + name] = icon(body)
     for name, text in ui.items():
         out["ui/%s.svg" % name] = text
+    return out
+
+
+# ---------------------------------------------------------------------------
+# Level screen pieces: the badge behind the hero's number, the tutorial's hint bar and the
+# boot screen's progress bar, drawn at the sizes they are shown at so their rounded ends stay
+# round.
+
+
+def number_badge(w=220, h=84):
+    """A dark rounded plate that keeps the hero's number readable over sky, walls and snow."""
+    r = h / 2 - 4
+    out = [el("rect", x=4, y=9, width=w - 8, height=h - 12, rx=r, fill=INK, opacity=0.3),
+           el("rect", x=4, y=4, width=w - 8, height=h - 12, rx=r, fill="#4a3426", stroke=INK, stroke_width=5,
+              opacity=0.82),
+           el("rect", x=r, y=11, width=w - 2 * r, height=9, rx=4.5, fill="#ffffff", opacity=0.16)]
+    return doc(w, h, out)
+
+
+def hint_bar(w=900, h=110):
+    """A parchment strip with an ink rim, for the tutorial's hint."""
+    r = h / 2 - 6
+    out = [el("rect", x=6, y=14, width=w - 12, height=h - 18, rx=r, fill=INK, opacity=0.25),
+           el("rect", x=6, y=6, width=w - 12, height=h - 18, rx=r, fill="#fff3d6", stroke=INK, stroke_width=SW),
+           el("rect", x=r, y=16, width=w - 2 * r, height=10, rx=5, fill="#ffffff", opacity=0.7),
+           el("rect", x=r, y=h - 34, width=w - 2 * r, height=8, rx=4, fill="#e8c890", opacity=0.6)]
+    return doc(w, h, out)
+
+
+def progress_bar(fill, w=800, h=60):
+    """The boot screen's loading bar: a dark rounded trough and its green filling."""
+    d = Defs()
+    r = (h - 8) / 2
+    if fill:
+        col = "#6ad04a"
+        out = [el("rect", x=6, y=6, width=w - 12, height=h - 12, rx=r - 2,
+                  fill=d.linear([(0, light(col, 0.25)), (100, col)])),
+               el("rect", x=r, y=12, width=w - 2 * r, height=10, rx=5, fill="#ffffff", opacity=0.45)]
+    else:
+        out = [el("rect", x=4, y=8, width=w - 8, height=h - 8, rx=r, fill=INK, opacity=0.25),
+               el("rect", x=4, y=4, width=w - 8, height=h - 8, rx=r, fill="#5a4236", stroke=INK, stroke_width=SW)]
+    return doc(w, h, out, d)
+
+
+def level_art():
+    ui = {"number_badge": number_badge(), "hint_bar": hint_bar(), "progress_frame": progress_bar(False),
+          "progress_fill": progress_bar(True), "button_ad_close": pill_button("#8a8f9c", 260, 120)}
+    return {"ui/%s.svg" % name: text for name, text in ui.items()}
+
+
+# ---------------------------------------------------------------------------
+# Daily panels of the home screen: sign-in cards, done marks, quest and
+# achievement badges, library frames and covers, progress bars, tabs, rows,
+# fields and the one flag the system's flag package lacks.
+
+
+def day_card(look, w=240, h=300):
+    """A sign-in card: today glows gold, days to come are cool parchment, days passed are dimmed."""
+    d = Defs()
+    if look == "cur":
+        rim, top, bottom = "#f59a2a", "#fff3c4", "#ffd36a"
+    elif look == "further":
+        rim, top, bottom = "#b8743a", "#fbeccb", "#ecd2a0"
+    else:
+        rim, top, bottom = "#8a7a6a", "#d8d0c4", "#b8aea0"
+    face = d.linear([(0, top), (100, bottom)])
+    out = [el("rect", x=8, y=16, width=w - 16, height=h - 20, rx=30, fill=INK, opacity=0.25),
+           el("rect", x=6, y=6, width=w - 12, height=h - 18, rx=30, fill=shade(rim, 0.15), stroke=INK,
+              stroke_width=SW),
+           el("rect", x=18, y=18, width=w - 36, height=h - 42, rx=22, fill=face, stroke=INK, stroke_width=4),
+           el("rect", x=30, y=26, width=w - 60, height=12, rx=6, fill="#ffffff", opacity=0.45)]
+    if look == "cur":
+        for cx_, cy_, r in ((34, 40, 12), (w - 36, h - 58, 10), (w - 30, 44, 7)):
+            out.append(sparkle(cx_, cy_, r, "#ffffff"))
+    return doc(w, h, out, d)
+
+
+def trophy():
+    """The level quests' picture: a gold cup on a wooden stand."""
+    out = [drop(64, 118, 40)]
+    out += cel(R(36, 96, 56, 18, 6), "#8a5a3a", hl=False)
+    out += cel(R(54, 78, 20, 22, 5), GOLD, hl=False)
+    for sx in (1, -1):
+        cx_ = 64 - sx * 40
+        out.append(el("path", d="M%s 34Q%s 34 %s 50Q%s 66 %s 62" % tuple(num(v) for v in (
+            64 - sx * 28, cx_ - sx * 6, cx_ - sx * 6, cx_ - sx * 6, 64 - sx * 22)), fill="none", stroke=INK,
+            stroke_width=14, stroke_linecap="round"))
+        out.append(el("path", d="M%s 34Q%s 34 %s 50Q%s 66 %s 62" % tuple(num(v) for v in (
+            64 - sx * 28, cx_ - sx * 6, cx_ - sx * 6, cx_ - sx * 6, 64 - sx * 22)), fill="none", stroke=GOLD,
+            stroke_width=6, stroke_linecap="round"))
+    out += cel(P("M30 22L98 22Q98 80 64 82Q30 80 30 22Z"), GOLD)
+    out.append(el("polygon", points=" ".join("%s,%s" % (num(x), num(y)) for x, y in star_pts(64, 46, 15, 7)),
+                  fill="#fff1a8", stroke=shade(GOLD, 0.35), stroke_width=3, stroke_linejoin="round"))
+    return doc(128, 128, out)
+
+
+def badge(body, ring):
+    """A round achievement badge: a coloured ring around a parchment disc with a picture."""
+    out = [el("circle", cx=64, cy=70, r=58, fill=INK, opacity=0.22),
+           el("circle", cx=64, cy=64, r=58, fill=ring, stroke=INK, stroke_width=SW),
+           el("circle", cx=64, cy=64, r=45, fill="#fbeccb", stroke=INK, stroke_width=4),
+           el("ellipse", cx=44, cy=30, rx=15, ry=6, fill="#ffffff", opacity=0.5, transform=rot(-30, 44, 30))]
+    return doc(128, 128, out + [g(body, transform="translate(64 66)")])
+
+
+def achievement_badges():
+    flag = [line(-18, 30, -18, -34, 6), cel(P("M-16 -34L26 -22L-16 -8Z"), "#e5483c", hl=False, line=4),
+            flatfill(E(-18, 32, 20, 6), "#8a6a50", line=4)]
+    cal = [cel(R(-30, -24, 60, 54, 8), "#ffffff", hl=False, line=5),
+           flatfill(R(-30, -24, 60, 16, 6), "#e5483c", line=5),
+           line(-16, -32, -16, -18, 6), line(16, -32, 16, -18, 6)]
+    cal += bold("M-14 8L-4 18L16 -2", col="#5cc23a", w=7)
+    helm = [cel(P("M-30 16Q-32 -30 0 -32Q32 -30 30 16L18 16L18 0L-18 0L-18 16Z"), STEEL),
+            cel(R(-6, -42, 12, 14, 4), "#e5483c", hl=False, line=4),
+            flatfill(R(-20, 2, 40, 8, 3), INK, line=0)]
+    return {"ach_level": badge(flag, "#3a9ae0"), "ach_signin": badge(cal, "#e5483c"),
+            "ach_skin": badge(helm, "#7a55c8")}
+
+
+def bar(fill_col, w=520, h=48):
+    """A progress bar piece: the empty trough, or the coloured fill that the game cuts to length."""
+    d = Defs()
+    if fill_col is None:
+        out = [el("rect", x=3, y=3, width=w - 6, height=h - 6, rx=(h - 6) / 2, fill="#6a5040", stroke=INK,
+                  stroke_width=SW),
+               el("rect", x=12, y=h - 16, width=w - 24, height=6, rx=3, fill="#ffffff", opacity=0.12)]
+    else:
+        face = d.linear([(0, light(fill_col, 0.3)), (100, fill_col)])
+        out = [el("rect", x=7, y=7, width=w - 14, height=h - 14, rx=(h - 14) / 2, fill=face),
+               el("rect", x=18, y=11, width=w - 36, height=8, rx=4, fill="#ffffff", opacity=0.45)]
+    return doc(w, h, out, d)
+
+
+def lib_frame():
+    d = Defs()
+    out = [el("rect", x=6, y=12, width=228, height=228, rx=32, fill=INK, opacity=0.25),
+           el("rect", x=4, y=4, width=232, height=228, rx=32, fill="#b8743a", stroke=INK, stroke_width=SW),
+           el("rect", x=18, y=18, width=204, height=200, rx=22,
+              fill=d.radial([(0, "#fff8e6"), (100, "#ecd2a0")]), stroke=INK, stroke_width=4),
+           el("rect", x=30, y=12, width=150, height=8, rx=4, fill="#ffffff", opacity=0.35)]
+    return doc(240, 240, out, d)
+
+
+def lib_active():
+    """The highlight of the chosen library entry: a thick glowing gold ring."""
+    out = [el("rect", x=6, y=6, width=228, height=228, rx=34, fill="none", stroke="#fff1a8", stroke_width=16,
+              opacity=0.7),
+           el("rect", x=6, y=6, width=228, height=228, rx=34, fill="none", stroke=GOLD, stroke_width=8)]
+    for cx_, cy_ in ((22, 22), (218, 22), (22, 218), (218, 218)):
+        out.append(sparkle(cx_, cy_, 18, "#ffffff"))
+    return doc(240, 240, out)
+
+
+def lib_locked():
+    """The cover of a locked entry: dark glass with a padlock; the game writes "Lv:n" below it."""
+    out = [el("rect", x=4, y=4, width=232, height=228, rx=32, fill="#2a2030", opacity=0.8),
+           g(padlock(False)[1:], transform="translate(70 34) scale(.42)")]
+    return doc(240, 240, out)
+
+
+def hero_portrait():
+    """The library's picture of the hero: a smiling face under a plumed steel helmet."""
+    skin = "#f6c8a0"
+    out = [drop(120, 214, 70)]
+    out += cel(P("M70 214Q70 150 120 148Q170 150 170 214Z"), "#3a9ae0", hl=False)
+    out += cel(C(120, 118, 54), skin)
+    out += eye(100, 118, 11, look=(0, 0.1))
+    out += eye(140, 118, 11, look=(0, 0.1))
+    out.append(curve("M102 146Q120 160 138 146", 5))
+    out += cel(P("M62 112Q60 52 120 48Q180 52 178 112L160 104L160 92L80 92L80 104Z"), STEEL)
+    out += cel(P("M118 50Q110 14 140 10Q160 20 150 44Q136 36 126 52Z"), "#e5483c", hl=False)
+    out += cel(R(112, 86, 16, 40, 5), shade(STEEL, 0.1), hl=False, line=4)
+    return doc(IW, IW, out)
+
+
+def jade_sword():
+    blade = "#6ad0a0"
+    b = [cel(poly([(-14, 36), (-14, -70), (0, -98), (14, -70), (14, 36)]), blade, hl=False),
+         el("path", d="M-4 30L-4 -70L0 -84", stroke="#e8fff2", stroke_width=4, fill="none", opacity=0.8,
+            stroke_linecap="round"),
+         cel(S([(-46, 36), (-36, 28), (36, 28), (46, 36), (36, 50), (-36, 50)], 0.5), "#2f8a5a", hl=False),
+         cel(R(-8, 50, 16, 34, 6), "#3b3450", hl=False),
+         cel(C(0, 92, 11), blade, hl=False)]
+    return doc(IW, IW, [drop(120, 214, 78), held(b)])
+
+
+def tab(on):
+    col = "#f59a2a" if on else "#c8b8a0"
+    out = [el("rect", x=4, y=10, width=312, height=110, rx=30, fill=shade(col, 0.3), stroke=INK, stroke_width=SW),
+           el("rect", x=4, y=4, width=312, height=104, rx=30, fill=col, stroke=INK, stroke_width=SW),
+           el("rect", x=26, y=14, width=268, height=14, rx=7, fill="#ffffff", opacity=0.35)]
+    return doc(320, 124, out)
+
+
+def rank_row():
+    out = [el("rect", x=4, y=8, width=792, height=112, rx=24, fill=INK, opacity=0.2),
+           el("rect", x=4, y=4, width=792, height=108, rx=24, fill="#fff3d6", stroke=INK, stroke_width=4),
+           el("circle", cx=64, cy=58, r=36, fill=GOLD, stroke=INK, stroke_width=4)]
+    return doc(800, 124, out)
+
+
+def text_field():
+    out = [el("rect", x=4, y=8, width=712, height=112, rx=24, fill=INK, opacity=0.2),
+           el("rect", x=4, y=4, width=712, height=108, rx=24, fill="#ffffff", stroke=INK, stroke_width=SW),
+           el("rect", x=16, y=14, width=688, height=10, rx=5, fill="#e8e0d4")]
+    return doc(720, 124, out)
+
+
+def kosovo():
+    """Kosovo's flag (the flag package has none): a blue field, the golden country and six stars."""
+    blue, gold = "#244aa5", "#d0a650"
+    land = [(250, 176), (282, 160), (318, 150), (348, 168), (378, 176), (392, 206), (404, 238),
+            (390, 262), (380, 300), (356, 318), (330, 334), (300, 330), (276, 312), (262, 286),
+            (246, 262), (240, 232), (252, 206)]
+    out = [el("rect", x=0, y=0, width=640, height=480, fill=blue),
+           el("path", d=smooth(land, True, 0.6), fill=gold)]
+    for i in range(6):
+        x = 212 + i * 43.2
+        y = 138 - 12 * math.sin(math.radians(30 + i * 24)) * 1.6
+        out.append(el("polygon", points=" ".join("%s,%s" % (num(px), num(py)) for px, py in star_pts(x, y, 17, 7)),
+                      fill="#ffffff"))
+    return doc(640, 480, out)
+
+
+def georgia():
+    """Georgia's flag. The package draws its four small crosses with <use> and clips their arms
+    to shape, and the game's rasteriser knows no clipping: a white field, the red cross and four
+    small crosses with flared arms."""
+    red = "#ff0000"
+
+    def small_cross(cx, cy, arm=46, inner=9, end=19):
+        # The top arm's outline, from its end to the start of the right arm, turned a quarter
+        # at a time (clockwise on the screen: (x, y) becomes (-y, x)).
+        top = [("L", [(end, -arm)]), ("Q", [(inner, -arm * 0.45), (inner, -inner)]),
+               ("Q", [(arm * 0.45, -inner), (arm, -end)])]
+        d = "M%s %s" % (num(cx - end), num(cy - arm))
+        for turn in range(4):
+            for cmd, pts in top:
+                for _ in range(turn):
+                    pts = [(-y, x) for x, y in pts]
+                d += cmd + " ".join("%s %s" % (num(cx + x), num(cy + y)) for x, y in pts)
+        return el("path", d=d + "Z", fill=red)
+
+    out = [el("rect", x=0, y=0, width=640, height=480, fill="#ffffff"),
+           el("rect", x=280, y=0, width=80, height=480, fill=red),
+           el("rect", x=0, y=200, width=640, height=80, fill=red)]
+    for cx in (140, 500):
+        for cy in (100, 380):
+            out.append(small_cross(cx, cy))
+    return doc(640, 480, out)
+
+
+def panel_pictures():
+    out = {}
+    for look in ("cur", "further", "past"):
+        out["ui/day_%s.svg" % look] = day_card(look)
+        out["ui/day7_%s.svg" % look] = day_card(look, 500, 300)
+    out["ui/trophy.svg"] = trophy()
+    for name, text in achievement_badges().items():
+        out["ui/%s.svg" % name] = text
+    out["ui/bar_wide_bg.svg"] = bar(None)
+    out["ui/bar_wide_fill.svg"] = bar("#5cc23a")
+    out["ui/lib_frame.svg"] = lib_frame()
+    out["ui/lib_active.svg"] = lib_active()
+    out["ui/lib_locked.svg"] = lib_locked()
+    out["ui/lib_hero.svg"] = hero_portrait()
+    out["ui/lib_jade_sword.svg"] = jade_sword()
+    out["ui/tab_on.svg"] = tab(True)
+    out["ui/tab_off.svg"] = tab(False)
+    out["ui/rank_row.svg"] = rank_row()
+    out["ui/text_field.svg"] = text_field()
+    out["flags/xk.svg"] = kosovo()
+    out["flags/ge.svg"] = georgia()
     return out
 
 
@@ -2595,11 +2889,13 @@ def build():
         out["ui/%s.svg" % name] = text
 
     out.update(home_art())
+    out.update(level_art())
 
     for castle in CASTLE_PALETTES:
         for building in range(1, 8):
             for level in range(6):
                 out["castles/%s-%d%d.svg" % (castle, building, level)] = castle_svg(castle, building, level)
+    out.update(panel_pictures())
     return out
 
 
@@ -2611,6 +2907,7 @@ Every picture here is SVG, drawn in code; edit the script and rerun it rather th
 - `towers/`: tower bases, roofs, the 360x300 floor frames and the selected-floor glow. Made by `scripts/gen_art.py`.
 - `backgrounds/`: the 1080x1920 level backdrops (meadow, desert, snowy night) and the home screen's six castle maps (`map_{castle}.svg`, their roads lead to the building places of `scripts/home_layout.py`). Made by `scripts/gen_art.py`.
 - `ui/`: buttons (pills and round ones), panels, banner, goal badges, coins, icons, toggles, tutorial hand and arrow, particles and plain fills; for the home screen the top bar, the side buttons' icons, the build window's stars, bar, hammer and done seal, the skin cards and docks. Made by `scripts/gen_art.py`.
+- `flags/`: flags of the name popup that the system's flag package (iso-flags-svg) lacks (Kosovo) or draws with clipping, which the game's rasteriser cannot (Georgia). Made by `scripts/gen_art.py`.
 - `castles/`: world-map buildings named `{castle}-{building}{level}.svg` (level 0 is the empty plot). Made by `scripts/gen_art.py`.
 - `hero/`, `monsters/`: skeleton parts for the animated hero and slime, made separately; `scripts/gen_art.py` never writes there.
 """

@@ -11,9 +11,9 @@ rows and ten skin cards by hand and keeps the building places in step with the m
 Layout, on the 1080x1920 mock-up: the current castle map fills the screen (a world canvas
 behind everything, with the hero standing before the gate); over it the top bar with the coin
 balance and the settings button, a column of round buttons on each side (the skin shop, and
-the places of the sign-in, quests, achievements, library, leaderboard and name buttons,
-hidden until their panels exist), the maps and build buttons, and the start button. Panels
-open over a dimmed backdrop (parts/panel.json).
+the sign-in, quests, achievements, library, leaderboard and name buttons), the maps and build
+buttons, and the start button. Panels open over a dimmed backdrop (parts/panel.json); the
+daily panels' own designs come from scripts/gen_panels.py, which this script runs too.
 """
 
 import json
@@ -21,6 +21,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import gen_panels  # noqa: E402
 from home_layout import BUILDING_SIZE, CASTLES, HERO_FEET, PLOTS  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -313,13 +314,19 @@ def home_screen():
     columns = [
         side_button("SkinButton", centred(left, ys[0]), "skin", "皮肤", "purple",
                     [call("UI/SkinShop", "PanelFrame", "Open")]),
-        # The places of the daily panels' buttons; shown once their panels are on the screen.
-        side_button("SignInButton", centred(left, ys[1]), "signin", "签到", "red", active=False),
-        side_button("QuestButton", centred(left, ys[2]), "quest", "任务", "orange", active=False),
-        side_button("AchievementButton", centred(left, ys[3]), "achievement", "成就", "gold", active=False),
-        side_button("LibraryButton", centred(right, ys[0]), "library", "图鉴", "blue", active=False),
-        side_button("LeaderboardButton", centred(right, ys[1]), "leaderboard", "排行", "teal", active=False),
-        side_button("NameButton", centred(right, ys[2]), "name", "名字", "green", active=False),
+        side_button("SignInButton", centred(left, ys[1]), "signin", "签到", "red",
+                    [call("UI/DailyReward", "PanelFrame", "Open")]),
+        side_button("QuestButton", centred(left, ys[2]), "quest", "任务", "orange",
+                    [call("UI/DailyQuest", "PanelFrame", "Open")]),
+        side_button("AchievementButton", centred(left, ys[3]), "achievement", "成就", "gold",
+                    [call("UI/Achievement", "PanelFrame", "Open")]),
+        side_button("LibraryButton", centred(right, ys[0]), "library", "图鉴", "blue",
+                    [call("UI/Library", "PanelFrame", "Open")]),
+        # The leaderboard asks for a name first; the name button changes it later.
+        side_button("LeaderboardButton", centred(right, ys[1]), "leaderboard", "排行", "teal",
+                    [call("UI/SetInfo", "SetInfo", "OpenPopUp")]),
+        side_button("NameButton", centred(right, ys[2]), "name", "名字", "green",
+                    [call("UI/SetInfo", "PanelFrame", "Open")]),
     ]
     bottom = [
         side_button("MapButton", centred(150, 1540), "map", "地图", "blue",
@@ -374,6 +381,18 @@ def home_screen():
                                                       "presets": ["UI/SkinShop/Window/Content/Cards/Card%d" % (k + 1)
                                                                   for k in range(len(SKINS))]}]})
     settings = {"template": "screens/parts/settings_panel.json"}
+    # The daily panels (scripts/gen_panels.py), tied to the side buttons that carry their marks.
+    daily = [
+        {"template": "screens/parts/daily_reward.json",
+         "components": {"DailyReward": {"dailyBtn": "UI/SignInButton", "coinTarget": "UI/Coins/Icon"}}},
+        {"template": "screens/parts/daily_quest.json",
+         "components": {"DailyQuest": {"questBtn": "UI/QuestButton"}}},
+        {"template": "screens/parts/achievement.json",
+         "components": {"Achievement": {"questBtn": "UI/AchievementButton"}}},
+        {"template": "screens/parts/library.json"},
+        {"template": "screens/parts/leaderboard.json"},
+        {"template": "screens/parts/set_info.json", "components": {"SetInfo": {"noti": "UI/NameButton/Noti"}}},
+    ]
 
     # Drawn last, so the balance stays readable over an open panel.
     coins = node("Coins", rect(anchor=[0, 1], pivot=[0, 1], pos=[26, -40], size=[360, 100]),
@@ -383,7 +402,7 @@ def home_screen():
              [{"type": "CoinDisplay"}, label("0", 52, "#ffe680", INK, hAlign="Left")]),
     ])
     ui = node("UI", None, [{"type": "Canvas", "mode": "Overlay"}, {"type": "Home"}],
-              top + columns + bottom + [build_window, maps_window, skin_shop, settings, coins])
+              top + columns + bottom + [build_window, maps_window, skin_shop] + daily + [settings, coins])
     camera = node("Main Camera", {"z": -10}, [{"type": "Camera", "orthographicSize": 19.2, "background": "#8fd3f0"}])
     return {"comment": "The home screen, written by scripts/gen_home.py: the castle maps behind everything, "
                        "the top bar, the side buttons, the start button and the panels.",
@@ -411,6 +430,7 @@ def main():
     write("parts/side_button.json", side_button_part())
     write("parts/build_row.json", build_row_part())
     write("parts/skin_card.json", skin_card_part())
+    gen_panels.main()
     write("home.json", home_screen())
     print("wrote home.json and its parts under", SCREENS)
 

@@ -578,6 +578,22 @@ def hero(write):
             "swoosh": {"attachment": keys_attach((0.27, "swoosh"), (0.44, None)),
                        "color": keys_color((0.27, "#ffffffff"), (0.44, "#ffffff00"))},
         }},
+        # The level is won: two hops with the sword thrust up to the sky, the free arm waving.
+        "cheer": {"bones": {
+            "root": {"translate": keys_xy((0, 0, 0), (0.15, 0, 34), (0.3, 0, 0), (0.45, 0, 34),
+                                          (0.6, 0, 0), (1.0, 0, 0))},
+            "body": {"scale": keys_xy((0, 1, 1), (0.02, 1.06, 0.92), (0.12, 0.97, 1.04),
+                                      (0.3, 1.05, 0.94), (0.42, 0.97, 1.04), (0.6, 1.04, 0.95),
+                                      (0.75, 1, 1))},
+            "head": {"rotate": keys_rotate((0, 0), (0.15, 6), (0.45, -4), (0.75, 0))},
+            "arm_r": {"rotate": keys_rotate((0, 0), (0.12, 165), (0.45, 170), (0.8, 160),
+                                            (1.0, 160))},
+            "weapon": {"rotate": keys_rotate((0, 0), (0.12, -150), (1.0, -150))},
+            "arm_l": {"rotate": keys_rotate((0, 0), (0.12, -140), (0.3, -110), (0.45, -150),
+                                            (0.6, -115), (0.8, -140), (1.0, -140))},
+            "leg_l": {"rotate": keys_rotate((0, 0), (0.15, -14), (0.3, 0), (0.45, -14), (0.6, 0))},
+            "leg_r": {"rotate": keys_rotate((0, 0), (0.15, 14), (0.3, 0), (0.45, 14), (0.6, 0))},
+        }},
         # Knocked back: a hop, a fall onto the back, the sword dropped, then a fade.
         "die": {"bones": {
             "root": {"rotate": keys_rotate((0, 0), (0.15, 12), (0.5, 90), (0.6, 84), (0.7, 90)),

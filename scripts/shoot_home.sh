@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Draws the README's pictures of the home screen offscreen (no display needed): the home
-# screen, the open build window and the skin shop, each from a profile set up for it.
+# screen, the open build window, the skin shop and the daily panels (sign-in, quests,
+# achievements, library, name popup, leaderboard), each from a profile set up for it.
 #   scripts/shoot_home.sh [floorbound binary] [output folder]
 # Defaults: build/release/floorbound (or build/dev) and docs/.
 set -eu
@@ -43,9 +44,27 @@ PY
   echo "wrote $out/$name.png"
 }
 
-town="p['coin'] = 2600; p['curLevelIndex'] = 12
+# The day's sign-in counts as claimed, so that only the tapped panel opens (the first run
+# stamped the quests' refresh with the time of the drawing).
+today="p['lastClaimTimeStamp'] = p['lastQuestRefreshTimeStamp']"
+town="$today; p['coin'] = 2600; p['curLevelIndex'] = 12
 for i, level in enumerate([3, 1, 2, 4, 0, 1, 5]): p['world']['castles'][0]['buildings'][i]['index'] = level"
 shoot home "$town"
 shoot build_window "$town" "100 press 930 1540" "150 release 930 1540"
-shoot skin_shop "p['coin'] = 3000; p['ownedSkinId'] = [1, 2, 4]; p['curSkinId'] = 2" \
+shoot skin_shop "$today; p['coin'] = 3000; p['ownedSkinId'] = [1, 2, 4]; p['curSkinId'] = 2" \
   "100 press 105 330" "150 release 105 330"
+
+# The daily panels.
+shoot panel_daily_reward "p['coin'] = 8500; p['claimDailyRewardIndex'] = 2; p['claimDailyRewardCounts'] = 2"
+shoot panel_daily_quest "$today; p['coin'] = 1800; p['curLevelIndex'] = 3
+for q in p['questProgress']:
+    q['progress'] = {1: 2, 2: 2, 3: 2, 4: 5, 6: 1, 11: 1}.get(q['questId'], 0)
+    q['claimed'] = q['questId'] == 1" "100 press 105 750" "150 release 105 750"
+shoot panel_achievement "$today; p['coin'] = 12000; p['curLevelIndex'] = 75; p['claimDailyRewardCounts'] = 12
+p['ownedSkinId'] = [1, 2, 3, 4, 5]; p['completedAchievementId'] = [5, 8]" "100 press 105 960" "150 release 105 960"
+shoot panel_library "$today; p['curLevelIndex'] = 12" "100 press 975 330" "150 release 975 330" \
+  "600 press 320 870" "650 release 320 870"
+shoot panel_set_info "$today" "100 press 975 540" "150 release 975 540" "600 press 540 770" \
+  "650 release 540 770" "700 text 王小明" "900 press 540 1000" "950 release 540 1000"
+shoot panel_leaderboard "$today; p['name'] = '王小明'; p['country'] = 'China'" \
+  "100 press 975 540" "150 release 975 540"

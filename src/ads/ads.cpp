@@ -3,10 +3,12 @@
 #include <exception>
 #include <mutex>
 
+#include "ads/ad_ids.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/main_thread_queue.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 
 namespace game {
@@ -50,23 +52,6 @@ class Ads::Handoff {
   std::mutex mutex_;
   platform::MainThreadQueue* queue_ = nullptr;
 };
-
-// ---------------------------------------------------------------------------------------------
-// Identifiers
-
-AdIds AdIds::FromJson(const platform::Json& j) {
-  AdIds ids;
-  if (!j.is_object()) return ids;
-  auto read = [&](const char* name, std::string& field) {
-    auto it = j.find(name);
-    if (it != j.end() && it->is_string()) field = it->get<std::string>();
-  };
-  read("appID", ids.appID);
-  read("appKey", ids.appKey);
-  read("placement", ids.placement);
-  read("placement2", ids.placement2);
-  return ids;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Class-wide state

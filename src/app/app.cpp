@@ -11,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "app/frame_pacer.h"
 #include "app/game_services.h"
 #include "app/game_types.h"
 #include "app/platform_link.h"
@@ -221,7 +222,7 @@ int Run(const AppOptions& options) {
   const int frames = options.frames >= 0 ? options.frames : (offscreen ? SCREENSHOT_FRAMES : -1);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  auto deadline = last;
+  FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     int64_t dtUs = FRAME_US;
     if (!fixedStep && frame > 0) {
@@ -238,13 +239,7 @@ int Run(const AppOptions& options) {
     }
     engine.RunFrame(dtUs);
     if (engine.QuitRequested()) break;
-    if (!fixedStep) {
-      // Paced by the clock rather than by vsync, which Xvfb and some drivers lack.
-      deadline += std::chrono::microseconds(FRAME_US);
-      const auto now = Clock::now();
-      if (deadline < now) deadline = now;
-      std::this_thread::sleep_until(deadline);
-    }
+    if (!fixedStep) pacer.Wait();  // the display's rate, with or without vsync
   }
   if (!engine.Failure().empty()) {
     platform::log::Error("Stopped: " + engine.Failure());

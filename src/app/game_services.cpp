@@ -9,10 +9,13 @@ namespace app {
 
 GameServices::GameServices(const Settings& settings, platform::Engine& engine, bool window)
     : sdk_(std::make_unique<platform::SimulatedAdSdk>(settings.adsdk)) {
-  if (window)
-    presenter_ = std::make_unique<platform::AdOverlay>();
-  else
+  if (window) {
+    auto overlay = std::make_unique<platform::AdOverlay>();
+    overlay->closePicture = {"art/ui/button_ad_close.svg"};  // in the look of the game's buttons
+    presenter_ = std::move(overlay);
+  } else {
     presenter_ = std::make_unique<platform::AutoPresenter>(engine);
+  }
   sdk_->SetPresenter(presenter_.get(), &engine.MainQueue());
   game::Ads::SetDefaults(settings.adIds);
   game::Ads::SetSdk(sdk_.get());

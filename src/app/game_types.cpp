@@ -10,14 +10,21 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
+#include "screens/achievement.h"
 #include "screens/audio_helper.h"
 #include "screens/coin_display.h"
+#include "screens/daily_quest.h"
+#include "screens/daily_reward.h"
 #include "screens/demo_drop.h"
 #include "screens/demo_showcase.h"
 #include "screens/home.h"
+#include "screens/leaderboard.h"
+#include "screens/library.h"
 #include "screens/panel_frame.h"
+#include "screens/set_info.h"
 #include "screens/setting.h"
 #include "screens/skin_select.h"
 #include "screens/world_map.h"
@@ -44,6 +51,10 @@ void WireProfileHooks() {
     for (HeroRenderer* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>())
       r->UpdateRenderer(skinId);
   });
+  // A claim (or any change of the sign-in state) redraws the sign-in panel of the screen.
+  Player::OnClaimUIChanged.Set("DailyReward", [] {
+    if (DailyReward* panel = UtilHelper::FindObjectOfTypeAll<DailyReward>()) panel->UpdateClaimUI();
+  });
 }
 
 }  // namespace
@@ -65,6 +76,12 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Guide>("Guide");
   platform::RegisterComponent<DemoDrop>("DemoDrop");
   platform::RegisterComponent<DemoShowcase>("DemoShowcase");
+  platform::RegisterComponent<DailyReward>("DailyReward");
+  platform::RegisterComponent<DailyQuest>("DailyQuest");
+  platform::RegisterComponent<Achievement>("Achievement");
+  platform::RegisterComponent<Library>("Library");
+  platform::RegisterComponent<Leaderboard>("Leaderboard");
+  platform::RegisterComponent<SetInfo>("SetInfo");
   WireProfileHooks();
 }
 

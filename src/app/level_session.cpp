@@ -91,7 +91,11 @@ SessionMove LevelSession::Drop(int tower, int slot) {
   move.slot = slot;
   Element* hero = HeroElement();
   Element* floor = Floor(tower, slot);
-  if (hero && floor) {
+  // A floor that has gone into the hero's tower is no longer on the screen: a finger could
+  // only drop on whatever now stands where it was.
+  const bool shown =
+      floor && floor->ActiveInHierarchy() && floor->Size().x > 0 && floor->Size().y > 0;
+  if (hero && shown) {
     Press(Screen(*hero), Screen(*floor), 6);
     hero = HeroElement();
     move.accepted = hero && hero->Parent() == Floor(tower, slot) && Game::CurrentTower == tower &&
@@ -109,6 +113,10 @@ SessionMove LevelSession::Drop(int tower, int slot) {
          waited += frameUs_)
       engine_->RunFrame(frameUs_);
     AdvanceMs(100);
+    // A hero's tower grown out of the frame makes the level draw back: the next drop aims at
+    // where the floors are once it stands still.
+    for (int64_t waited = 0; Game::Reframing() && waited < kMoveLimitMs * 1000; waited += frameUs_)
+      engine_->RunFrame(frameUs_);
   }
   move.heroAtk = Game::heroAtk;
   move.cleared = Game::IsCleared(tower, slot);

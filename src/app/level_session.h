@@ -41,7 +41,8 @@ class LevelSession {
   platform::Engine& Engine() { return *engine_; }
 
   /// Drags the hero onto floor (tower, slot), presses the tutorial's button in level 1, and
-  /// runs until the move has ended.
+  /// runs until the move has ended. A floor not on the screen (gone into the hero's tower) is
+  /// refused without a drag.
   SessionMove Drop(int tower, int slot);
   void AdvanceMs(int64_t ms);
 

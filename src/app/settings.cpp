@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/ads.h"
 #include "platform/util/json.h"
 
 namespace app {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ads/ads.h"
+#include "ads/ad_ids.h"
 #include "platform/adsdk/simulated_ad_sdk.h"
 
 namespace app {

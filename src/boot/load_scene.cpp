@@ -8,6 +8,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/net/http_get.h"
 #include "platform/net/url_escape.h"

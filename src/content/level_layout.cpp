@@ -25,8 +25,29 @@ constexpr float HERO_HEIGHT = 350;
 constexpr double HERO_SCALE = 0.8;
 
 constexpr const char* INK = "#3b2a20ff";
-// Width of a bold digit, in font sizes.
+// Width of a bold digit, in font sizes, and what the outline adds to a whole number.
 constexpr float DIGIT_WIDTH = 0.6f;
+constexpr float OUTLINE_WIDTH = 0.12f;
+// Room for the occupants' numbers: across the floor inside its side walls, and up to just
+// under the floor above. A number may come down a little over its occupant's head.
+constexpr float LABELS_LEFT = -150;
+constexpr float LABELS_RIGHT = 150;
+constexpr float LABELS_TOP = 146;
+constexpr float LABEL_OVER_HEAD = 16;
+constexpr float LABEL_GAP = 10;
+// A label box is this many font sizes tall.
+constexpr float LINE_HEIGHT = 1.2f;
+// The numbers' size on a level seen at full scale: half as large again as they first were, and
+// larger in canvas units where the level is shown smaller, so that they keep their size on the
+// screen.
+constexpr float OCCUPANT_FONT = 63;
+constexpr float CROWDED_FONT = 51;
+constexpr float HERO_FONT = 78;
+constexpr float HERO_FONT_MAX = 100;
+// The plate behind the hero's number: its picture's proportions.
+constexpr float BADGE_ASPECT = 220.0f / 84.0f;
+// Enemy floors are shown a little dim until their tower is cleared.
+constexpr const char* ENEMY_FLOOR_TINT = "#dcd6e2ff";
 
 // Whole numbers are written as such, so the documents read cleanly.
 Json Num(double v) {
@@ -70,6 +91,11 @@ Json Skeleton(const std::string& data) {
               {"startingLoop", true}};
 }
 
+float TextWidth(const std::string& text, float fontSize) {
+  if (text.empty()) return 0;
+  return fontSize * (DIGIT_WIDTH * static_cast<float>(text.size()) + OUTLINE_WIDTH);
+}
+
 Json Label(const std::string& text, float fontSize, const char* color) {
   return Json{{"type", "Label"}, {"text", text},   {"fontSize", fontSize},  {"color", color},
               {"bold", true},    {"outline", INK}, {"overflow", "Overflow"}};
@@ -91,7 +117,8 @@ const char* LabelColour(const Enemy& e) {
   }
 }
 
-// Occupants stand right of the hero, the one he meets first (the last) nearest to him.
+// Occupants stand right of the hero, the one he meets first (the last) nearest to him, and
+// within the floor: none reaches past its side walls.
 std::vector<float> OccupantXs(size_t count) {
   switch (count) {
     case 0:
@@ -99,36 +126,90 @@ std::vector<float> OccupantXs(size_t count) {
     case 1:
       return {70};
     case 2:
-      return {15, 120};
+      return {0, 96};
     case 3:
-      return {0, 62, 124};
+      return {-10, 50, 110};
     default: {
       std::vector<float> xs;
       for (size_t i = 0; i < count; ++i)
-        xs.push_back(-20 + 150 * static_cast<float>(i) / static_cast<float>(count - 1));
+        xs.push_back(-20 + 130 * static_cast<float>(i) / static_cast<float>(count - 1));
       return xs;
     }
   }
 }
 
 float OccupantHeight(size_t count) {
-  return count <= 1 ? 180.0f : count == 2 ? 160.0f : count == 3 ? 135.0f : 110.0f;
+  return count <= 1 ? 150.0f : count == 2 ? 145.0f : count == 3 ? 120.0f : 100.0f;
 }
 
-Json Occupant(const Enemy& e, size_t index, float x, float height, size_t count) {
+// Where one occupant's number goes on its floor.
+struct LabelPlace {
+  std::string text;
+  float fontSize = 0;
+  float centre = 0;  // x on the floor
+  float width = 0;
+};
+
+// The numbers of one floor's occupants (at `xs`, from left to right), as large as `fontSize`
+// lets them be, each over its occupant where there is room. Long numbers shrink until the
+// floor's numbers fit side by side between its walls, never into each other.
+std::vector<LabelPlace> PlaceLabels(std::vector<LabelPlace> labels, const std::vector<float>& xs,
+                                    float fontSize) {
+  const size_t n = labels.size();
+  if (n == 0) return labels;
+  float room = LABELS_RIGHT - LABELS_LEFT;
+  size_t shown = 0;
+  for (const LabelPlace& l : labels) shown += !l.text.empty();
+  if (shown > 1) room -= LABEL_GAP * static_cast<float>(shown - 1);
+  // The widest numbers give way first: every label keeps its width up to a common cap.
+  std::vector<float> wanted;
+  for (const LabelPlace& l : labels) wanted.push_back(TextWidth(l.text, fontSize));
+  auto total = [&](float cap) {
+    float sum = 0;
+    for (float w : wanted) sum += std::min(w, cap);
+    return sum;
+  };
+  float cap = *std::max_element(wanted.begin(), wanted.end());
+  if (total(cap) > room) {
+    float lo = 0, hi = cap;
+    for (int i = 0; i < 40; ++i) {
+      const float mid = (lo + hi) / 2;
+      (total(mid) > room ? hi : lo) = mid;
+    }
+    cap = lo;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    LabelPlace& l = labels[i];
+    l.width = std::min(wanted[i], cap);
+    l.fontSize = l.text.empty() ? fontSize : std::floor(fontSize * l.width / wanted[i]);
+    l.width = TextWidth(l.text, l.fontSize);
+    l.centre = std::clamp(xs[i], LABELS_LEFT + l.width / 2, LABELS_RIGHT - l.width / 2);
+  }
+  // Push overlapping neighbours apart, rightwards and then back from the right wall.
+  auto gap = [&](size_t i) { return labels[i].text.empty() ? 0.0f : LABEL_GAP; };
+  for (size_t i = 1; i < n; ++i)
+    labels[i].centre = std::max(labels[i].centre, labels[i - 1].centre + labels[i - 1].width / 2 +
+                                                      gap(i) + labels[i].width / 2);
+  labels[n - 1].centre = std::min(labels[n - 1].centre, LABELS_RIGHT - labels[n - 1].width / 2);
+  for (size_t i = n - 1; i-- > 0;)
+    labels[i].centre = std::min(labels[i].centre, labels[i + 1].centre - labels[i + 1].width / 2 -
+                                                      gap(i + 1) - labels[i].width / 2);
+  return labels;
+}
+
+Json Occupant(const Enemy& e, size_t index, float x, float height, const LabelPlace& label) {
   const OccupantRule& rule = RuleOf(e.type);
   const float width = std::round(height * 0.92f);
-  // The label may be as wide as the room to the next occupant; long numbers get a smaller
-  // font so neighbours' labels never run into each other.
-  const std::string text = LabelText(e);
-  const float labelWidth = count <= 1 ? 200.0f : count == 2 ? 100.0f : 70.0f;
-  const float widest = labelWidth / (DIGIT_WIDTH * static_cast<float>(text.size()));
-  const float fontSize = std::floor(std::min(count >= 3 ? 34.0f : 42.0f, widest));
+  const float boxWidth = std::max(label.width, 10.0f);
+  const float boxHeight = std::round(label.fontSize * LINE_HEIGHT);
   Json children = Json::array();
-  children.push_back(Node(
-      "AttackBox", Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 4), Vec(labelWidth, 56)), {},
-      Json::array(
-          {Node(names::LABEL, Stretch(), Json::array({Label(text, fontSize, LabelColour(e))}))})));
+  children.push_back(
+      Node("AttackBox",
+           Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(std::round(label.centre - x), -LABEL_OVER_HEAD),
+                  Vec(std::ceil(boxWidth), boxHeight)),
+           {},
+           Json::array({Node(names::LABEL, Stretch(),
+                             Json::array({Label(label.text, label.fontSize, LabelColour(e))}))})));
   // "Render" always carries the picture, for the kinds that fly away or are hidden; where a
   // skeleton shows the occupant the picture is kept transparent so it is not drawn twice.
   Json render = Json::array();
@@ -145,7 +226,7 @@ Json Occupant(const Enemy& e, size_t index, float x, float height, size_t count)
               std::move(children));
 }
 
-Json Floor(const Slot& slot, int s) {
+Json Floor(const Slot& slot, int s, float frameScale) {
   Json children = Json::array();
   children.push_back(
       Node(names::SELECTED, Stretch(), Json::array({Image("art/towers/floor_selected.svg")})));
@@ -168,6 +249,15 @@ Json Floor(const Slot& slot, int s) {
             {Node("Skeleton", Stretch(), Json::array({Skeleton(std::string(LOCK_SKELETON))}))})));
   const std::vector<float> xs = OccupantXs(shown.size());
   const float height = OccupantHeight(shown.size());
+  // The numbers keep their size on the screen however small the level is shown, as far as the
+  // room under the floor above lets them.
+  const float top = FEET_Y + height - LABEL_OVER_HEAD;
+  const float fontSize = std::min(
+      std::ceil((shown.size() >= 3 ? CROWDED_FONT : OCCUPANT_FONT) / std::min(frameScale, 1.0f)),
+      std::floor((LABELS_TOP - top) / LINE_HEIGHT));
+  std::vector<LabelPlace> labels;
+  for (size_t j : shown) labels.push_back({LabelText(slot.enemies[j])});
+  labels = PlaceLabels(std::move(labels), xs, fontSize);
   for (size_t k = 0; k < shown.size(); ++k) {
     if (slot.enemies[shown[k]].type != EnemyType::Chest) continue;
     // Where the hero walks to open the chest.
@@ -178,23 +268,38 @@ Json Floor(const Slot& slot, int s) {
     break;
   }
   for (size_t k = 0; k < shown.size(); ++k)
-    children.push_back(Occupant(slot.enemies[shown[k]], shown[k], xs[k], height, shown.size()));
+    children.push_back(Occupant(slot.enemies[shown[k]], shown[k], xs[k], height, labels[k]));
   return Node(std::string(names::FLOOR_PREFIX) + "_" + std::to_string(s),
               Placed(Vec(0.5, 0), Vec(0.5, 0.5), Vec(0, 0), Vec(FLOOR_WIDTH, FLOOR_HEIGHT)),
-              Json::array({Image("art/towers/floor.svg", nullptr, true)}), std::move(children));
+              Json::array({Image("art/towers/floor.svg", ENEMY_FLOOR_TINT, true)}),
+              std::move(children));
 }
 
-Json HeroTower(int32_t heroAtk) {
+// A tower's own picture shows nothing: each floor draws its whole room, so no box peeks out
+// around the floors or stays behind one that grows or shrinks. It is kept, clear, for the tint
+// the level screen gives a cleared tower.
+Json TowerImage() {
+  return Json{{"type", "Image"}, {"color", "#ffffff00"}, {"raycastTarget", false}};
+}
+
+Json HeroTower(int32_t heroAtk, float frameScale) {
+  // The hero's number on a dark plate, so it reads over sky, walls and snow alike.
+  const float font = std::min(std::ceil(HERO_FONT / std::min(frameScale, 1.0f)), HERO_FONT_MAX);
+  const float plateHeight = std::round(font * 1.15f);
+  Json gui =
+      Node("GUI",
+           Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 0),
+                  Vec(std::round(plateHeight * BADGE_ASPECT), plateHeight)),
+           Json::array({Image("art/ui/number_badge.svg")}),
+           Json::array({Node(names::LABEL, Stretch(),
+                             Json::array({Label(std::to_string(heroAtk), font, "#fff27aff")}))}));
   Json player = Node(
       names::HERO_PLAYER, Json{{"stretch", true}, {"pivot", Vec(0.5, 0)}, {"scale", HERO_SCALE}},
       {},
       Json::array(
           {Node("Hero", Stretch(),
                 Json::array({Json{{"type", "HeroRenderer"}}, Skeleton("skeletons/hero.json")})),
-           Node("GUI", Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 0), Vec(200, 70)), {},
-                Json::array(
-                    {Node(names::LABEL, Stretch(),
-                          Json::array({Label(std::to_string(heroAtk), 52, "#fff27aff")}))}))}));
+           std::move(gui)}));
   Json drag =
       Node("HeroDrag",
            Placed(Vec(0.5, 0.5), Vec(0.5, 0), Vec(SPAWN_X, FEET_Y), Vec(HERO_WIDTH, HERO_HEIGHT)),
@@ -227,46 +332,80 @@ Json HeroTower(int32_t heroAtk) {
   return Node(
       "HeroTower",
       Placed(Vec(0, 0), Vec(0.5, 0), Vec(HERO_TOWER_X, GROUND_Y), Vec(FLOOR_WIDTH, FLOOR_HEIGHT)),
-      Json::array({Image("art/ui/white.svg", "#b8a582ff"),
-                   Json{{"type", "VerticalStack"}, {"fromTop", false}}}),
+      Json::array({TowerImage(), Json{{"type", "VerticalStack"}, {"fromTop", false}}}),
       Json::array({std::move(floor), std::move(explosion)}));
 }
 
-Json EnemyTower(const Tower& tower, int t) {
+Json EnemyTower(const Tower& tower, int t, float frameScale) {
   Json floors = Json::array();
   const int n = static_cast<int>(tower.slots.size());
-  for (int s = n - 1; s >= 0; --s) floors.push_back(Floor(tower.slots[s], s));
+  for (int s = n - 1; s >= 0; --s) floors.push_back(Floor(tower.slots[s], s, frameScale));
   return Node(std::string(names::TOWER_PREFIX) + std::to_string(t),
               Placed(Vec(0, 0), Vec(0.5, 0), Vec(FIRST_TOWER_X + TOWER_STEP * t, GROUND_Y),
                      Vec(FLOOR_WIDTH, FLOOR_HEIGHT * n)),
-              // Tinted down until the tower is cleared, when the level screen tints it white.
-              Json::array({Image("art/ui/white.svg", "#6e6474ff"),
-                           Json{{"type", "VerticalStack"}, {"fromTop", true}}}),
+              Json::array({TowerImage(), Json{{"type", "VerticalStack"}, {"fromTop", true}}}),
               std::move(floors));
 }
 
-// The plinths the towers stand on; they never move, so they sit outside the towers.
-Json Scenery(size_t towers) {
-  Json bases = Json::array();
+// The plinths the towers stand on never move, so they sit outside the towers; the roofs start on
+// the towers' tops, where the level screen keeps them as the towers grow and shrink.
+Json Scenery(const Level& level) {
+  Json parts = Json::array();
   auto base = [&](const std::string& name, float x, const char* picture) {
-    bases.push_back(Node(name, Placed(Vec(0, 0), Vec(0.5, 1), Vec(x, GROUND_Y), Vec(400, 220)),
+    parts.push_back(
+        Node(name, Placed(Vec(0, 0), Vec(0.5, 1), Vec(x, GROUND_Y), Vec(BASE_WIDTH, BASE_HEIGHT)),
+             Json::array({Image(picture)})));
+  };
+  auto roof = [&](const std::string& name, float x, size_t floors, const char* picture) {
+    const float y = GROUND_Y + FLOOR_HEIGHT * static_cast<float>(floors) - ROOF_OVERLAP;
+    parts.push_back(Node(name,
+                         Placed(Vec(0, 0), Vec(0.5, 0), Vec(x, y), Vec(ROOF_WIDTH, ROOF_HEIGHT)),
                          Json::array({Image(picture)})));
   };
   base("HeroBase", HERO_TOWER_X, "art/towers/tower_hero.svg");
-  for (size_t t = 0; t < towers; ++t)
+  for (size_t t = 0; t < level.towers.size(); ++t)
     base("Base" + std::to_string(t), FIRST_TOWER_X + TOWER_STEP * static_cast<float>(t),
          "art/towers/tower_enemy.svg");
-  return Node("Scenery", Stretch(), {}, std::move(bases));
+  roof(HERO_ROOF, HERO_TOWER_X, 1, "art/towers/roof_hero.svg");
+  for (size_t t = 0; t < level.towers.size(); ++t)
+    roof(RoofName(static_cast<int>(t)), FIRST_TOWER_X + TOWER_STEP * static_cast<float>(t),
+         level.towers[t].slots.size(), "art/towers/roof_enemy.svg");
+  return Node("Scenery", Stretch(), {}, std::move(parts));
+}
+
+size_t MostFloors(const Level& level) {
+  size_t most = 1;
+  for (const Tower& tower : level.towers) most = std::max(most, tower.slots.size());
+  return most;
 }
 
 }  // namespace
 
+std::string RoofName(int t) { return "Roof" + std::to_string(t); }
+
+float FrameScale(float width, float height) {
+  if (width <= 0 || height <= 0) return 1;
+  return std::min(
+      {(FRAME_RIGHT - FRAME_LEFT) / width, (FRAME_TOP - FRAME_BOTTOM) / height, MAX_FRAME_SCALE});
+}
+
+float StandardFrameScale(size_t towers, size_t floors) {
+  const float right =
+      FIRST_TOWER_X + TOWER_STEP * static_cast<float>(std::max<size_t>(towers, 1) - 1);
+  const float width = right - HERO_TOWER_X + BASE_WIDTH;
+  const float height = BASE_HEIGHT +
+                       FLOOR_HEIGHT * static_cast<float>(std::max<size_t>(floors, 1)) +
+                       ROOF_HEIGHT - ROOF_OVERLAP;
+  return FrameScale(width, height);
+}
+
 Json StandardLayout(const Level& level) {
+  const float frameScale = StandardFrameScale(level.towers.size(), MostFloors(level));
   Json children = Json::array();
-  children.push_back(HeroTower(level.heroAtk));
+  children.push_back(HeroTower(level.heroAtk, frameScale));
   for (size_t t = 0; t < level.towers.size(); ++t)
-    children.push_back(EnemyTower(level.towers[t], static_cast<int>(t)));
-  children.push_back(Scenery(level.towers.size()));
+    children.push_back(EnemyTower(level.towers[t], static_cast<int>(t), frameScale));
+  children.push_back(Scenery(level));
   Json root = Node("Level", Placed(Vec(0.5, 0.5), Vec(0.5, 0.5), Vec(0, 0), Vec(1080, 1920)), {},
                    std::move(children));
   root["comment"] = STANDARD_LAYOUT_COMMENT;

@@ -106,6 +106,14 @@ std::string SkeletonPath(EnemyType type) {
 }
 
 std::string LabelText(const Enemy& enemy) {
+  switch (GroupOf(enemy.type)) {
+    case OccupantGroup::Key:
+    case OccupantGroup::Chest:
+    case OccupantGroup::Princess:
+      return {};  // whatever its value, it does the same: a number would only mislead
+    default:
+      break;
+  }
   if (enemy.type != EnemyType::Food) return std::to_string(enemy.atk);
   // atk / 10 has at most one decimal, so whole tenths print exactly without float noise.
   const int64_t atk = enemy.atk;

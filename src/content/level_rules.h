@@ -65,8 +65,8 @@ std::string SkeletonPath(EnemyType type);
 /// The skeleton that shows a floor's lock (it has an "Open" animation).
 inline constexpr std::string_view LOCK_SKELETON = "skeletons/occupants/lock.json";
 
-/// The text of an occupant's label: food as a multiplier ("x1.5" for 15, "x2" for 20), every
-/// other kind its value.
+/// The text of an occupant's label: food as a multiplier ("x1.5" for 15, "x2" for 20), none for
+/// keys, chests and the captive (their value changes nothing), every other kind its value.
 std::string LabelText(const Enemy& enemy);
 
 /// The attack food adds: (atk / 10 - 1) * heroAtk in single precision, truncated toward zero,

@@ -73,6 +73,11 @@ struct SolveOptions {
   size_t maxStates = 1'000'000;
   /// See LevelModel.
   int towersInViewAtStart = -1;
+  /// Count every order of drops (winning and all), which visits every attack each set of
+  /// floors can be cleared with and grows exponentially with the floors. Without it the search
+  /// keeps, for each set of cleared floors and key, only the highest attack reached, and stops
+  /// at the first win: fast for any level, and the counts stay 0.
+  bool countOrders = false;
 };
 
 /// One drop of a winning sequence and the hero's attack after the move.
@@ -94,7 +99,8 @@ struct SolveResult {
   std::string error;
   /// One winning sequence of drops (empty when not solvable).
   std::vector<SolveStep> winningDrops;
-  /// Orders that win, and all orders; both stop at the largest uint64_t.
+  /// Orders that win, and all orders; both stop at the largest uint64_t. Counted only with
+  /// SolveOptions::countOrders (0 otherwise).
   uint64_t winningOrders = 0;
   uint64_t totalOrders = 0;
   size_t statesExplored = 0;
@@ -104,7 +110,13 @@ struct SolveResult {
   bool repeatableMoves = false;
 };
 
-/// Searches every order of drops of `level` (memoised on the state).
+/// Whether a higher attack never does worse than a lower one on `level`: true unless it holds
+/// food of a negative multiplier (which takes more from a stronger hero). Where it holds, a
+/// search may drop any state whose floors and key another state reached with a higher attack.
+bool AttackIsMonotonic(const Level& level);
+
+/// Searches the drops of `level`: for one winning sequence, or (countOrders) through every
+/// order, memoised on the state.
 SolveResult Solve(const Level& level, const SolveOptions& options = {});
 
 }  // namespace game

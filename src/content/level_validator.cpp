@@ -472,6 +472,11 @@ std::vector<LevelProblem> ValidateLevelData(const Level& level, int levelNumber)
       ++floors;
       for (const Enemy& e : slot.enemies) key = key || Meet(e, level.heroAtk, false).takesKey;
     }
+  // In level 1 a drop starts no move: the tutorial's button does, once. A second floor could
+  // never be entered.
+  if (levelNumber == 1 && floors > 1)
+    add("towers",
+        "level 1 is the tutorial's: it must have a single floor, not " + std::to_string(floors));
   if (floors > static_cast<size_t>(LevelModel::MAX_FLOORS))
     add("towers", "more than " + std::to_string(LevelModel::MAX_FLOORS) + " floors");
   for (size_t t = 0; t < level.towers.size(); ++t) {

@@ -1,7 +1,9 @@
 #include "level/game.h"
 
 #include "ads/game_sdk.h"
+#include "level/movable.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 
@@ -37,6 +39,9 @@ void Game::UpdateAtkUI(int oldVal, int newVal, Label* txt) {
 void Game::Start() { SetUp(); }
 
 void Game::Update() {
+  PlaceRoofs();
+  FitHeroNumber();
+  KeepLevelFramed();
   // The trail follows the finger while the hero is dragged.
   if (ShowTrail && trailRenderer) {
     auto touch = Engine::Current().GetInput().FirstTouch();
@@ -85,10 +90,18 @@ void Game::Reflect(TypeBuilder<Game>& t) {
       .Field("skipFetch", &Game::skipFetch)
       .Field("endFetch", &Game::endFetch)
       .Field("addHpFetch", &Game::addHpFetch)
+      .Field("endDim", &Game::endDim)
+      .Field("endBox", &Game::endBox)
+      .Field("endPanelDelayMs", &Game::endPanelDelayMs)
+      .Field("endBoxFromScale", &Game::endBoxFromScale)
+      .Field("hitClip", &Game::hitClip)
+      .Field("pickupClip", &Game::pickupClip)
+      .Field("coinClip", &Game::coinClip)
       .Method("Skip", &Game::Skip)
       .Method("AddHp", &Game::AddHp)
       .Method("Reload", &Game::Reload)
-      .Method("Home", &Game::Home);
+      .Method("Home", &Game::Home)
+      .Method("TapToContinue", &Game::TapToContinue);
 }
 
 }  // namespace game

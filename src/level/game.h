@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/config.h"
@@ -14,9 +15,10 @@
 #include "platform/core/component.h"
 #include "platform/core/element.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/render/particle_system.h"
 #include "platform/skeleton/skeleton_graphic.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -53,6 +55,17 @@ class Game : public platform::Component {
   platform::ElementRef skipFetch;
   platform::ElementRef endFetch;
   platform::ElementRef addHpFetch;
+  /// The end panel's dimmed backdrop, and the box on it that grows in.
+  platform::Ref<platform::Image> endDim;
+  platform::ElementRef endBox;
+  /// How long the fall or the cheer is seen before the end panel comes up.
+  int endPanelDelayMs = 1000;
+  /// The end panel's box grows in from this scale, over pictureZoomSpeed seconds.
+  float endBoxFromScale = 0.6f;
+  /// The sounds of fights, pick-ups and coins.
+  platform::SoundRef hitClip;
+  platform::SoundRef pickupClip;
+  platform::SoundRef coinClip;
 
   // The level being played under the names the rest of the game uses. They all live in one
   // LevelRun, so a new level starts from a fresh value.
@@ -95,13 +108,23 @@ class Game : public platform::Component {
   /// Where the current level's towers, floors and occupants are on the screen. A view: take
   /// a new one after a wait rather than keeping it.
   static LevelMap Map();
+  /// Whether the level is drawing back to keep the hero's grown tower in the frame; where
+  /// things are on the screen changes until it ends.
+  static bool Reframing() { return Instance && Instance->reframing_.IsActive(); }
   /// Whether floor (t, s) is cleared.
   static bool IsCleared(int t, int s);
+  /// The draggable element that carries the hero, or null.
+  static platform::Element* Walker();
 
   void Skip();
   void AddHp();
   void Reload();
   void Home();
+  /// A tap on the end panel: brings the panel up at once while the end is still being shown,
+  /// and once it is up, replays the level (after a loss) or goes on to the next (after a win).
+  void TapToContinue();
+  /// Plays one of the level's sounds, when sound effects are on.
+  static void PlaySound(const platform::SoundRef& clip);
 
   void Start() override;
   void Update() override;
@@ -113,16 +136,41 @@ class Game : public platform::Component {
   static void Reflect(platform::TypeBuilder<Game>& t);
 
  private:
+  /// The hero's number's size as the level designed it: the most it may grow to.
+  float heroFont_ = 0;
+  /// The end panel's box is up.
+  bool endShown_ = false;
+  /// A screen change has begun: a second one would cut the fade short.
+  bool leaving_ = false;
+  /// Each tower with the roof that sits on it.
+  std::vector<std::pair<platform::ElementRef, platform::ElementRef>> roofs_;
+  bool roofsFound_ = false;
+  /// The level drawing back to keep the hero's grown tower in the frame.
+  platform::Tween reframing_;
+  /// The dim's designed strength, which it fades in to.
+  float dimAlpha_ = 0.6f;
   class SequenceGuard;
 
   void SetUp();
   void RegisterLabels();
+  /// Scales and places `root` so that the level's towers fill the width above the action bar.
+  void FrameLevel();
+  /// Where FrameLevel would put `root`; false when there is nothing to frame.
+  bool MeasureFrame(float& scale, platform::Vec2& position);
+  /// Draws the level back, between moves, once the hero's tower has grown out of the frame.
+  void KeepLevelFramed();
+  /// Keeps every roof on its tower's top as the towers grow and shrink.
+  void PlaceRoofs();
+  /// Keeps the hero's number inside its plate as it grows.
+  void FitHeroNumber();
   void EndLevel(bool lost);
+  platform::Task ShowEndPanelLater();
+  void ShowEndPanel();
   void FadeOverlayThenLoad(ScreenId screen);
+  static void PlayClick();
   static platform::Task Sequence();
   static platform::Task GrowHeroTower();
   static void Outcome(int t, int s, bool lost);
-  static platform::Element* Walker();
   static void Play(platform::SkeletonGraphic* picture, const std::string& name,
                    const std::string& fallback = {});
   static void WalkTo(float x, std::function<void()> done = nullptr);

@@ -3,6 +3,7 @@
 #include "ads/game_sdk.h"
 #include "content/saturating.h"
 #include "level/game.h"
+#include "level/screen_fade.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
@@ -16,6 +17,14 @@
 namespace game {
 
 using namespace platform;
+
+void Game::PlaySound(const SoundRef& clip) {
+  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlayOneShot(clip);
+}
+
+void Game::PlayClick() {
+  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
+}
 
 void Game::EndLevel(bool lost) {
   Player& player = Player::Instance();
@@ -31,29 +40,35 @@ void Game::EndLevel(bool lost) {
     player.SetCurLevelIndex(SatAdd(player.CurLevelIndex(), 1));
     QuestHelper::AddLevelQuestProgress();
   }
-  if (endPanel) endPanel->Rect().scale = {7, 7, 7};
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
   if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";
   if (continueText) continueText->text = lost ? "点击重新开始" : "点击继续";
+  // The panel is up from now on, and nothing under it takes a touch; but first the player sees
+  // the hero fall or cheer, with nothing over him: the dim and the box come a moment later, or
+  // at the first tap.
+  endShown_ = false;
+  if (endDim) endDim->color.a = 0;
+  if (endBox) endBox->SetActive(false);
   if (endPanel) endPanel->SetActive(true);
   if (continueBtnText && continueBtnText->GetElement()->Parent())
     if (auto* button = continueBtnText->GetElement()->Parent()->GetComponent<Button>()) {
       Ref<Game> self = this;
       button->AddListener([self, lost] {
         if (!self) return;
-        GameSDK::ShowISRewardVideo(
-            [self, lost] {
-              Player& p = Player::Instance();
-              if (lost) {
-                p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
-                QuestHelper::AddLevelQuestProgress();
-              } else {
-                p.SetCoin(SatAdd(p.Coin(), 400));
-              }
-              if (self) self->Reload();
-            },
-            self->GetElement());
+        PlayClick();
+        // The player has watched the video: its reward is paid even when the screen has gone
+        // meanwhile; only the reload needs the screen.
+        GameSDK::ShowISRewardVideo([self, lost] {
+          Player& p = Player::Instance();
+          if (lost) {
+            p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
+            QuestHelper::AddLevelQuestProgress();
+          } else {
+            p.SetCoin(SatAdd(p.Coin(), 400));
+          }
+          if (self) self->FadeOverlayThenLoad(ScreenId::Level);
+        });
       });
     }
   if (Camera* cam = Camera::Main()) {
@@ -61,42 +76,78 @@ void Game::EndLevel(bool lost) {
     tween::Move(cam->GetElement(), {h.x, h.y + 0.5f, -10}, cameraZoomSpeed);
     tween::CameraSize(cam, 4, cameraZoomSpeed);
   }
-  if (endPanel) tween::Scale(endPanel.Get(), {1, 1, 1}, pictureZoomSpeed);
+  StartTask(ShowEndPanelLater());
+}
+
+Task Game::ShowEndPanelLater() {
+  co_await WaitMs(endPanelDelayMs);
+  ShowEndPanel();
+}
+
+void Game::ShowEndPanel() {
+  if (endShown_) return;
+  endShown_ = true;
+  log::Info("The end panel is up");
+  if (Image* dim = endDim.Get()) tween::Fade(dim, dimAlpha_, 0.35f);
+  if (Element* box = endBox.Get()) {
+    box->SetActive(true);
+    box->Rect().scale = {endBoxFromScale, endBoxFromScale, 1};
+    tween::Scale(box, {1, 1, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
+  }
+  if (addMoneyText && addMoneyText->ActiveSelf()) PlaySound(coinClip);
+}
+
+void Game::TapToContinue() {
+  if (!endShown_) {
+    ShowEndPanel();  // the first tap only hurries the panel
+    return;
+  }
+  Reload();
 }
 
 void Game::FadeOverlayThenLoad(ScreenId screen) {
+  if (leaving_) return;  // one screen change at a time
+  leaving_ = true;
   if (!overlay) {
-    Engine::Current().Screens().Load(screen);
+    ScreenFade::CoverAndLoad(screen);
     return;
   }
+  // The cover starts clear, darkens over the old screen, and a cover outside the screens takes
+  // over while the new one is built and fades away from it.
+  overlay->color.a = 0;
   overlay->GetElement()->SetActive(true);
-  tween::Fade(overlay.Get(), 1, 1.0f).OnComplete([screen] {
-    Engine::Current().Screens().Load(screen);
+  tween::Fade(overlay.Get(), 1, 1.0f).SetEase(ease::InOutSine).OnComplete([screen] {
+    ScreenFade::CoverAndLoad(screen);
   });
 }
 
 void Game::Skip() {
+  PlayClick();
   Ref<Game> self = this;
-  GameSDK::ShowISRewardVideo(
-      [self] {
-        if (!self) return;
-        if (self->overlay) {
-          self->overlay->GetElement()->SetActive(true);
-          tween::Fade(self->overlay.Get(), 1, 1.0f);
-        }
-        Player& p = Player::Instance();
-        p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
-        self->Reload();
-      },
-      GetElement());
+  GameSDK::ShowISRewardVideo([self] {
+    Player& p = Player::Instance();
+    p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
+    if (self) self->FadeOverlayThenLoad(ScreenId::Level);
+  });
 }
 
 void Game::AddHp() {
-  GameSDK::ShowISRewardVideo([] { AddAtk(heroAtk / 3); }, GetElement());
+  PlayClick();
+  // The extra attack belongs to the level run it was asked in; a later one starts afresh.
+  Ref<Game> self = this;
+  GameSDK::ShowISRewardVideo([self] {
+    if (self && Instance == self) AddAtk(heroAtk / 3);
+  });
 }
 
-void Game::Reload() { FadeOverlayThenLoad(ScreenId::Level); }
+void Game::Reload() {
+  PlayClick();
+  FadeOverlayThenLoad(ScreenId::Level);
+}
 
-void Game::Home() { FadeOverlayThenLoad(ScreenId::Home); }
+void Game::Home() {
+  PlayClick();
+  FadeOverlayThenLoad(ScreenId::Home);
+}
 
 }  // namespace game

@@ -20,6 +20,11 @@ namespace {
 
 Vec3 WorldPos(Element* e) { return e ? e->WorldPosition() : Vec3{}; }
 
+// One of the level screen's sounds, while it is there.
+void Sound(SoundRef Game::*clip) {
+  if (Game* game = Game::Instance.Get()) game->PlaySound(game->*clip);
+}
+
 }  // namespace
 
 /// Holds the sequence as running and gives the hero back to the player on every way out:
@@ -76,6 +81,7 @@ void Game::Apply(const Meeting& meeting, const Enemy& enemy) {
 }
 
 Task Game::PostAfterWalk(ElementRef r, Ref<Label> l) {
+  Sound(&Game::hitClip);
   if (r) r->SetActive(false);
   if (l) tween::Fade(l.Get(), 0, 0.5f);
   co_await WaitMs(500);
@@ -90,6 +96,7 @@ void Game::PickUp(const Enemy& enemy, Ref<Label> l, ElementRef r, bool takesKey)
   auto fadeImage = [](Element* e) {
     if (Image* img = e ? e->GetComponent<Image>() : nullptr) tween::Fade(img, 0, 0.5f);
   };
+  Sound(&Game::pickupClip);
   if (enemy.type == EnemyType::Key) {
     // The key opens the first lock of the level, wherever it is.
     const LevelMap map = Map();
@@ -177,6 +184,7 @@ Task Game::Sequence() {
         Play(a.Get(), "Attack", "attack");
         if (Player::Instance().Preferences().Vibrate()) Engine::Current().GetBackend().Vibrate();
         co_await WaitMs(500);
+        Sound(&Game::hitClip);
         const Meeting m = meet();
         if (m.beaten) {
           Play(a.Get(), "Die", "die");
@@ -203,6 +211,7 @@ Task Game::Sequence() {
         break;
       }
       case OccupantGroup::Gold:
+        Sound(&Game::coinClip);
         Apply(meet(), enemy);
         break;
       case OccupantGroup::TrainingPost: {
@@ -231,7 +240,7 @@ Task Game::Sequence() {
         Play(hero.Get(), "walking");
         if (Element* floor = preSlot.Get())
           if (Element* chest = floor->Find(level_names::CHEST_PICTURE))
-            WalkTo(chest->WorldPosition().x);
+            WalkTo(chest->WorldPosition().x, [] { Sound(&Game::coinClip); });
         co_await WaitMs(500);
         break;
       }
@@ -252,6 +261,7 @@ Task Game::Sequence() {
         const Meeting m = meet();
         Play(hero.Get(), "idle");
         Play(a.Get(), "Attack");
+        Sound(&Game::hitClip);
         if (l) tween::Fade(l.Get(), 0, 0.5f);
         Play(hero.Get(), "walking");
         Apply(m, enemy);
@@ -270,14 +280,23 @@ Task Game::Sequence() {
 
 void Game::Outcome(int t, int s, bool lost) {
   if (!lost) finishedAllSlots[t][s] = true;
+  // A tower is done when every floor of it is cleared; one without floors has nothing left to
+  // clear.
   auto towerDone = [](int tower) {
     for (int k = 0; k < SlotCount(tower); ++k)
       if (!IsCleared(tower, k)) return false;
-    return finishedAllSlots.count(tower) > 0;
+    return true;
   };
+  // A cleared tower and what is left of its floors light up: white, each keeping its own
+  // transparency.
   auto tintTower = [](int tower) {
-    if (Element* e = Map().Tower(tower))
-      if (auto* img = e->GetComponent<Image>()) tween::ColorTo(img, Color::White(), 1.5f);
+    const LevelMap map = Map();
+    auto tint = [](Element* e) {
+      if (auto* img = e ? e->GetComponent<Image>() : nullptr)
+        tween::ColorTo(img, Color{1, 1, 1, img->color.a}, 1.5f);
+    };
+    tint(map.Tower(tower));
+    for (int k = 0; k < map.SlotCount(tower); ++k) tint(map.Floor(tower, k));
   };
   if (towerDone(t)) {
     log::Info("移动摄像头");
@@ -291,6 +310,8 @@ void Game::Outcome(int t, int s, bool lost) {
     Play(hero.Get(), "die");
   } else if (cleared) {
     tintTower(t);
+    if (SkeletonGraphic* h = hero.Get(); h && h->HasAnimation("cheer"))
+      h->SetAnimation(0, "cheer", true);
     if (Instance && Instance->winParticle) {
       Instance->winParticle->SetEnabled(true);
       Instance->winParticle->Play();

@@ -1,5 +1,8 @@
 // Building a level on the level screen: the title, the level's template, the hero and the
 // occupants' labels and pictures.
+#include <algorithm>
+#include <cmath>
+
 #include "ads/game_sdk.h"
 #include "content/level_layout.h"
 #include "level/game.h"
@@ -7,6 +10,7 @@
 #include "level/movable.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "platform/tween/tween.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/audio_helper.h"
@@ -45,6 +49,7 @@ void Game::SetUp() {
   Instance = this;
   if (endPanel) endPanel->SetActive(false);
   if (overlay) overlay->GetElement()->SetActive(false);
+  if (endDim) dimAlpha_ = endDim->color.a;
 
   CurLevel = config->levels[static_cast<size_t>(index)];
   const Level& data = *CurLevel;
@@ -74,6 +79,7 @@ void Game::SetUp() {
     level->Rect().anchoredPosition = {0, 0};
     level->SetSize({1080, 1920});
     level->Rect().scale = {1, 1, 1};
+    FrameLevel();
   }
 
   // 8. The hero.
@@ -94,6 +100,7 @@ void Game::SetUp() {
       if (Element* gui = parent->Find(level_names::HERO_LABEL)) {
         heroGUI = gui->GetComponent<Label>();
         gui->SetSize({200, gui->Size().y});
+        if (heroGUI) heroFont_ = heroGUI->fontSize;
       }
   }
   if (winGO) winGO->SetActive(false);
@@ -115,6 +122,116 @@ void Game::SetUp() {
 
   // 11 and 12. Index tables and label registration.
   RegisterLabels();
+}
+
+namespace {
+
+// The rectangle of everything in `e` that makes up the level, in the space of `space`: its own
+// rectangle, or for an element stretched over the whole level (a holder of scenery) its
+// children's.
+void Extend(const Element& e, const Element& level, const Affine2& toSpace, float& x0, float& y0,
+            float& x1, float& y1) {
+  if (!e.ActiveSelf()) return;
+  const Vec2 size = e.Size();
+  if (size == level.Size()) {
+    for (const auto& child : e.Children()) Extend(*child, level, toSpace, x0, y0, x1, y1);
+    return;
+  }
+  if (size.x <= 0 || size.y <= 0) return;
+  const platform::Rect r = e.LocalRect();
+  const Affine2 m = toSpace * e.WorldMatrix();
+  for (const Vec2 corner :
+       {Vec2{r.x, r.y}, Vec2{r.x + r.w, r.y}, Vec2{r.x, r.y + r.h}, Vec2{r.x + r.w, r.y + r.h}}) {
+    const Vec2 p = m.Apply(corner);
+    x0 = std::min(x0, p.x);
+    y0 = std::min(y0, p.y);
+    x1 = std::max(x1, p.x);
+    y1 = std::max(y1, p.y);
+  }
+}
+
+}  // namespace
+
+bool Game::MeasureFrame(float& scale, Vec2& position) {
+  Element* holder = root.Get();
+  Element* copy = level.Get();
+  if (!holder || !copy) return false;
+  PlaceRoofs();
+  // Measured in the holder's own space, which its scale and position leave alone.
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  const Affine2 toHolder = holder->WorldMatrix().Inverse();
+  for (const auto& child : copy->Children()) Extend(*child, *copy, toHolder, x0, y0, x1, y1);
+  if (x1 <= x0 || y1 <= y0) return false;
+  // The holder's parent is laid out like the screen, its origin at the centre.
+  scale = FrameScale(x1 - x0, y1 - y0);
+  position = {(FRAME_LEFT + FRAME_RIGHT) / 2 - 540 - scale * (x0 + x1) / 2,
+              FRAME_BOTTOM - 960 - scale * y0};
+  return true;
+}
+
+void Game::FrameLevel() {
+  float scale = 1;
+  Vec2 position;
+  if (!MeasureFrame(scale, position)) return;
+  Element* holder = root.Get();
+  holder->Rect().scale = {scale, scale, 1};
+  holder->SetLocalPosition({position.x, position.y, holder->LocalPosition().z});
+}
+
+void Game::KeepLevelFramed() {
+  // Only between moves: a walk aims at where things are when it starts.
+  Element* holder = root.Get();
+  if (!holder || reframing_.IsActive() || !Movable::CanMove() || ShowTrail ||
+      (endPanel && endPanel->ActiveSelf()))
+    return;
+  float scale = 1;
+  Vec2 position;
+  if (!MeasureFrame(scale, position) || scale > holder->Rect().scale.x * 0.99f) return;
+  // The hero's tower has grown out of the frame: the level draws back to show it whole.
+  reframing_ = tween::Scale(holder, {scale, scale, 1}, 0.5f).SetEase(ease::InOutSine);
+  tween::LocalMove(holder, {position.x, position.y, holder->LocalPosition().z}, 0.5f)
+      .SetEase(ease::InOutSine);
+}
+
+void Game::PlaceRoofs() {
+  Element* copy = level.Get();
+  if (!copy) return;
+  if (!roofsFound_) {
+    // Looked up once: the towers and their roofs stay for the level run.
+    roofsFound_ = true;
+    if (Element* scenery = copy->Find("Scenery")) {
+      auto add = [&](Element* tower, const std::string& name) {
+        if (Element* roof = scenery->Find(name); tower && roof) roofs_.push_back({tower, roof});
+      };
+      add(copy->Child(0), HERO_ROOF);
+      const LevelMap map = Map();
+      for (int t = 0; t < map.TowerCount(); ++t) add(map.Tower(t), RoofName(t));
+    }
+  }
+  const Affine2 toWorld = copy->WorldMatrix();
+  const Affine2 toLevel = toWorld.Inverse();
+  for (const auto& [towerRef, roofRef] : roofs_) {
+    Element* tower = towerRef.Get();
+    Element* roof = roofRef.Get();
+    if (!tower || !roof) continue;
+    const platform::Rect r = tower->LocalRect();
+    Vec2 top = (toLevel * tower->WorldMatrix()).Apply({r.x + r.w / 2, r.y + r.h});
+    top.y -= ROOF_OVERLAP;
+    const Vec2 world = toWorld.Apply(top);
+    const Vec3 now = roof->WorldPosition();
+    if (std::abs(now.x - world.x) > 1e-4f || std::abs(now.y - world.y) > 1e-4f)
+      roof->SetWorldPosition({world.x, world.y, now.z});
+  }
+}
+
+void Game::FitHeroNumber() {
+  Label* label = heroGUI.Get();
+  Element* plate = label ? label->GetElement()->Parent() : nullptr;
+  if (!plate || heroFont_ <= 0) return;
+  const float room = plate->Size().x * 0.86f;
+  const float wide = 0.6f * static_cast<float>(label->text.size()) + 0.12f;
+  const float font = std::floor(std::min(heroFont_, room / wide));
+  if (label->fontSize != font) label->fontSize = font;
 }
 
 void Game::RegisterLabels() {

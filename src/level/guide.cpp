@@ -1,7 +1,12 @@
 #include "level/guide.h"
 
+#include <algorithm>
+
 #include "level/game.h"
+#include "platform/design/type_registry.h"
+#include "platform/render/camera.h"
 #include "profile/player.h"
+#include "screens/audio_helper.h"
 
 namespace game {
 
@@ -13,7 +18,39 @@ void Guide::Start() {
   if (firstLevel) StartTask(Sequence());
 }
 
+void Guide::PointAtTheLevel() {
+  Element* walker = Game::Walker();
+  Element* floor = Game::Map().Floor(0, 0);
+  Element* stage = round1.Get();
+  if (!walker || !floor || !stage) return;
+  const Affine2 toStage = ElementToScreen(*stage).Inverse();
+  // The hero and the floor are on the world canvas, the stage on the overlay: both meet in
+  // screen pixels.
+  const Affine2 heroToScreen = ElementToScreen(*walker);
+  const platform::Rect h = walker->LocalRect();
+  const Vec2 heroCentre = toStage.Apply(heroToScreen.Apply(h.Center()));
+  const Vec2 heroRight = toStage.Apply(heroToScreen.Apply({h.x + h.w * 0.85f, h.y + h.h * 0.45f}));
+  const Vec2 floorCentre = toStage.Apply(ScreenCenter(*floor));
+  const float floorWidth =
+      (toStage * ElementToScreen(*floor)).ApplyVector({floor->Size().x, 0}).Length();
+  if (start) start->SetLocalPosition({heroCentre.x, heroCentre.y, 0});
+  if (end) end->SetLocalPosition({floorCentre.x - floorWidth * 0.1f, floorCentre.y, 0});
+  if (Element* a = arrow ? arrow->GetElement() : nullptr) {
+    // The arrow's tail and head in its picture (600 x 200, y down): it starts right of the hero,
+    // at his chest, so it never covers his number, and points at the floor.
+    const Vec2 tail{40.0f / 600, 170.0f / 200}, head{586.0f / 600, 160.0f / 200};
+    const Vec2 to{floorCentre.x - floorWidth * 0.3f, floorCentre.y};
+    const float width = std::max(120.0f, (to.x - heroRight.x) / (head.x - tail.x));
+    const float height = width * a->Size().y / std::max(1.0f, a->Size().x);
+    a->SetSize({width, height});
+    const platform::Rect r = a->LocalRect();
+    const Vec2 tailLocal{r.x + tail.x * r.w, r.y + (1 - tail.y) * r.h};
+    a->SetLocalPosition({heroRight.x - tailLocal.x, heroRight.y - tailLocal.y, 0});
+  }
+}
+
 Task Guide::Sequence() {
+  PointAtTheLevel();
   if (round2) round2->SetActive(false);
   if (arrow) arrow->fillAmount = 0;
   if (hand && start) hand->SetLocalPosition(start->LocalPosition());
@@ -32,6 +69,7 @@ Task Guide::Sequence() {
 }
 
 void Guide::Continue() {
+  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
   if (guideGO) guideGO->SetActive(false);
   Game::Attack();
 }

@@ -2,7 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/element.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 
@@ -29,6 +29,10 @@ class Guide : public platform::Component {
 
  private:
   platform::Task Sequence();
+  /// Puts the marks and the arrow where this level's hero and first floor are on the screen:
+  /// the hand goes from the hero to the floor, and the arrow arcs between them below the
+  /// hero's number.
+  void PointAtTheLevel();
   platform::Tween fill_;
   platform::Tween slide_;
 };

@@ -3,6 +3,7 @@
 #include "content/config.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "profile/player.h"
 

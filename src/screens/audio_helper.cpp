@@ -3,6 +3,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "profile/player.h"
 
@@ -99,6 +100,11 @@ void AudioHelper::PlaySuc() {
 void AudioHelper::PlayDef() {
   if (!Player::Instance().Preferences().SoundEffect()) return;
   if (platform::AudioSource* source = bgm.Get()) source->PlayOneShot(defClip);
+}
+
+void AudioHelper::PlayOneShot(const platform::SoundRef& clip) {
+  if (clip.Empty() || !Player::Instance().Preferences().SoundEffect()) return;
+  if (platform::AudioSource* source = sfx.Get()) source->PlayOneShot(clip);
 }
 
 void AudioHelper::Reflect(platform::TypeBuilder<AudioHelper>& t) {

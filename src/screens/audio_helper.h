@@ -8,7 +8,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace game {
 
@@ -53,6 +53,8 @@ class AudioHelper : public platform::Component {
   void PlaySuc();
   /// The defeat sound, over the background source, when sound effects are on.
   void PlayDef();
+  /// Any other sound effect (a hit, a pick-up), over the effects source, when they are on.
+  void PlayOneShot(const platform::SoundRef& clip);
 
   static void Reflect(platform::TypeBuilder<AudioHelper>& t);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "profile/player.h"
 
 namespace game {

@@ -3,7 +3,7 @@
 #include <cstdint>
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/label.h"
 
 namespace game {

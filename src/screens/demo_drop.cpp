@@ -4,6 +4,7 @@
 
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/render/renderer.h"
 #include "platform/store/key_value_store.h"

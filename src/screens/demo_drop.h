@@ -3,7 +3,7 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace game {
 

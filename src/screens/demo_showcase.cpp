@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/skeleton/skeleton_data.h"
 
 namespace game {

@@ -3,7 +3,6 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
-#include <typeindex>
 #include <vector>
 
 #include <fmt/format.h>
@@ -12,14 +11,21 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
 #include "profile/rank_helper.h"
 #include "profile/util_helper.h"
+#include "screens/achievement.h"
 #include "screens/audio_helper.h"
+#include "screens/daily_quest.h"
+#include "screens/daily_reward.h"
 #include "screens/dev_mode.h"
+#include "screens/leaderboard.h"
+#include "screens/library.h"
 #include "screens/panel_frame.h"
+#include "screens/set_info.h"
 #include "screens/skin_select.h"
 #include "screens/world_map.h"
 
@@ -36,32 +42,6 @@ T& RequirePanel(const char* name) {
   T* panel = UtilHelper::FindObjectOfTypeAll<T>();
   if (!panel) throw std::runtime_error(fmt::format("the screen has no {} panel", name));
   return *panel;
-}
-
-/// A panel known by the name its type is registered under: null when no such type is
-/// registered (its module is not part of this game yet). When the type exists, the screen
-/// must hold one.
-Component* RegisteredPanel(const std::string& typeName, const TypeInfo** info = nullptr) {
-  const TypeInfo* type = TypeRegistry::Get().Find(typeName);
-  if (info) *info = type;
-  if (!type) return nullptr;
-  for (Component* c : UtilHelper::FindObjectsOfTypeAll<Component>())
-    if (std::type_index(typeid(*c)) == type->type) return c;
-  throw std::runtime_error(fmt::format("the screen has no {} panel", typeName));
-}
-
-/// Runs the methods `names`, in order, of the registered panel `typeName` (nothing when the
-/// type is not registered).
-void CallPanel(const std::string& typeName, std::initializer_list<const char*> names) {
-  const TypeInfo* type = nullptr;
-  Component* panel = RegisteredPanel(typeName, &type);
-  if (!panel) return;
-  for (const char* name : names) {
-    auto m = type->methods.find(name);
-    if (m == type->methods.end())
-      throw std::runtime_error(fmt::format("{} has no method {}", typeName, name));
-    m->second.call(*panel, {});
-  }
 }
 
 }  // namespace
@@ -84,14 +64,16 @@ void Home::CreationSequence() {
        }},
       {"sign-in panel",
        [] {
-         CallPanel("DailyReward", {"UpdateText", "UpdateClaimUI"});
+         DailyReward& signIn = RequirePanel<DailyReward>("DailyReward");
+         signIn.UpdateText();
+         signIn.UpdateClaimUI();
        }},
       {"skin shop", [] { RequirePanel<SkinSelect>("SkinSelect").Refresh(); }},
-      {"daily quests", [] { CallPanel("DailyQuest", {"Refresh"}); }},
-      {"achievements", [] { CallPanel("Achievement", {"Refresh"}); }},
-      {"library", [] { CallPanel("Library", {"Refresh"}); }},
+      {"daily quests", [] { RequirePanel<DailyQuest>("DailyQuest").Refresh(); }},
+      {"achievements", [] { RequirePanel<Achievement>("Achievement").Refresh(); }},
+      {"library", [] { RequirePanel<Library>("Library").Refresh(); }},
       {"world map", [] { RequirePanel<WorldMap>("WorldMap").InitMapPic(); }},
-      {"name popup", [] { CallPanel("SetInfo", {"UpdateNoti"}); }},
+      {"name popup", [] { RequirePanel<SetInfo>("SetInfo").UpdateNoti(); }},
       {"start button",
        [this] {
          Element* e = GetElement()->Find("StartButton/LevelText");
@@ -100,12 +82,14 @@ void Home::CreationSequence() {
          label->SetText(fmt::format("关卡 {}", Player::Instance().CurLevelIndex()));
        }},
       {"rank", [] { RankHelper::UpdateRank(); }},
-      {"leaderboard", [] { CallPanel("Leaderboard", {"UpdatePanel"}); }},
+      {"leaderboard", [] { RequirePanel<Leaderboard>("Leaderboard").UpdatePanel(); }},
       {"sign-in on a new day",
        [] {
-         Component* signIn = RegisteredPanel("DailyReward");
-         if (signIn && UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp()))
-           PanelFrame::Show(signIn->GetElement());
+         DailyReward& signIn = RequirePanel<DailyReward>("DailyReward");
+         if (UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp())) {
+           log::Info("Home: a new day, the sign-in panel opens");
+           PanelFrame::Show(signIn.GetElement());
+         }
        }},
   };
   for (size_t i = 0; i < steps.size(); ++i) {

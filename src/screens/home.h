@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace game {
 
@@ -11,10 +11,8 @@ namespace game {
 /// the level screen; PlaySfx is the click of plain buttons; with the development flag the D
 /// key wipes the profile and starts again from the boot screen.
 ///
-/// The sign-in, quests, achievements, library, name and leaderboard panels are reached by the
-/// names their types are registered under, so the sequence calls each of them once its type
-/// exists; until then its step is skipped. A panel whose type exists must be on the screen.
-/// A step that fails is logged and ends the sequence there.
+/// Every panel is the first component of its kind on the screen, hidden ones included, and
+/// must be there. A step that fails is logged and ends the sequence there.
 class Home : public platform::Component {
  public:
   /// Development only: the level every visit to the home screen jumps to.

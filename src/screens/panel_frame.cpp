@@ -1,5 +1,6 @@
 #include "screens/panel_frame.h"
 
+#include "platform/design/type_registry.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 #include "screens/audio_helper.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/element.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace game {
 

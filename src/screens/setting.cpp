@@ -1,6 +1,7 @@
 #include "screens/setting.h"
 
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "platform/ui/image.h"
 #include "profile/player.h"
 #include "screens/audio_helper.h"

@@ -8,6 +8,7 @@
 #include "content/config.h"
 #include "content/saturating.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/button.h"

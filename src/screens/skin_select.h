@@ -5,7 +5,7 @@
 #include "content/skin.h"
 #include "platform/core/component.h"
 #include "platform/core/element.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace game {
 

@@ -9,6 +9,7 @@
 #include "content/config.h"
 #include "content/saturating.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

@@ -7,7 +7,7 @@
 #include "platform/core/element.h"
 #include "platform/core/task.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/tween/tween.h"
 
 namespace game {

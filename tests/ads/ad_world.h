@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_ids.h"
 #include "ads/ads.h"
 #include "platform/adsdk/auto_presenter.h"
 #include "platform/adsdk/simulated_ad_sdk.h"

@@ -33,16 +33,16 @@ TEST(AdsTest, CreationInitialisesTheSdkAndLoadsBothKindsOnlyAfterSuccess) {
   EXPECT_EQ(calls.inits, 1);
   EXPECT_EQ(calls.appId, "deployappid001");
   EXPECT_EQ(calls.appKey, "00112233445566778899aabbccddeeff");
-  EXPECT_EQ(calls.rewardedLoads + calls.interstitialLoads, 0);
+  EXPECT_EQ(calls.rewarded.loads + calls.interstitial.loads, 0);
 
   w.Settle();
   calls = w.sdk.Counts();
-  EXPECT_EQ(calls.rewardedLoads, 1);
-  EXPECT_EQ(calls.lastRewardedPlacement, ads.placement);
-  EXPECT_TRUE(calls.lastRewardedExtras.empty());
-  EXPECT_EQ(calls.interstitialLoads, 1);
-  EXPECT_EQ(calls.lastInterstitialPlacement, "designint0001x");
-  EXPECT_EQ(calls.lastInterstitialExtras,
+  EXPECT_EQ(calls.rewarded.loads, 1);
+  EXPECT_EQ(calls.rewarded.lastPlacement, ads.placement);
+  EXPECT_TRUE(calls.rewarded.lastExtras.empty());
+  EXPECT_EQ(calls.interstitial.loads, 1);
+  EXPECT_EQ(calls.interstitial.lastPlacement, "designint0001x");
+  EXPECT_EQ(calls.interstitial.lastExtras,
             (platform::AdExtras{{"UseRewardedVideoAsInterstitial", "0"}}));
   EXPECT_EQ(w.Lines(),
             (Lines{"Developer callback didGetUserLocation(): 0",
@@ -67,8 +67,8 @@ TEST(AdsTest, AfterAFailedInitialisationNoInterstitialIsEverReady) {
     EXPECT_FALSE(ads.InterstitialReady());
     EXPECT_FALSE(ads.RewardReady());
   }
-  EXPECT_EQ(w.sdk.Counts().interstitialLoads, 0);
-  EXPECT_GE(w.sdk.Counts().rewardedLoads, 5);  // each PlayAd still asks for a video
+  EXPECT_EQ(w.sdk.Counts().interstitial.loads, 0);
+  EXPECT_GE(w.sdk.Counts().rewarded.loads, 5);  // each PlayAd still asks for a video
 }
 
 TEST(AdsTest, TheConsentDialogOnlyForEuUsersWhoseConsentIsOpen) {
@@ -241,8 +241,8 @@ TEST(AdsTest, EveryNotificationLogsItsLineAndDoesItsAction) {
     w.h.Frames(1);
     EXPECT_EQ(w.Lines(), row.lines);
     const auto after = w.sdk.Counts();
-    EXPECT_EQ(after.rewardedLoads - before.rewardedLoads, row.rewardedReloads);
-    EXPECT_EQ(after.interstitialLoads - before.interstitialLoads, row.interstitialReloads);
+    EXPECT_EQ(after.rewarded.loads - before.rewarded.loads, row.rewardedReloads);
+    EXPECT_EQ(after.interstitial.loads - before.interstitial.loads, row.interstitialReloads);
     EXPECT_EQ(successes - successesBefore, row.successes);
     EXPECT_EQ(errors - errorsBefore, row.errors);
     w.Settle();  // what a reload brings back stays out of the next row
@@ -269,11 +269,11 @@ TEST(AdsTest, NotReadyCallsInvalidBeforeTheNewLoadAndKeepsTheStoredSuccess) {
   ASSERT_FALSE(ads.RewardReady());
 
   int loadsWhenInvalidRan = -1;
-  const int loadsBefore = world.sdk.Counts().rewardedLoads;
+  const int loadsBefore = world.sdk.Counts().rewarded.loads;
   ads.PlayAd([&] { ++b; }, nullptr,
-             [&] { loadsWhenInvalidRan = world.sdk.Counts().rewardedLoads; });
+             [&] { loadsWhenInvalidRan = world.sdk.Counts().rewarded.loads; });
   EXPECT_EQ(loadsWhenInvalidRan, loadsBefore);
-  EXPECT_EQ(world.sdk.Counts().rewardedLoads, loadsBefore + 1);
+  EXPECT_EQ(world.sdk.Counts().rewarded.loads, loadsBefore + 1);
 
   // A reward that comes without a new showing still pays the stored success, not the refused.
   world.sdk.InjectRewarded([&](auto& l) { l.OnReward(ads.placement, AdInfo{}); });
@@ -328,12 +328,12 @@ TEST_F(RewardedFlowTest, ClosingEarlyPaysNothingAndPlaybackFailureRunsTheErrorCa
 
   w.Settle();  // reloaded
   w.sdk.Scripted().PlaybackFails();
-  const int loadsBefore = w.sdk.Counts().rewardedLoads;
+  const int loadsBefore = w.sdk.Counts().rewarded.loads;
   ads.PlayAd([&] { ++a; }, [&] { ++b; }, [&] { ++invalid; });
   w.Settle(2);
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 1);
-  EXPECT_EQ(w.sdk.Counts().rewardedLoads, loadsBefore);  // a failed playback is not reloaded
+  EXPECT_EQ(w.sdk.Counts().rewarded.loads, loadsBefore);  // a failed playback is not reloaded
 }
 
 TEST_F(RewardedFlowTest, TheInitVideoLineOnlyOnTheFirstLoad) {
@@ -343,10 +343,10 @@ TEST_F(RewardedFlowTest, TheInitVideoLineOnlyOnTheFirstLoad) {
   ads.LoadVideo();
   ads.PlayAd([] {}, [] {}, [] {});
   w.Settle(2);
-  EXPECT_GE(w.sdk.Counts().rewardedLoads, 4);
+  EXPECT_GE(w.sdk.Counts().rewarded.loads, 4);
   EXPECT_EQ(w.Count("Developer init video....placementId:" + ads.placement), 1);
-  EXPECT_EQ(w.sdk.Counts().rewardedListenerSets, 1);
-  EXPECT_EQ(w.sdk.Counts().interstitialListenerSets, 1);
+  EXPECT_EQ(w.sdk.Counts().rewarded.listenerSets, 1);
+  EXPECT_EQ(w.sdk.Counts().interstitial.listenerSets, 1);
 }
 
 TEST_F(RewardedFlowTest, NotificationsRunOnlyInsideTheFrameOnTheFrameThread) {

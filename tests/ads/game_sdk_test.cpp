@@ -33,11 +33,11 @@ TEST(GameSdkTest, ARequestWithNoVideoReadyDropsTheCallbackAndLoadsOne) {
   w.Boot();
   w.Settle();  // initialised; the first loads are still on their way
   ASSERT_FALSE(GameSDK::IsRewardVideoReady());
-  const int loads = w.sdk.Counts().rewardedLoads;
+  const int loads = w.sdk.Counts().rewarded.loads;
   int ran = 0;
   GameSDK::ShowISRewardVideo([&] { ++ran; });
-  EXPECT_EQ(w.sdk.Counts().rewardedLoads, loads + 1);
-  EXPECT_EQ(w.sdk.Counts().rewardedShows, 0);
+  EXPECT_EQ(w.sdk.Counts().rewarded.loads, loads + 1);
+  EXPECT_EQ(w.sdk.Counts().rewarded.shows, 0);
   w.Settle();
   EXPECT_TRUE(GameSDK::IsRewardVideoReady());
   w.sdk.InjectRewarded([&](auto& l) { l.OnReward(Ads::instance->placement, {}); });

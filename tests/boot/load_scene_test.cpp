@@ -102,7 +102,7 @@ class LoadSceneTest : public ::testing::Test {
   }
   /// Starts the boot screen, as the game does.
   LoadScene* Boot() {
-    h.LoadScreen(0);
+    h.LoadScreen(game::ScreenId::Boot);
     return Scene();
   }
   LoadScene* Scene() { return h.engine().Screens().FindFirst<LoadScene>(); }
@@ -217,7 +217,7 @@ TEST_F(LoadSceneTest, VerificationCarriesTheLoginsTimeAndSignAndTheNameAsOneValu
   // The form stays up while the bar fills, until the home screen takes over.
   ASSERT_TRUE(RunUntil([&] { return h.Fill("UI/Progress/Fill") >= 0.5f; }));
   EXPECT_TRUE(h.Visible(PANEL));
-  ASSERT_TRUE(RunUntil([&] { return h.engine().Screens().ActiveIndex() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return h.ActiveScreen() == game::ScreenId::Home; }));
 
   EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":1"));
   for (const auto& line : log.Lines()) {
@@ -233,7 +233,7 @@ TEST_F(LoadSceneTest, NoRealNameNeededGoesStraightToLoadingAndHome) {
   Boot();
   ASSERT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
   EXPECT_FALSE(h.Visible(PANEL));
-  ASSERT_TRUE(RunUntil([&] { return h.engine().Screens().ActiveIndex() == 1; }));
+  ASSERT_TRUE(RunUntil([&] { return h.ActiveScreen() == game::ScreenId::Home; }));
   ASSERT_EQ(platform->Targets().size(), 1u) << "no entry check without a verification";
   EXPECT_TRUE(h.Stored("uid"));
 }

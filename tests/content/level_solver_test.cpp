@@ -33,9 +33,23 @@ struct Case {
 
 class SolveTable : public ::testing::TestWithParam<Case> {};
 
+// Replays `drops` with the model: every one clears its floor, with the attack the step says,
+// and the level ends won.
+void ExpectWins(const Level& level, const std::vector<SolveStep>& drops) {
+  LevelModel model(level);
+  LevelState state = model.Start();
+  for (const SolveStep& step : drops) {
+    EXPECT_NE(model.Drop(state, step.tower, step.slot), DropOutcome::Lost);
+    EXPECT_EQ(state.heroAtk, step.heroAtk);
+  }
+  EXPECT_TRUE(model.IsWon(state));
+}
+
 TEST_P(SolveTable, FindsTheKnownAnswer) {
   const Case& c = GetParam();
-  const SolveResult r = Solve(c.level);
+  SolveOptions counting;
+  counting.countOrders = true;
+  const SolveResult r = Solve(c.level, counting);
   EXPECT_TRUE(r.complete);
   EXPECT_EQ(r.solvable, c.solvable);
   EXPECT_EQ(r.winningOrders, c.winningOrders);
@@ -54,6 +68,11 @@ TEST_P(SolveTable, FindsTheKnownAnswer) {
   } else {
     EXPECT_TRUE(r.winningDrops.empty());
   }
+  // The search that keeps only the highest attack per cleared floors gives the same answer.
+  const SolveResult merged = Solve(c.level);
+  EXPECT_TRUE(merged.complete);
+  EXPECT_EQ(merged.solvable, c.solvable);
+  if (c.solvable) ExpectWins(c.level, merged.winningDrops);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -165,6 +184,8 @@ TEST(Solve, TowersOffScreenWaitForTheCameraPan) {
   EXPECT_TRUE(Solve(level).solvable);
   SolveOptions options;
   options.towersInViewAtStart = 1;
+  EXPECT_FALSE(Solve(level, options).solvable);
+  options.countOrders = true;
   const SolveResult r = Solve(level, options);
   EXPECT_FALSE(r.solvable);
   EXPECT_EQ(r.totalOrders, 1u);
@@ -176,6 +197,7 @@ TEST(Solve, RepeatableChestFloorStopsAtTheStateLimit) {
       MakeLevel(10, {{{{T::Chest, 0}, {T::Sword, 2}}, {{T::Monster1, 11}}, {{T::Key, 0}}}});
   SolveOptions options;
   options.maxStates = 500;
+  options.countOrders = true;
   const SolveResult r = Solve(level, options);
   EXPECT_FALSE(r.complete);
   EXPECT_TRUE(r.repeatableMoves);
@@ -185,6 +207,62 @@ TEST(Solve, RepeatableChestFloorStopsAtTheStateLimit) {
   LevelState state = model.Start();
   for (const SolveStep& step : r.winningDrops) model.Drop(state, step.tower, step.slot);
   EXPECT_TRUE(model.IsWon(state));
+}
+
+TEST(Solve, MergedSearchPumpsAChestFloorWhenThatIsTheOnlyWay) {
+  // The sword before the chest adds 2 each time the chest stops the move: three times, and
+  // the monster of 15 falls; the key comes after him.
+  const Level level = MakeLevel(
+      10,
+      {{{{T::Chest, 0}, {T::Sword, 2}}, {{T::Monster1, 15}}, {{T::Monster2, 30}, {T::Key, 0}}}});
+  const SolveResult r = Solve(level);
+  EXPECT_TRUE(r.complete);
+  ASSERT_TRUE(r.solvable);
+  EXPECT_TRUE(r.repeatableMoves);
+  ExpectWins(level, r.winningDrops);
+}
+
+TEST(Solve, MergedSearchKeepsEveryAttackWhereAHigherOneCanDoWorse) {
+  // Food of a negative multiplier turns the attack round: after x2 and +5 the hero has 25 or
+  // 30 depending on the order, and only 25 gets through x-1, +40 and the monster of 12.
+  const Level level = MakeLevel(10, {{{{T::Food, 20}}, {{T::Sword, 5}}, {{T::Food, -10}}},
+                                     {{{T::Muzhuang, 40}}, {{T::Monster1, 12}}}});
+  EXPECT_FALSE(AttackIsMonotonic(level));
+  SolveOptions counting;
+  counting.countOrders = true;
+  ASSERT_TRUE(Solve(level, counting).solvable);
+  const SolveResult r = Solve(level);
+  EXPECT_TRUE(r.complete);
+  ASSERT_TRUE(r.solvable);
+  ExpectWins(level, r.winningDrops);
+}
+
+TEST(Solve, MergedSearchAnswersALevelTooBigToCount) {
+  // 24 floors of weak monsters in any order: far too many orders to count, one answer found
+  // without exploring them.
+  std::vector<std::vector<Floor>> towers(4);
+  for (int t = 0; t < 4; ++t)
+    for (int s = 0; s < 6; ++s) towers[t].push_back({{T::Monster1, 1 + t + s}});
+  const Level level = MakeLevel(10, towers);
+  const SolveResult r = Solve(level);
+  EXPECT_TRUE(r.complete);
+  ASSERT_TRUE(r.solvable);
+  EXPECT_EQ(r.winningDrops.size(), 24u);
+  EXPECT_LT(r.statesExplored, 10'000u);
+  ExpectWins(level, r.winningDrops);
+}
+
+TEST(Solve, MergedSearchSaysUnsolvableOnlyAfterEveryUndominatedState) {
+  // Every order of the first 20 floors ends at the same attack, below the last monster.
+  std::vector<std::vector<Floor>> towers(4);
+  for (int t = 0; t < 4; ++t)
+    for (int s = 0; s < 5; ++s) towers[t].push_back({{T::Sword, 1}});
+  towers[3].push_back({{T::Monster1, 1000}});
+  const Level level = MakeLevel(10, towers);
+  const SolveResult r = Solve(level);
+  EXPECT_TRUE(r.complete);
+  EXPECT_FALSE(r.solvable);
+  EXPECT_TRUE(r.winningDrops.empty());
 }
 
 TEST(Solve, RefusesLevelsTooBigToModel) {

@@ -277,5 +277,27 @@ TEST(LevelDataValidation, ReportsLevelsThatCannotBePlayed) {
   EXPECT_TRUE(ValidateLevelData(Fixture(), 3).empty());
 }
 
+// A drop in level 1 starts no move (the tutorial's button does, once), so a second floor
+// there could never be entered: such a level 1 is refused, wherever the floors stand.
+TEST(LevelDataValidation, TheTutorialLevelHasASingleFloor) {
+  Level twoFloors;
+  twoFloors.heroAtk = 10;
+  twoFloors.towers.push_back(Tower{{Slot{{{T::Monster1, 3}}}, Slot{{{T::Monster1, 4}}}}});
+  Level twoTowers;
+  twoTowers.heroAtk = 10;
+  twoTowers.towers = {Tower{{Slot{{{T::Monster1, 3}}}}}, Tower{{Slot{{{T::Gold, 1}}}}}};
+  for (const Level& level : {twoFloors, twoTowers}) {
+    const auto problems = ValidateLevelData(level, 1);
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].where, "towers");
+    EXPECT_NE(problems[0].what.find("single floor"), std::string::npos) << problems[0].what;
+    EXPECT_TRUE(ValidateLevelData(level, 2).empty()) << "only level 1 is held to it";
+  }
+  Level oneFloor;
+  oneFloor.heroAtk = 10;
+  oneFloor.towers.push_back(Tower{{Slot{{{T::Monster1, 3}}}}});
+  EXPECT_TRUE(ValidateLevelData(oneFloor, 1).empty());
+}
+
 }  // namespace
 }  // namespace game

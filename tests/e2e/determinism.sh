@@ -20,6 +20,8 @@ import json, sqlite3, sys
 db = sqlite3.connect("file:%s?mode=ro" % sys.argv[1], uri=True)
 doc = json.loads(db.execute("SELECT value FROM kv WHERE key = 'player_data'").fetchone()[0])
 doc.pop("id")
+# The wall clock's time of the day's first look at the quests.
+doc.pop("lastQuestRefreshTimeStamp")
 print(json.dumps(doc, sort_keys=True))
 EOF
   # The simulated ad SDK answers from a thread of its own after delays of wall-clock time, as

@@ -76,9 +76,11 @@ wait_pixel() {  # x y condition seconds
 
 green() { echo 'g > 150 and r < 170 and b < 120'; }
 
+home_from=$log_seen
 wait_for_log -F "Screen loaded: screens/home.json"
 wait_for "p['curLevelIndex']" 1 "$wait_limit" || fail "no new profile at the home screen"
-locate UI/StartButton
+# A new day opens the sign-in panel over home (this drive claims nothing).
+close_sign_in "$home_from"
 shot_as new_home
 tap UI/StartButton
 
@@ -96,9 +98,13 @@ for level in 1 2 3 4; do
 done
 [[ $(profile curLevelIndex) == 5 ]] || fail "level after four wins: $(profile curLevelIndex)"
 
+# Level 5 opens with an interstitial; then home, where the unclaimed day opens the sign-in
+# panel again.
 level_started
+home_from=$log_seen
 tap UI/HomeButton
 wait_for_log -F "Screen loaded: screens/home.json"
+close_sign_in "$home_from"
 wait_pixel 190 1540 'b > 170 and r < 120' "$wait_limit" || fail "the home screen did not come back"
 shot_as home_2500
 

@@ -9,12 +9,15 @@
 #   wait_for_outcome "Level N won"   the outcome of the level being played
 #   wait_for_video                waits until a rewarded video is ready to play
 #   win_level LEVEL               all of the above for a level won with the solver's moves
+#   close_sign_in LINE            waits for the home screen's sign-in panel, opened on a new
+#                                 day since log line LINE, and closes it on its backdrop
 
 LEVEL=World/LevelRoot/Level
 HERO_HOME=$LEVEL/HeroTower/HeroSlot/HeroDrag
 # The dimmed screen around the end panel, below the panel: a tap there goes on (or retries).
 DIM=UI/EndPanel/Dim@0.5,0.94
 CONTINUE=UI/EndPanel/Panel/ContinueButton
+END_HOME=UI/EndPanel/Panel/HomeButton
 TUTORIAL_CONTINUE=UI/Tutorial/GuideGO/Round2/Continue
 floor_path() { echo "$LEVEL/VisitTower$1/Slot2_$2"; }
 
@@ -72,4 +75,14 @@ win_level() {  # level
   play "$1" $(solution "$1")
   wait_for_outcome "Level $1 won"
   wait_for_profile curLevelIndex $(($1 + 1))
+}
+
+# The home screen opens the sign-in panel over itself on a day not yet claimed; a tap on its
+# dimmed backdrop, below the panel's window, closes it. The home screen is there again once its
+# start button takes a press.
+SIGN_IN_DIM=UI/DailyReward/Dim@0.5,0.98
+close_sign_in() {  # log line the home screen's load came after
+  wait_for_log_since "$1" -F "the sign-in panel opens"
+  tap "$SIGN_IN_DIM"
+  locate UI/StartButton
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A player's first session in the real window on a virtual X server: boot, the home screen's
 # start button (a real click, xdotool), level 1 with its tutorial, level 2 won and its "+500"
-# test ad watched to the end, level 3 lost on purpose, retried and won. Elements are pressed by
+# test ad watched to the end, level 3 lost on purpose, retried and won, and home from its end
+# panel. Elements are pressed by
 # path through the game's input pipe, and every step waits for what the game shows, logs or
 # saves, never for a guessed time; so it passes on a loaded machine. Checks the saved profile
 # after each stage and keeps a screenshot of each.
@@ -22,10 +23,12 @@ start_xvfb
 export FLOORBOUND_AD_DELAY_MS=200 FLOORBOUND_AD_INIT_DELAY_MS=100 FLOORBOUND_AD_COUNTDOWN_MS=1500
 start_game
 
-# The boot screen's loader brings up the home screen.
+# The boot screen's loader brings up the home screen, where a new player's first day opens
+# the sign-in panel.
+home_from=$log_seen
 wait_for_log -F "Screen loaded: screens/home.json"
 [[ $(profile curLevelIndex) == 1 ]] || fail "no new profile at the home screen"
-locate UI/StartButton
+close_sign_in "$home_from"
 shot_as "home"
 xtap UI/StartButton
 
@@ -73,6 +76,15 @@ wait_for_profile curLevelIndex 4
 [[ $(profile coin) == 1200 ]] || fail "coins at the end: $(profile coin)"
 wait_until_still "$CONTINUE"
 shot_as "level3_won"
+
+# Home from the end panel's own button (a real click); the day still unclaimed, the sign-in
+# panel opens again.
+home_from=$log_seen
+xtap "$END_HOME"
+wait_for_log -F "Screen loaded: screens/home.json"
+close_sign_in "$home_from"
+shot_as "home_again"
+[[ $(profile curLevelIndex) == 4 ]] || fail "going home changed the level number"
 
 stop_game
 echo "played levels 1 to 3: level number $(profile curLevelIndex), coins $(profile coin)"

@@ -22,8 +22,8 @@ a=$work/assets
 rm "$a/art/ui/coin.svg"                                               # missing
 rm "$a/art/castles/earth-10.svg"
 head -c 200 "$shipped/art/castles/earth-10.svg" >"$a/art/castles/earth-10.svg"  # cut off
-rm "$a/art/ui/white.svg"
-echo "not a picture" >"$a/art/ui/white.svg"                           # not an SVG
+rm "$a/art/towers/floor_hero.svg"
+echo "not a picture" >"$a/art/towers/floor_hero.svg"                  # not an SVG
 rm "$a/audio/click.wav"
 echo "RIFF....WAVE" >"$a/audio/click.wav"                             # not a sound
 rm "$a/audio/music_level.wav"                                         # missing
@@ -31,7 +31,7 @@ rm "$a/audio/music_level.wav"                                         # missing
 for expected in \
   'picture "art/ui/coin.svg": no such file' \
   'config.json: /castleImages/0: picture "art/castles/earth-10.svg": the SVG document is cut off' \
-  'picture "art/ui/white.svg": not an SVG document' \
+  'picture "art/towers/floor_hero.svg": not an SVG document' \
   'screens/parts/services.json: /components/0/sfxClip: sound "audio/click.wav"' \
   'sound "audio/music_level.wav": no such file' \
   ' 5 problem(s)'; do

@@ -112,8 +112,119 @@ TEST_F(GameAdsTest, ARewardForAReplacedScreenDoesNotTouchIt) {
   h.Frames(2);
   h.AdvanceMs(200);
   Settle();  // the reward arrives: its callback must not run against the old screen
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
   EXPECT_EQ(Game::heroAtk, 10);
+}
+
+// The player watched the video to its end, but the level screen went before the reward came
+// (a home press, a reload): what the reward pays into the profile is still paid; only its
+// reload of the level screen is left out.
+TEST_F(GameAdsTest, AWatchedRewardIsPaidWhenTheScreenHasGone) {
+  struct Case {
+    const char* what;
+    int monster;                   // the level's one monster, against a hero of 5
+    bool endPanel;                 // the video is the end panel's
+    const char* button;            // what asks for the video
+    int coin, level, levelQuests;  // afterwards; the level quests' progress gained
+  };
+  const Case cases[] = {
+      {"skip", 99, false, "UI/SkipButton", 250, 5, 0},
+      {"the video after a win", 1, true, "UI/EndPanel/Panel/ContinueButton", 750, 5, 1},
+      {"the video after a loss", 9, true, "UI/EndPanel/Panel/ContinueButton", 250, 5, 1},
+  };
+  auto levelQuests = [] {
+    int progress = 0;
+    for (const auto& q : Player::Instance().questProgress)
+      if (q.questId == 1) progress = q.progress;
+    return progress;
+  };
+  for (const Case& c : cases) {
+    Player::Instance().SetCoin(250);
+    const int questsBefore = levelQuests();
+    PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster1, c.monster}}}}));
+    Settle();
+    if (c.endPanel) {
+      Drop(0, 0);
+      h.AdvanceMs(3000);
+      ASSERT_TRUE(Won() || Lost()) << c.what;
+    }
+    ASSERT_TRUE(game::GameSDK::IsRewardVideoReady()) << c.what;
+    h.Click(c.button);                                // the video starts…
+    h.engine().Screens().Load(game::ScreenId::Home);  // …and the level screen goes meanwhile
+    h.Frames(2);
+    Settle();
+    h.AdvanceMs(200);
+    Settle();
+    EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home))
+        << c.what << ": no reload of a screen that is gone";
+    EXPECT_EQ(Player::Instance().Coin(), c.coin) << c.what;
+    EXPECT_EQ(Player::Instance().CurLevelIndex(), c.level) << c.what;
+    EXPECT_EQ(levelQuests() - questsBefore, c.levelQuests) << c.what;
+  }
+}
+
+// Each meeting sounds as it happens (a blow, a pick-up, coins), and every button of the level
+// screen clicks.
+TEST_F(GameAdsTest, FightsPickUpsAndCoinsSoundAndEveryButtonClicks) {
+  auto played = [&](const std::string& clip) {
+    int n = 0;
+    for (const auto& e : h.backend.audio.events) n += e.what == "oneshot" && e.clip == clip;
+    return n;
+  };
+  const std::string hit = "audio/hit.wav", pickup = "audio/pickup.wav", coin = "audio/coin.wav",
+                    click = "audio/click.wav";
+  struct Case {
+    const char* what;
+    Enemy occupant;
+    std::string clip;
+  };
+  const Case cases[] = {
+      {"a fight", {EnemyType::Monster1, 1}, hit},  {"a trap", {EnemyType::Trap, -1}, hit},
+      {"a weapon", {EnemyType::Sword, 3}, pickup}, {"food", {EnemyType::Food, 20}, pickup},
+      {"a key", {EnemyType::Key, 0}, pickup},      {"gold", {EnemyType::Gold, 5}, coin},
+  };
+  for (const Case& c : cases) {
+    // A second floor keeps the level going, so the end of the level adds no sound of its own.
+    Play(MakeLevel(5, {{{c.occupant}, {{EnemyType::Monster1, 99}}}}));
+    h.backend.audio.events.clear();
+    Drop(0, 0);
+    h.AdvanceMs(3000);
+    ASSERT_FALSE(Won() || Lost()) << c.what;
+    EXPECT_EQ(played(c.clip), 1) << c.what;
+    EXPECT_EQ(played(hit) + played(pickup) + played(coin), 1) << c.what << ": only its own sound";
+  }
+  for (const char* button :
+       {"UI/RetryButton", "UI/HomeButton", "UI/SkipButton", "UI/AddHpButton"}) {
+    Play(MakeLevel(5, {{{{EnemyType::Monster1, 99}}}}));
+    Settle();
+    h.backend.audio.events.clear();
+    h.Click(button);
+    EXPECT_EQ(played(click), 1) << button;
+    Settle();
+    h.AdvanceMs(1200);
+  }
+}
+
+// At the start of each level the screen asks for an interstitial exactly at the levels the
+// rhythm names (from level 3 every second level here), retries included.
+TEST_F(GameAdsTest, TheLevelScreenShowsInterstitialsAtTheRhythmsLevels) {
+  std::vector<int> shownAt;
+  int before = 0;
+  auto open = [&](int number) {
+    Settle();
+    ASSERT_TRUE(game::GameSDK::IsInterstitialAdReady()) << "level " << number;
+    PlayAt(number, MakeLevel(5, {{{{EnemyType::Monster1, 99}}}}));
+    Settle();
+    int interstitials = 0;
+    for (const auto& shown : presenter->History())
+      interstitials += shown.format == platform::AdFormat::Interstitial;
+    if (interstitials > before) shownAt.push_back(number);
+    before = interstitials;
+    h.AdvanceMs(3500);  // the interstitial's countdown, before the next level opens
+  };
+  for (int number = 1; number <= 8; ++number) open(number);
+  open(5);  // a retry of a level the rhythm names
+  EXPECT_EQ(shownAt, (std::vector<int>{3, 5, 7, 5}));
 }
 
 }  // namespace

@@ -177,19 +177,83 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   // A retry without the video replays level 4.
   h.ClickAt({540, 200});  // the dimmed screen around the panel
   h.AdvanceMs(1200);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
 }
 
 TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
   Play(MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}));
   Drop(0, 0);
-  h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the panel opens now
+  h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the level is won now
+  ASSERT_TRUE(h.Visible("UI/EndPanel"));
+  // First the hero cheers with nothing over him while the camera closes in...
+  EXPECT_FALSE(h.Visible("UI/EndPanel/Panel"));
+  EXPECT_EQ(Game::hero->CurrentAnimation(), "cheer");
+  EXPECT_EQ(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.0f);
+  h.AdvanceMs(1000);
+  // ...then the box grows in from a moderate scale, overshoots a little and settles.
   ASSERT_TRUE(Won());
-  EXPECT_GT(h.Find("UI/EndPanel")->Rect().scale.x, 5.0f);
-  h.AdvanceMs(1600);
-  EXPECT_FLOAT_EQ(h.Find("UI/EndPanel")->Rect().scale.x, 1.0f);
+  auto scale = [&] { return h.Find("UI/EndPanel/Panel")->Rect().scale.x; };
+  EXPECT_GE(scale(), 0.55f);
+  EXPECT_LT(scale(), 1.0f);
+  float most = scale();
+  for (int i = 0; i < 45; ++i) {
+    h.AdvanceMs(10);
+    most = std::max(most, scale());
+  }
+  EXPECT_GT(most, 1.0f) << "it eases out past its size and back";
+  EXPECT_LT(most, 1.2f);
+  h.AdvanceMs(600);
+  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_GT(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.5f);
   EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 4.0f);
+}
+
+// The player sees the hero fall, for a second, before the lost panel comes up; the screen's
+// buttons take no touch from the moment the level is over.
+TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
+  Play(MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
+  Drop(0, 0);
+  h.AdvanceMs(700);  // the blow falls after 500 ms, and the level is lost at once
+  ASSERT_TRUE(h.Visible("UI/EndPanel"));
+  EXPECT_EQ(Game::hero->CurrentAnimation(), "die");
+  EXPECT_FALSE(Lost()) << "the panel waits";
+  h.ClickAt(h.ScreenCenter(*h.Find("UI/HomeButton")));  // under the end panel
+  h.AdvanceMs(600);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
+  EXPECT_TRUE(Lost()) << "a tap while the fall is shown brings the panel at once";
+  h.AdvanceMs(1500);
+  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level))
+      << "and only brings it";
+}
+
+// Once up, the whole panel takes the tap, its hint line and the dim around it included, and
+// replays the level; its own home button goes home. The level screen's buttons under it never
+// act.
+TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
+  struct Case {
+    const char* what;
+    std::string at;  // where the tap lands
+    game::ScreenId next;
+  };
+  const Case cases[] = {
+      {"the box", "UI/EndPanel/Panel", game::ScreenId::Level},
+      {"its hint line", "UI/EndPanel/Panel/ContinueText", game::ScreenId::Level},
+      {"the dim over the home button", "UI/HomeButton", game::ScreenId::Level},
+      {"the panel's home button", "UI/EndPanel/Panel/HomeButton", game::ScreenId::Home},
+  };
+  for (const Case& c : cases) {
+    PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
+    Drop(0, 0);
+    h.AdvanceMs(3000);
+    ASSERT_TRUE(Lost()) << c.what;
+    h.ClickAt(h.ScreenCenter(*h.Find(c.at)));
+    h.AdvanceMs(1600);
+    EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(c.next)) << c.what;
+    if (c.next == game::ScreenId::Level) {
+      EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u) << c.what;
+    }
+  }
 }
 
 TEST_F(GameTest, AKeyOpensTheFirstLockOfTheLevel) {
@@ -231,7 +295,7 @@ TEST_F(GameTest, AScreenLeftInTheMiddleOfAMoveLeavesNothingBehind) {
   h.AdvanceMs(300);  // walking to the sword, waiting
   ASSERT_TRUE(Game::SequenceRunning());
   ASSERT_FALSE(Game::Draggable);
-  h.LoadScreen(2);  // the same level again, as a retry does
+  h.LoadScreen(game::ScreenId::Level);  // the same level again, as a retry does
   h.AdvanceMs(600);
   EXPECT_FALSE(Game::SequenceRunning());
   EXPECT_TRUE(Game::Draggable);
@@ -280,9 +344,54 @@ TEST_F(GameTest, ADropDuringTheGrowthWaitIsRefused) {
   EXPECT_EQ(Game::CurrentSlot, 1);
   h.Drag(h.ScreenCenter(*Hero()), h.ScreenCenter(*Floor(0, 2)), 2);
   EXPECT_EQ(Game::CurrentSlot, 1) << "the second drop must not start another sequence";
+  // The refused drop leaves the hero standing on the floor of the move under way, at its
+  // spawn point, with no floor lit.
+  EXPECT_EQ(Hero()->Parent(), Floor(0, 1));
+  const platform::Vec2 spawn = Floor(0, 1)->Find("SpawnPoint")->Rect().anchoredPosition;
+  EXPECT_EQ(Hero()->Rect().anchoredPosition, spawn);
+  for (int s = 0; s < 3; ++s) EXPECT_FALSE(Floor(0, s)->Find("Selected")->ActiveSelf()) << s;
   h.AdvanceMs(2000);
   EXPECT_TRUE(Cleared(0, 1));
   EXPECT_FALSE(Cleared(0, 2));
+  EXPECT_EQ(Hero()->Parent(), Floor(0, 1));
+}
+
+// A drop nowhere slides the hero back to where he stood: his element is back at once (a move
+// starts from there), his picture follows within 0.2 s, and no floor stays lit.
+TEST_F(GameTest, ARefusedDropSlidesTheHeroBack) {
+  Play(MakeLevel(5, {{{{EnemyType::Gold, 1}}, {{EnemyType::Lock, 0}, {EnemyType::Gold, 1}}}}));
+  platform::Element* hero = Hero();
+  platform::Element* home = hero->Parent();
+  const platform::Vec2 spawn = hero->Rect().anchoredPosition;
+  platform::Element* picture = hero->Find("Player");
+  const platform::Vec3 rest = picture->LocalPosition();
+  struct Case {
+    const char* what;
+    platform::Vec2 to;
+  };
+  // Over the sky above the towers, and over a locked floor without a key (lit on the way).
+  const Case cases[] = {{"the sky", {540, 1800}}, {"a locked floor", h.ScreenCenter(*Floor(0, 1))}};
+  for (const Case& c : cases) {
+    h.Drag(h.ScreenCenter(*hero), c.to, 6);
+    EXPECT_EQ(hero->Parent(), home) << c.what;
+    EXPECT_EQ(hero->Rect().anchoredPosition, spawn) << c.what;
+    EXPECT_GT((picture->LocalPosition() - rest).XY().Length(), 1.0f)
+        << c.what << ": the picture slides back rather than jumping";
+    EXPECT_FALSE(Floor(0, 1)->Find("Selected")->ActiveSelf()) << c.what;
+    h.AdvanceMs(250);
+    EXPECT_LT((picture->LocalPosition() - rest).XY().Length(), 0.01f) << c.what;
+    EXPECT_EQ(Game::CurrentTower, -1) << c.what;
+  }
+}
+
+// A tower without floors has nothing left to clear: the level is won once the others are.
+TEST_F(GameTest, AnEnemyTowerWithoutFloorsCountsAsCleared) {
+  game::Level level = MakeLevel(5, {{{{EnemyType::Gold, 1}}}});
+  level.towers.insert(level.towers.begin(), game::Tower{});
+  Play(level);
+  Drop(1, 0);
+  h.AdvanceMs(2600);
+  EXPECT_TRUE(Won());
 }
 
 TEST_F(GameTest, ClearingATowerPansTheCameraEvenWithTowersLeft) {
@@ -304,12 +413,30 @@ TEST_F(GameTest, ActionsSkipAddHpReloadHome) {
   EXPECT_EQ(Game::heroAtk, 10);
   h.Click("UI/HomeButton");
   h.AdvanceMs(1100);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Home));
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
+}
+
+// Whether two elements' rectangles meet on the screen.
+bool Overlap(const platform::Element& a, const platform::Element& b) {
+  auto box = [](const platform::Element& e) {
+    const platform::Affine2 m = platform::ElementToScreen(e);
+    const platform::Rect r = e.LocalRect();
+    const platform::Vec2 p = m.Apply({r.x, r.y}), q = m.Apply({r.x + r.w, r.y + r.h});
+    return platform::Rect{std::min(p.x, q.x), std::min(p.y, q.y), std::abs(q.x - p.x),
+                          std::abs(q.y - p.y)};
+  };
+  const platform::Rect x = box(a), y = box(b);
+  return x.x < y.x + y.w && y.x < x.x + x.w && x.y < y.y + y.h && y.y < x.y + x.h;
 }
 
 TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {
   PlayAt(1, MakeLevel(5, {{{{EnemyType::Monster1, 2}}}}));
   EXPECT_TRUE(h.Visible("UI/Tutorial/GuideGO/Round1"));
+  // The hand goes from the hero to his first floor, and the arrow leaves his number clear.
+  const platform::Element* hand = h.Find("UI/Tutorial/GuideGO/Round1/Start");
+  EXPECT_TRUE(Overlap(*hand, *Hero())) << "the hand starts on the hero";
+  EXPECT_TRUE(Overlap(*h.Find("UI/Tutorial/GuideGO/Round1/End"), *Floor(0, 0)));
+  EXPECT_FALSE(Overlap(*h.Find("UI/Tutorial/GuideGO/Round1/Arrow"), *Hero()->Find("Player/GUI")));
   EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO/Round2"));
   const float fill = h.Fill("UI/Tutorial/GuideGO/Round1/Arrow");
   h.AdvanceMs(500);
@@ -322,7 +449,7 @@ TEST_F(GameTest, TheTutorialWaitsForTheDropThenItsButtonStartsTheMove) {
   EXPECT_TRUE(h.Visible("UI/Tutorial/GuideGO/Round2"));
   h.Click("UI/Tutorial/GuideGO/Round2/Continue");
   EXPECT_FALSE(h.Visible("UI/Tutorial/GuideGO"));
-  h.AdvanceMs(2000);
+  h.AdvanceMs(3000);
   EXPECT_TRUE(Won());
 }
 

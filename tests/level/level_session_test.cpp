@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <set>
 
+#include "content/level_layout.h"
 #include "content/level_rules.h"
 #include "content/level_solver.h"
+#include "level/game.h"
+#include "platform/backend/headless/headless_backend.h"
 #include "platform/core/resources.h"
+#include "platform/render/camera.h"
 
 using game::Config;
 
@@ -117,6 +121,129 @@ TEST_P(ShippedLevelAtTheGamesFrame, PlaysTheSolversWinningDrops) {
 INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevelAtTheGamesFrame,
                          ::testing::ValuesIn(SampleCoveringEveryGroup()), LevelName);
 
+// Every shipped level as the level screen first shows it: its towers fill the frame above the
+// action bar and stay inside the screen, every occupant stands inside its floor, and the
+// numbers of a floor sit inside it, clear of each other and larger than they were.
+class ShippedLevelOnScreen : public ::testing::TestWithParam<int> {};
+
+struct ScreenBox {
+  float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+  void Add(const platform::Element& e) {
+    const platform::Affine2 m = platform::ElementToScreen(e);
+    const platform::Rect r = e.LocalRect();
+    for (const platform::Vec2 c :
+         {platform::Vec2{r.x, r.y}, platform::Vec2{r.x + r.w, r.y + r.h}}) {
+      const platform::Vec2 p = m.Apply(c);
+      x0 = std::min(x0, p.x), y0 = std::min(y0, p.y), x1 = std::max(x1, p.x),
+      y1 = std::max(y1, p.y);
+    }
+  }
+  bool Inside(const ScreenBox& o, float slack = 1) const {
+    return x0 >= o.x0 - slack && x1 <= o.x1 + slack && y0 >= o.y0 - slack && y1 <= o.y1 + slack;
+  }
+  bool Overlaps(const ScreenBox& o) const {
+    return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1;
+  }
+};
+
+std::string Show(const ScreenBox& b) {
+  return "[" + std::to_string(static_cast<int>(b.x0)) + ".." +
+         std::to_string(static_cast<int>(b.x1)) + " x " + std::to_string(static_cast<int>(b.y0)) +
+         ".." + std::to_string(static_cast<int>(b.y1)) + "]";
+}
+
+TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
+  const int number = GetParam();
+  platform::HeadlessBackend backend;
+  app::LevelSession session(Shipped(), number, backend);
+  const game::LevelMap map = game::Game::Map();
+  ASSERT_NE(map.Root(), nullptr);
+  const platform::Vec2 screen = backend.ScreenSize();
+  const float px = screen.x / 1080;  // screen pixels per mock-up unit
+  ScreenBox frame{game::FRAME_LEFT * px, game::FRAME_BOTTOM * px, game::FRAME_RIGHT * px,
+                  game::FRAME_TOP * px};
+  ScreenBox level;
+  for (const auto& child : map.Root()->Children()) {
+    if (child->Name() != "Scenery") {
+      level.Add(*child);
+      continue;
+    }
+    for (const auto& part : child->Children()) {
+      ScreenBox b;
+      b.Add(*part);
+      EXPECT_TRUE(b.Inside(frame)) << "level " << number << ": " << part->Name() << " " << Show(b);
+      level.Add(*part);
+    }
+  }
+  EXPECT_TRUE(level.Inside(frame)) << "level " << number << ": " << Show(level);
+  const float usedWidth = (level.x1 - level.x0) / (frame.x1 - frame.x0);
+  const float usedHeight = (level.y1 - level.y0) / (frame.y1 - frame.y0);
+  EXPECT_GT(std::max(usedWidth, usedHeight), 0.97f) << "level " << number << " fills its frame";
+
+  const game::Level& data = map.Data();
+  for (int t = 0; t < map.TowerCount(); ++t)
+    for (int s = 0; s < map.SlotCount(t); ++s) {
+      const platform::Element* floor = map.Floor(t, s);
+      ScreenBox room;
+      room.Add(*floor);
+      std::vector<ScreenBox> numbers;
+      const auto& occupants =
+          data.towers[static_cast<size_t>(t)].slots[static_cast<size_t>(s)].enemies;
+      size_t shown = 0;
+      for (const game::Enemy& e : occupants) shown += game::RuleOf(e.type).showsLabel;
+      for (size_t j = 0; j < occupants.size(); ++j) {
+        const platform::Label* label =
+            game::Game::enemiesGUI[static_cast<size_t>(t)][static_cast<size_t>(s)][j].Get();
+        if (!label) continue;
+        const std::string where = "level " + std::to_string(number) + " floor " +
+                                  std::to_string(t) + ":" + std::to_string(s) + " occupant " +
+                                  std::to_string(j);
+        ScreenBox body;
+        body.Add(*game::LevelMap::OccupantOf(label));
+        EXPECT_TRUE(body.Inside(room)) << where << " " << Show(body) << " in " << Show(room);
+        if (label->text.empty()) continue;
+        ScreenBox box;
+        box.Add(*label->GetElement());
+        EXPECT_TRUE(box.Inside(room)) << where << " number " << Show(box) << " in " << Show(room);
+        for (const ScreenBox& other : numbers) EXPECT_FALSE(box.Overlaps(other)) << where;
+        numbers.push_back(box);
+        // Short numbers are half as large again as the 42 (34 on a floor of three) they were;
+        // longer ones shrink to fit their floor.
+        const float onScreen =
+            label->fontSize * (box.y1 - box.y0) / label->GetElement()->Size().y / px;
+        if (label->text.size() <= 2) {
+          EXPECT_GE(onScreen, 1.5f * (shown >= 3 ? 34 : 42) - 0.5f) << where << " " << label->text;
+        }
+      }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, ShippedLevelOnScreen, ::testing::Range(1, ShippedLevelCount() + 1),
+                         LevelName);
+
+// The hero's tower grows by a floor on most moves; when it outgrows the frame, the level draws
+// back between moves so that it, its roof included, stays on the screen.
+TEST(LevelScreen, TheHerosGrownTowerStaysInTheFrame) {
+  const Config& config = Shipped();
+  const int number = ShippedLevelCount();  // the last level has the most floors
+  const auto solved = game::Solve(config.levels[static_cast<size_t>(number - 1)]);
+  ASSERT_TRUE(solved.solvable);
+  platform::HeadlessBackend backend;
+  app::LevelSession session(config, number, backend);
+  const float top = game::FRAME_TOP * backend.ScreenSize().x / 1080;
+  size_t grown = 0;
+  for (size_t i = 0; i + 1 < solved.winningDrops.size(); ++i) {
+    const auto& step = solved.winningDrops[i];
+    ASSERT_TRUE(session.Drop(step.tower, step.slot).accepted) << "drop " << i + 1;
+    const platform::Element* heroTower = game::Game::Map().Root()->Child(0);
+    grown = std::max(grown, heroTower->ChildCount());
+    ScreenBox roof;
+    roof.Add(*game::Game::Map().Root()->Find(std::string("Scenery/") + game::HERO_ROOF));
+    EXPECT_LE(roof.y1, top + 1) << "after drop " << i + 1;
+  }
+  EXPECT_GE(grown, 6u) << "the tower grew well past the frame's height";
+}
+
 TEST(Simulate, ARefusedDropAndALostLevel) {
   Config config = Shipped();
   game::Level level;
@@ -134,6 +261,30 @@ TEST(Simulate, ARefusedDropAndALostLevel) {
   EXPECT_FALSE(played.moves[1].cleared);
   EXPECT_EQ(played.outcome, "lost");
   EXPECT_EQ(played.curLevelIndex, 2);
+}
+
+// A floor the hero has left goes into his tower once he moves on: a drop asked for there is
+// refused without touching the screen, rather than landing on what now stands in its place.
+TEST(Simulate, AFloorGoneIntoTheHerosTowerIsRefused) {
+  Config config = Shipped();
+  game::Level level;
+  level.heroAtk = 5;
+  game::Tower first;
+  first.slots.resize(2);
+  first.slots[0].enemies = {{game::EnemyType::Gold, 1}};
+  first.slots[1].enemies = {{game::EnemyType::Monster2, 99}};
+  game::Tower second;
+  second.slots.resize(1);
+  second.slots[0].enemies = {{game::EnemyType::Gold, 1}};
+  level.towers = {first, second};
+  config.levels = {level, level};
+  // Floor 0:0, then tower 1 (floor 0:0 goes into the hero's tower), then 0:0 again.
+  const auto played = app::Simulate(config, 2, {{0, 0}, {1, 0}, {0, 0}});
+  ASSERT_EQ(played.moves.size(), 3u);
+  EXPECT_TRUE(played.moves[1].accepted);
+  EXPECT_FALSE(played.moves[2].accepted);
+  EXPECT_EQ(played.outcome, "open") << "the 99 above it was never fought";
+  EXPECT_EQ(played.heroAtk, 5);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "platform/ui/image.h"
 #include "profile/key_helper.h"
 #include "profile/player.h"
+#include "profile/util_helper.h"
 #include "screens/dev_mode.h"
 #include "support/harness.h"
 
@@ -73,9 +74,12 @@ class HomeFixture : public ::testing::Test {
   /// Changes the profile (saved), then opens the home screen and runs its creation.
   void Open(const std::function<void(Player&)>& change = nullptr) {
     Player& p = Player::Instance();
+    // On a new day the sign-in panel opens over everything: unless a test asks for it, the
+    // day's reward was claimed.
+    if (!signInOpens) p.lastClaimTimeStamp = UtilHelper::NowTimeStamp();
     if (change) change(p);
     Player::Save();
-    h.LoadScreen(1);
+    h.LoadScreen(game::ScreenId::Home);
     h.Frames(2);
   }
 
@@ -126,6 +130,8 @@ class HomeFixture : public ::testing::Test {
 
   /// Set before SetUp: the SDK answers only when Settle() delivers.
   bool holdAds = false;
+  /// Open() leaves the sign-in stamp as the profile has it (else: claimed just now).
+  bool signInOpens = false;
   harness::Harness h;
   std::unique_ptr<platform::SimulatedAdSdk> sdk;
   std::unique_ptr<platform::AutoPresenter> presenter;

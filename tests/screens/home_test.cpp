@@ -38,7 +38,7 @@ TEST_F(HomeTest, TheStartButtonShowsTheNextLevelAndSavesBeforeLeaving) {
   h.Click("UI/StartButton");
   EXPECT_EQ(Stored()["coin"], 4321);
   h.Frames(2);
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
 }
 
 TEST_F(HomeTest, SettingsTogglesSaveAndSoundInOrder) {
@@ -78,7 +78,7 @@ TEST_F(HomeTest, TheLevelScreenHasTheSettingsPanelToo) {
   Open();
   h.Click("UI/StartButton");
   h.Frames(3);
-  ASSERT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  ASSERT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   h.AdvanceMs(700);  // past the level's opening
   h.Click("UI/SettingsButton");
   h.AdvanceMs(300);
@@ -104,11 +104,11 @@ TEST_F(HomeTest, TheDKeyWipesTheProfileOnlyWithTheDevelopmentFlag) {
     h.PressKey('d');
     h.Frames(2);
     if (!dev) {
-      EXPECT_EQ(h.engine().Screens().ActiveIndex(), 1);
+      EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
       EXPECT_EQ(Stored()["coin"], 9999);
       EXPECT_EQ(Stored()["id"], id);
     } else {
-      EXPECT_EQ(h.engine().Screens().ActiveIndex(), 0) << "back to the boot screen";
+      EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Boot) << "back to the boot screen";
       const Player& fresh = Player::Instance();
       EXPECT_NE(fresh.id, id);
       EXPECT_EQ(fresh.coin, 500);

@@ -137,7 +137,7 @@ TEST_F(SkinSelectTest, TappingAnOwnedPreviewWearsItOnEveryHero) {
   h.Click("UI/SkinShop/Window/Close");
   h.Click("UI/StartButton");
   h.Frames(3);
-  ASSERT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  ASSERT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   for (HeroRenderer* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>())
     EXPECT_EQ(r->skeletonGraphic->SkinName(), "captain3");
 }
@@ -180,13 +180,13 @@ TEST_F(SkinAdsTest, AnAdRewardAfterTheHomeScreenWentKeepsTheSkin) {
   h.Click(Card(AD4, "AdsButton"));  // the video starts…
   sdk->DeliverPending();
   h.Frames(1);
-  h.engine().Screens().Load(2);  // …and the home screen goes before it ends
+  h.engine().Screens().Load(game::ScreenId::Level);  // …and the home screen goes before it ends
   h.Frames(2);
-  ASSERT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  ASSERT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   h.AdvanceMs(200);
   Settle();  // the reward comes
   EXPECT_EQ(Owned(), (std::vector<int32_t>{1, 4}));
-  EXPECT_EQ(h.engine().Screens().ActiveIndex(), 2);
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
 }
 
 }  // namespace

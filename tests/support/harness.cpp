@@ -33,6 +33,10 @@ Harness::Harness(Options options) : options_(std::move(options)) {
 
 Harness::~Harness() { engine_.reset(); }
 
+game::ScreenId Harness::ActiveScreen() const {
+  return static_cast<game::ScreenId>(engine_->Screens().ActiveIndex());
+}
+
 void Harness::LoadScreen(int n) {
   engine_->Screens().LoadNow(n);
   engine_->GetRenderer().Render(*engine_, backend.Renderer(), backend.ScreenSize());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,15 @@
 #include "platform/net/fake_http_client.h"
 #include "platform/store/memory_store.h"
 #include "platform/util/json.h"
+
+namespace game {
+/// Names a screen in test failures.
+inline void PrintTo(ScreenId screen, std::ostream* os) {
+  const int n = static_cast<int>(screen);
+  *os << "screen " << n;
+  if (n >= 0 && n < SCREEN_COUNT) *os << " (" << ScreenDocument(screen) << ")";
+}
+}  // namespace game
 
 namespace harness {
 
@@ -62,6 +72,8 @@ class Harness {
   /// Builds screen `n` now, as at start-up.
   void LoadScreen(int n);
   void LoadScreen(game::ScreenId screen) { LoadScreen(static_cast<int>(screen)); }
+  /// The game's screen that is active (with the game's own screen list).
+  game::ScreenId ActiveScreen() const;
   /// Builds a screen from an inline document (tests of the engine itself).
   void LoadDesign(std::string_view jsonText, const std::string& name = "test.json");
   void LoadDesignJson(const platform::Json& document, const std::string& name = "test.json");

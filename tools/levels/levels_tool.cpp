@@ -19,6 +19,7 @@ namespace {
 SolveOptions Options() {
   SolveOptions options;
   options.towersInViewAtStart = TOWERS_IN_VIEW_AT_START;
+  options.countOrders = true;
   return options;
 }
 
@@ -82,18 +83,24 @@ int SolveLevel(const Config& config, int level, std::ostream& out) {
     return 2;
   }
   const Level& data = config.levels[level - 1];
-  const SolveResult r = Solve(data, Options());
+  // The answer from the fast search; the orders counted as far as a bounded search goes.
+  SolveOptions answer = Options();
+  answer.countOrders = false;
+  const SolveResult r = Solve(data, answer);
+  SolveOptions counting = Options();
+  counting.maxStates = 200'000;
+  const SolveResult counted = r.error.empty() ? Solve(data, counting) : r;
   if (!r.error.empty()) {
     out << fmt::format("level {}: cannot be searched: {}\n", level, r.error);
     return 1;
   }
   if (!r.solvable) {
     out << fmt::format("level {}: not solvable{}; {}\n", level,
-                       r.complete ? "" : " as far as searched", Ratio(r));
+                       r.complete ? "" : " as far as searched", Ratio(counted));
     return 1;
   }
   out << fmt::format("level {}: solvable in {} drop(s); {}\n", level, r.winningDrops.size(),
-                     Ratio(r));
+                     Ratio(counted));
   out << fmt::format("  start: attack {}\n", data.heroAtk);
   for (size_t i = 0; i < r.winningDrops.size(); ++i) {
     const SolveStep& step = r.winningDrops[i];

@@ -117,13 +117,23 @@ void AdOverlay::Present(AdPresentation presentation) {
       *AddChild(root, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1000, 120}), "", 64);
 
   Element* close = AddChild(root, "Close", {1, 1}, {1, 1}, {-48, -64}, {260, 120});
-  close->AddComponent<Image>()->color = Color{0.3f, 0.3f, 0.34f, 1};
+  auto* closeImage = close->AddComponent<Image>();
+  if (closePicture.Empty()) {
+    closeImage->color = Color{0.3f, 0.3f, 0.34f, 1};
+  } else {
+    closeImage->picture = closePicture;
+  }
   auto* button = close->AddComponent<Button>();
   Element* closeText = close->CreateChild("Text");
   closeText->Rect().anchorMin = {0, 0};
   closeText->Rect().anchorMax = {1, 1};
   closeText->Rect().sizeDelta = {0, 0};
-  AddLabel(*closeText, "关闭", 56);
+  Label* closeLabel = AddLabel(*closeText, "关闭", 56);
+  if (!closePicture.Empty()) {
+    closeLabel->bold = true;
+    closeLabel->outline = Color{0.23f, 0.16f, 0.13f, 1};
+    closeText->Rect().anchoredPosition = {0, 6};  // above the button's lip
+  }
 
   auto* countdown = root.AddComponent<AdCountdown>();
   countdown->Begin(std::move(presentation), Ref<Label>(seconds));

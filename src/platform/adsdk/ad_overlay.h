@@ -5,6 +5,7 @@
 #include "platform/adsdk/ad_presenter.h"
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
+#include "platform/design/assets.h"
 
 namespace platform {
 
@@ -45,6 +46,9 @@ class AdOverlay : public AdPresenter {
   static constexpr const char* ROOT_NAME = "AdOverlay";
   /// Sort order of the overlay canvas: above every canvas of the game.
   static constexpr int SORT_ORDER = 10000;
+
+  /// The close button's picture; a plain grey box when empty.
+  PictureRef closePicture;
 
   void Present(AdPresentation presentation) override;
   /// The overlay on screen, or null.

@@ -1,13 +1,13 @@
 #include "platform/adsdk/simulated_ad_sdk.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <array>
 #include <condition_variable>
-#include <cstdlib>
 #include <deque>
 #include <exception>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -20,81 +20,18 @@ namespace platform {
 
 using Clock = std::chrono::steady_clock;
 
-// ---------------------------------------------------------------------------------------------
-// Settings
-
-SimulatedAdSettings SimulatedAdSettings::FromJson(const Json& adsdk) {
-  SimulatedAdSettings s = adsdk.get<SimulatedAdSettings>();
-  s.Clamp();
-  return s;
-}
-
 namespace {
 
-bool ParseInt(const char* text, int64_t& out) {
-  char* end = nullptr;
-  errno = 0;
-  const long long v = std::strtoll(text, &end, 10);
-  if (errno != 0 || end == text || *end != '\0') return false;
-  out = v;
-  return true;
-}
+/// The listener of each kind of ad: the two kinds share every step but their notifications.
+template <AdFormat F>
+using ListenerOf =
+    std::conditional_t<F == AdFormat::Rewarded, RewardedVideoListener, InterstitialListener>;
 
-bool ParseDouble(const char* text, double& out) {
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(text, &end);
-  if (errno != 0 || end == text || *end != '\0') return false;
-  out = v;
-  return true;
+constexpr const char* NameOf(AdFormat format) {
+  return format == AdFormat::Rewarded ? "rewarded" : "interstitial";
 }
 
 }  // namespace
-
-void SimulatedAdSettings::ApplyEnvironment(const std::function<const char*(const char*)>& getenv) {
-  auto read = [&](const char* name) -> const char* {
-    return getenv ? getenv(name) : std::getenv(name);
-  };
-  auto ignored = [](const char* name, const char* value) {
-    log::Error(fmt::format("Ignoring {}={}: not a number", name, value));
-  };
-  auto integer = [&](const char* name, auto& field) {
-    const char* value = read(name);
-    if (!value) return;
-    int64_t v = 0;
-    using Field = std::remove_reference_t<decltype(field)>;
-    if (ParseInt(value, v) && std::in_range<Field>(v))
-      field = static_cast<Field>(v);
-    else
-      ignored(name, value);
-  };
-  if (const char* value = read("FLOORBOUND_AD_FILL")) {
-    double v = 0;
-    if (ParseDouble(value, v))
-      fillRate = v;
-    else
-      ignored("FLOORBOUND_AD_FILL", value);
-  }
-  integer("FLOORBOUND_AD_DELAY_MS", loadDelayMs);
-  integer("FLOORBOUND_AD_INIT_DELAY_MS", initDelayMs);
-  integer("FLOORBOUND_AD_REGION", regionCode);
-  integer("FLOORBOUND_AD_CONSENT", consentLevel);
-  integer("FLOORBOUND_AD_COUNTDOWN_MS", rewardCountdownMs);
-  integer("FLOORBOUND_AD_SEED", seed);
-  int fails = initFails ? 1 : 0;
-  integer("FLOORBOUND_AD_INIT_FAILS", fails);
-  initFails = fails != 0;
-  Clamp();
-}
-
-void SimulatedAdSettings::Clamp() {
-  loadDelayMs = std::max(loadDelayMs, 0);
-  initDelayMs = std::max(initDelayMs, 0);
-  rewardCountdownMs = std::max(rewardCountdownMs, 0);
-  interstitialCountdownMs = std::max(interstitialCountdownMs, 0);
-  cacheSize = std::max(cacheSize, 1);
-  fillRate = std::clamp(fillRate, 0.0, 1.0);
-}
 
 // ---------------------------------------------------------------------------------------------
 // Shared state of the SDK and its worker
@@ -110,6 +47,11 @@ struct SimulatedAdSdk::State {
     bool filled = false;
     std::string code;
     std::string message;
+  };
+  /// What the SDK keeps of one kind of ad.
+  struct Kind {
+    std::map<std::string, int> cache;  ///< loaded ads by placement
+    std::deque<bool> script;           ///< outcomes of the next loads, set by a test
   };
 
   explicit State(SimulatedAdSettings s) : settings(s), random(s.seed) {}
@@ -129,20 +71,30 @@ struct SimulatedAdSdk::State {
   bool initialised = false;
   bool showing = false;
   uint64_t adsServed = 0;
-  std::map<std::string, int> rewardedCache;
-  std::map<std::string, int> interstitialCache;
+  std::array<Kind, 2> kinds;  // by AdFormat
   std::shared_ptr<RewardedVideoListener> rewarded;
   std::shared_ptr<InterstitialListener> interstitial;
   AdPresenter* presenter = nullptr;
   MainThreadQueue* frameQueue = nullptr;
-  std::deque<bool> rewardedScript;
-  std::deque<bool> interstitialScript;
   bool playbackFails = false;
   bool rewardTwice = false;
   bool withholdReward = false;
   Calls calls;
 
   // All of the following expect `mutex` to be held.
+
+  Kind& Of(AdFormat format) { return kinds[static_cast<size_t>(format)]; }
+  const Kind& Of(AdFormat format) const { return kinds[static_cast<size_t>(format)]; }
+  KindCalls& CallsOf(AdFormat format) {
+    return format == AdFormat::Rewarded ? calls.rewarded : calls.interstitial;
+  }
+  template <AdFormat F>
+  std::shared_ptr<ListenerOf<F>>& Listener() {
+    if constexpr (F == AdFormat::Rewarded)
+      return rewarded;
+    else
+      return interstitial;
+  }
 
   void Schedule(int delayMs, std::function<void()> run) {
     // What the SDK thread schedules while delivering is a consequence of a delivery the test
@@ -183,26 +135,95 @@ struct SimulatedAdSdk::State {
     return {false, CODE_NO_FILL, "no fill"};
   }
 
-  void Rewarded(int delayMs, std::function<void(RewardedVideoListener&)> notify) {
+  /// Delivers `notify` to the listener of kind F (the one registered at delivery time).
+  template <AdFormat F>
+  void Notify(int delayMs, std::function<void(ListenerOf<F>&)> notify) {
     Schedule(delayMs, [this, notify = std::move(notify)] {
-      std::shared_ptr<RewardedVideoListener> listener;
+      std::shared_ptr<ListenerOf<F>> listener;
       {
         std::lock_guard lock(mutex);
-        listener = rewarded;
+        listener = Listener<F>();
       }
       if (listener) notify(*listener);
     });
   }
 
-  void Interstitial(int delayMs, std::function<void(InterstitialListener&)> notify) {
-    Schedule(delayMs, [this, notify = std::move(notify)] {
-      std::shared_ptr<InterstitialListener> listener;
+  template <AdFormat F>
+  void Load(const std::string& placementId, const AdExtras& extras) {
+    KindCalls& c = CallsOf(F);
+    ++c.loads;
+    c.lastPlacement = placementId;
+    c.lastExtras = extras;
+    const LoadOutcome outcome = DecideLoad(Of(F).script);
+    DebugLog(
+        fmt::format("load {} {}: {}", NameOf(F), placementId, outcome.filled ? "fill" : "no fill"));
+    Schedule(settings.loadDelayMs, [this, placementId, outcome] {
+      std::shared_ptr<ListenerOf<F>> listener;
       {
-        std::lock_guard lock(mutex);
-        listener = interstitial;
+        std::lock_guard inner(mutex);
+        if (outcome.filled) {
+          int& cached = Of(F).cache[placementId];
+          cached = std::min(cached + 1, settings.cacheSize);
+        }
+        listener = Listener<F>();
       }
-      if (listener) notify(*listener);
+      if (!listener) return;
+      if (outcome.filled)
+        listener->OnLoaded(placementId);
+      else
+        listener->OnLoadFailed(placementId, outcome.code, outcome.message);
     });
+  }
+
+  bool IsReady(AdFormat format, const std::string& placementId) const {
+    const auto& cache = Of(format).cache;
+    auto it = cache.find(placementId);
+    return it != cache.end() && it->second > 0;
+  }
+
+  /// Shows a loaded ad of kind F: uses one up and puts it on screen, or tells the listener
+  /// why not (another ad is up, none is loaded, or a scripted playback failure).
+  template <AdFormat F>
+  void Show(const std::shared_ptr<State>& self, const std::string& placementId) {
+    ++CallsOf(F).shows;
+    struct Refusal {
+      const char* code;
+      const char* message;
+    };
+    std::optional<Refusal> refusal;
+    int& cached = Of(F).cache[placementId];
+    if (showing) {
+      refusal = Refusal{CODE_ALREADY_SHOWING, "another ad is showing"};
+    } else if (cached <= 0) {
+      refusal = Refusal{CODE_NOT_READY, "no ad is ready"};
+    } else {
+      --cached;
+      if (F == AdFormat::Rewarded && playbackFails)
+        refusal = Refusal{CODE_PLAYBACK_FAILED, "playback failed"};
+    }
+    if (refusal) {
+      DebugLog(fmt::format("show {} {}: {}", NameOf(F), placementId, refusal->message));
+      if constexpr (F == AdFormat::Rewarded) {
+        Notify<F>(0, [placementId, r = *refusal](RewardedVideoListener& l) {
+          l.OnPlayFailed(placementId, r.code, r.message);
+        });
+      } else {
+        Notify<F>(0, [placementId](InterstitialListener& l) { l.OnShowFailed(placementId); });
+      }
+      return;
+    }
+    showing = true;
+    const AdInfo info = NextInfo(placementId);
+    DebugLog(fmt::format("show {} {}", NameOf(F), placementId));
+    if constexpr (F == AdFormat::Rewarded) {
+      Notify<F>(
+          0, [placementId, info](RewardedVideoListener& l) { l.OnPlayStarted(placementId, info); });
+    } else {
+      Notify<F>(0, [placementId, info](InterstitialListener& l) { l.OnShown(placementId, info); });
+      Notify<F>(
+          0, [placementId, info](InterstitialListener& l) { l.OnVideoStarted(placementId, info); });
+    }
+    Present(self, F, placementId, info);
   }
 
   /// Puts the test ad on screen through the presenter on the frame thread, or, without one,
@@ -251,23 +272,25 @@ struct SimulatedAdSdk::State {
     std::lock_guard lock(mutex);
     showing = false;
     const bool completed = outcome == AdOutcome::Completed;
-    DebugLog(fmt::format("{} {} {}", format == AdFormat::Rewarded ? "rewarded" : "interstitial",
-                         placementId, completed ? "completed" : "closed early"));
+    DebugLog(fmt::format("{} {} {}", NameOf(format), placementId,
+                         completed ? "completed" : "closed early"));
     if (format == AdFormat::Interstitial) {
+      constexpr AdFormat F = AdFormat::Interstitial;
       if (completed)
-        Interstitial(0, [=](InterstitialListener& l) { l.OnVideoEnded(placementId, info); });
-      Interstitial(0, [=](InterstitialListener& l) { l.OnClosed(placementId, info); });
+        Notify<F>(0, [=](InterstitialListener& l) { l.OnVideoEnded(placementId, info); });
+      Notify<F>(0, [=](InterstitialListener& l) { l.OnClosed(placementId, info); });
       return;
     }
+    constexpr AdFormat F = AdFormat::Rewarded;
     if (!completed) {
-      Rewarded(0, [=](RewardedVideoListener& l) { l.OnClosed(placementId, false, info); });
+      Notify<F>(0, [=](RewardedVideoListener& l) { l.OnClosed(placementId, false, info); });
       return;
     }
-    Rewarded(0, [=](RewardedVideoListener& l) { l.OnPlayEnded(placementId, info); });
+    Notify<F>(0, [=](RewardedVideoListener& l) { l.OnPlayEnded(placementId, info); });
     const int rewards = withholdReward ? 0 : rewardTwice ? 2 : 1;
     for (int i = 0; i < rewards; ++i)
-      Rewarded(0, [=](RewardedVideoListener& l) { l.OnReward(placementId, info); });
-    Rewarded(0, [=](RewardedVideoListener& l) { l.OnClosed(placementId, true, info); });
+      Notify<F>(0, [=](RewardedVideoListener& l) { l.OnReward(placementId, info); });
+    Notify<F>(0, [=](RewardedVideoListener& l) { l.OnClosed(placementId, true, info); });
   }
 };
 
@@ -391,122 +414,44 @@ void SimulatedAdSdk::Init(const std::string& appId, const std::string& appKey,
 
 void SimulatedAdSdk::SetRewardedVideoListener(std::shared_ptr<RewardedVideoListener> listener) {
   std::lock_guard lock(state_->mutex);
-  ++state_->calls.rewardedListenerSets;
+  ++state_->calls.rewarded.listenerSets;
   state_->rewarded = std::move(listener);
 }
 
 void SimulatedAdSdk::SetInterstitialListener(std::shared_ptr<InterstitialListener> listener) {
   std::lock_guard lock(state_->mutex);
-  ++state_->calls.interstitialListenerSets;
+  ++state_->calls.interstitial.listenerSets;
   state_->interstitial = std::move(listener);
 }
 
 void SimulatedAdSdk::LoadRewardedVideo(const std::string& placementId, const AdExtras& extras) {
   std::lock_guard lock(state_->mutex);
-  State& s = *state_;
-  ++s.calls.rewardedLoads;
-  s.calls.lastRewardedPlacement = placementId;
-  s.calls.lastRewardedExtras = extras;
-  const State::LoadOutcome outcome = s.DecideLoad(s.rewardedScript);
-  s.DebugLog(fmt::format("load rewarded {}: {}", placementId, outcome.filled ? "fill" : "no fill"));
-  s.Schedule(s.settings.loadDelayMs, [&s, placementId, outcome] {
-    std::shared_ptr<RewardedVideoListener> listener;
-    {
-      std::lock_guard inner(s.mutex);
-      if (outcome.filled) {
-        int& cached = s.rewardedCache[placementId];
-        cached = std::min(cached + 1, s.settings.cacheSize);
-      }
-      listener = s.rewarded;
-    }
-    if (!listener) return;
-    if (outcome.filled)
-      listener->OnLoaded(placementId);
-    else
-      listener->OnLoadFailed(placementId, outcome.code, outcome.message);
-  });
-}
-
-bool SimulatedAdSdk::IsRewardedVideoReady(const std::string& placementId) const {
-  std::lock_guard lock(state_->mutex);
-  auto it = state_->rewardedCache.find(placementId);
-  return it != state_->rewardedCache.end() && it->second > 0;
-}
-
-void SimulatedAdSdk::ShowRewardedVideo(const std::string& placementId) {
-  std::lock_guard lock(state_->mutex);
-  State& s = *state_;
-  ++s.calls.rewardedShows;
-  auto fail = [&](const char* code, std::string message) {
-    s.DebugLog(fmt::format("show rewarded {}: {}", placementId, message));
-    s.Rewarded(0, [placementId, code, message](RewardedVideoListener& l) {
-      l.OnPlayFailed(placementId, code, message);
-    });
-  };
-  if (s.showing) return fail(CODE_ALREADY_SHOWING, "another ad is showing");
-  int& cached = s.rewardedCache[placementId];
-  if (cached <= 0) return fail(CODE_NOT_READY, "no ad is ready");
-  --cached;
-  if (s.playbackFails) return fail(CODE_PLAYBACK_FAILED, "playback failed");
-  s.showing = true;
-  const AdInfo info = s.NextInfo(placementId);
-  s.DebugLog("show rewarded " + placementId);
-  s.Rewarded(0,
-             [placementId, info](RewardedVideoListener& l) { l.OnPlayStarted(placementId, info); });
-  s.Present(state_, AdFormat::Rewarded, placementId, info);
+  state_->Load<AdFormat::Rewarded>(placementId, extras);
 }
 
 void SimulatedAdSdk::LoadInterstitial(const std::string& placementId, const AdExtras& extras) {
   std::lock_guard lock(state_->mutex);
-  State& s = *state_;
-  ++s.calls.interstitialLoads;
-  s.calls.lastInterstitialPlacement = placementId;
-  s.calls.lastInterstitialExtras = extras;
-  const State::LoadOutcome outcome = s.DecideLoad(s.interstitialScript);
-  s.DebugLog(
-      fmt::format("load interstitial {}: {}", placementId, outcome.filled ? "fill" : "no fill"));
-  s.Schedule(s.settings.loadDelayMs, [&s, placementId, outcome] {
-    std::shared_ptr<InterstitialListener> listener;
-    {
-      std::lock_guard inner(s.mutex);
-      if (outcome.filled) {
-        int& cached = s.interstitialCache[placementId];
-        cached = std::min(cached + 1, s.settings.cacheSize);
-      }
-      listener = s.interstitial;
-    }
-    if (!listener) return;
-    if (outcome.filled)
-      listener->OnLoaded(placementId);
-    else
-      listener->OnLoadFailed(placementId, outcome.code, outcome.message);
-  });
+  state_->Load<AdFormat::Interstitial>(placementId, extras);
+}
+
+bool SimulatedAdSdk::IsRewardedVideoReady(const std::string& placementId) const {
+  std::lock_guard lock(state_->mutex);
+  return state_->IsReady(AdFormat::Rewarded, placementId);
 }
 
 bool SimulatedAdSdk::IsInterstitialReady(const std::string& placementId) const {
   std::lock_guard lock(state_->mutex);
-  auto it = state_->interstitialCache.find(placementId);
-  return it != state_->interstitialCache.end() && it->second > 0;
+  return state_->IsReady(AdFormat::Interstitial, placementId);
+}
+
+void SimulatedAdSdk::ShowRewardedVideo(const std::string& placementId) {
+  std::lock_guard lock(state_->mutex);
+  state_->Show<AdFormat::Rewarded>(state_, placementId);
 }
 
 void SimulatedAdSdk::ShowInterstitial(const std::string& placementId) {
   std::lock_guard lock(state_->mutex);
-  State& s = *state_;
-  ++s.calls.interstitialShows;
-  int& cached = s.interstitialCache[placementId];
-  if (s.showing || cached <= 0) {
-    s.DebugLog("show interstitial " + placementId + ": nothing to show");
-    s.Interstitial(0, [placementId](InterstitialListener& l) { l.OnShowFailed(placementId); });
-    return;
-  }
-  --cached;
-  s.showing = true;
-  const AdInfo info = s.NextInfo(placementId);
-  s.DebugLog("show interstitial " + placementId);
-  s.Interstitial(0, [placementId, info](InterstitialListener& l) { l.OnShown(placementId, info); });
-  s.Interstitial(
-      0, [placementId, info](InterstitialListener& l) { l.OnVideoStarted(placementId, info); });
-  s.Present(state_, AdFormat::Interstitial, placementId, info);
+  state_->Show<AdFormat::Interstitial>(state_, placementId);
 }
 
 void SimulatedAdSdk::SetPresenter(AdPresenter* presenter, MainThreadQueue* frameQueue) {
@@ -524,12 +469,12 @@ SimulatedAdSdk::Calls SimulatedAdSdk::Counts() const {
 
 void SimulatedAdSdk::InjectRewarded(std::function<void(RewardedVideoListener&)> notify) {
   std::lock_guard lock(state_->mutex);
-  state_->Rewarded(0, std::move(notify));
+  state_->Notify<AdFormat::Rewarded>(0, std::move(notify));
 }
 
 void SimulatedAdSdk::InjectInterstitial(std::function<void(InterstitialListener&)> notify) {
   std::lock_guard lock(state_->mutex);
-  state_->Interstitial(0, std::move(notify));
+  state_->Notify<AdFormat::Interstitial>(0, std::move(notify));
 }
 
 bool SimulatedAdSdk::DeliverPending(std::chrono::milliseconds timeout) {
@@ -555,16 +500,19 @@ std::thread::id SimulatedAdSdk::ThreadId() const { return worker_.get_id(); }
 // Script
 
 SimulatedAdSdk::Script& SimulatedAdSdk::Script::RewardedLoads(const std::vector<bool>& outcomes) {
-  std::lock_guard lock(state_.mutex);
-  state_.rewardedScript.insert(state_.rewardedScript.end(), outcomes.begin(), outcomes.end());
-  return *this;
+  return Loads(AdFormat::Rewarded, outcomes);
 }
 
 SimulatedAdSdk::Script& SimulatedAdSdk::Script::InterstitialLoads(
     const std::vector<bool>& outcomes) {
+  return Loads(AdFormat::Interstitial, outcomes);
+}
+
+SimulatedAdSdk::Script& SimulatedAdSdk::Script::Loads(AdFormat format,
+                                                      const std::vector<bool>& outcomes) {
   std::lock_guard lock(state_.mutex);
-  state_.interstitialScript.insert(state_.interstitialScript.end(), outcomes.begin(),
-                                   outcomes.end());
+  auto& script = state_.Of(format).script;
+  script.insert(script.end(), outcomes.begin(), outcomes.end());
   return *this;
 }
 

@@ -10,41 +10,11 @@
 
 #include "platform/adsdk/ad_presenter.h"
 #include "platform/adsdk/ad_sdk.h"
-#include "platform/util/json.h"
+#include "platform/adsdk/simulated_ad_settings.h"
 
 namespace platform {
 
 class MainThreadQueue;
-
-/// How the simulated SDK behaves: the "adsdk" object of the deployment settings, then the
-/// FLOORBOUND_AD_* environment variables.
-struct SimulatedAdSettings {
-  int loadDelayMs = 800;  ///< from a load request to its outcome
-  int initDelayMs = 300;  ///< from initialisation (and the region request) to its outcome
-  double fillRate = 1.0;  ///< chance that a load gets an ad, 0 to 1
-  int regionCode = AdSdk::REGION_NON_EU;
-  int consentLevel = AdSdk::CONSENT_UNSET;
-  int rewardCountdownMs = 5000;  ///< how long a rewarded test ad must stay up to pay
-  int interstitialCountdownMs = 3000;
-  int cacheSize = 1;  ///< loaded ads kept per placement
-  uint64_t seed = 1;  ///< drives the fill decisions, so a run can be repeated
-  bool initFails = false;
-
-  /// Reads the "adsdk" settings object; missing members keep their defaults, wrong ones are
-  /// reported (see JsonReadProblems) and keep them too.
-  static SimulatedAdSettings FromJson(const Json& adsdk);
-  /// Applies FLOORBOUND_AD_FILL, FLOORBOUND_AD_DELAY_MS, FLOORBOUND_AD_INIT_DELAY_MS,
-  /// FLOORBOUND_AD_REGION, FLOORBOUND_AD_CONSENT, FLOORBOUND_AD_COUNTDOWN_MS,
-  /// FLOORBOUND_AD_SEED and FLOORBOUND_AD_INIT_FAILS (0 or 1). A value that does not parse is
-  /// logged as an error and ignored. `getenv` is replaceable for tests.
-  void ApplyEnvironment(const std::function<const char*(const char*)>& getenv = nullptr);
-  /// Brings out-of-range values back into range (negative delays, fill outside 0..1).
-  void Clamp();
-};
-
-FLOORBOUND_JSON_FIELDS(SimulatedAdSettings, loadDelayMs, initDelayMs, fillRate, regionCode,
-                       consentLevel, rewardCountdownMs, interstitialCountdownMs, cacheSize, seed,
-                       initFails)
 
 /// Our stand-in for an advertising mediation SDK. Loads fill after a delay with the configured
 /// chance; a shown ad plays as a test ad through an `AdPresenter` (or, without one, for its
@@ -108,10 +78,19 @@ class SimulatedAdSdk : public AdSdk {
    private:
     friend class SimulatedAdSdk;
     explicit Script(State& state) : state_(state) {}
+    Script& Loads(AdFormat format, const std::vector<bool>& outcomes);
     State& state_;
   };
   Script Scripted();
 
+  /// What the SDK was asked about one kind of ad, for tests.
+  struct KindCalls {
+    int listenerSets = 0;
+    int loads = 0;
+    int shows = 0;
+    std::string lastPlacement;
+    AdExtras lastExtras;
+  };
   /// What the SDK was asked, for tests.
   struct Calls {
     bool debugLogging = false;
@@ -120,16 +99,8 @@ class SimulatedAdSdk : public AdSdk {
     int inits = 0;
     std::string appId;
     std::string appKey;
-    int rewardedListenerSets = 0;
-    int interstitialListenerSets = 0;
-    int rewardedLoads = 0;
-    int interstitialLoads = 0;
-    int rewardedShows = 0;
-    int interstitialShows = 0;
-    std::string lastRewardedPlacement;
-    std::string lastInterstitialPlacement;
-    AdExtras lastRewardedExtras;
-    AdExtras lastInterstitialExtras;
+    KindCalls rewarded;
+    KindCalls interstitial;
   };
   Calls Counts() const;
 

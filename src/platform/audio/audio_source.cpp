@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace platform {
 

@@ -4,12 +4,15 @@
 #include <stdexcept>
 
 #include "platform/core/component.h"
+#include "platform/core/component_system.h"
 #include "platform/core/element.h"
 #include "platform/core/screen_manager.h"
 #include "platform/input/event_system.h"
 #include "platform/net/http_client.h"
+#include "platform/render/particle_system.h"
 #include "platform/render/renderer.h"
 #include "platform/skeleton/skeleton_cache.h"
+#include "platform/skeleton/skeleton_graphic.h"
 #include "platform/tween/tween_manager.h"
 
 namespace platform {
@@ -44,6 +47,8 @@ Engine::Engine(EngineOptions options)
   renderer_ = std::make_unique<Renderer>();
   tweens_ = std::make_unique<TweenManager>();
   skeletons_ = std::make_unique<SkeletonCache>(assetsRoot_);
+  skeletonAnimation_ = std::make_unique<ComponentSystem<SkeletonGraphic>>();
+  particles_ = std::make_unique<ComponentSystem<ParticleSystem>>();
   input_.BeginFrame(backend_->ScreenSize());
 }
 
@@ -177,7 +182,10 @@ void Engine::RunFrame(int64_t dtUs) {
   tweens_->Update(deltaSeconds_);
   RunHooks(FramePhase::Tweens);
 
+  skeletonAnimation_->Step(deltaSeconds_);
   RunHooks(FramePhase::Skeleton);
+
+  particles_->Step(deltaSeconds_);
   RunHooks(FramePhase::Particles);
 
   scheduler_.RunEndOfFrame();

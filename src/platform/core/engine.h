@@ -16,13 +16,17 @@
 namespace platform {
 
 class Component;
+template <class T>
+class ComponentSystem;
 class Element;
 class EventSystem;
 class HttpClient;
 class KeyValueStore;
+class ParticleSystem;
 class Renderer;
 class ScreenManager;
 class SkeletonCache;
+class SkeletonGraphic;
 class TweenManager;
 
 struct EngineOptions {
@@ -88,12 +92,17 @@ class Engine {
   Renderer& GetRenderer() { return *renderer_; }
   TweenManager& Tweens() { return *tweens_; }
   SkeletonCache& Skeletons() { return *skeletons_; }
+  /// The skeletal characters whose animation steps in the skeleton phase.
+  ComponentSystem<SkeletonGraphic>& SkeletonAnimation() { return *skeletonAnimation_; }
+  /// The particle emitters stepped in the particle phase.
+  ComponentSystem<ParticleSystem>& Particles() { return *particles_; }
   KeyValueStore& Store();
   HttpClient* Http() { return http_; }
   void SetStore(KeyValueStore* store) { store_ = store; }
   void SetHttp(HttpClient* http) { http_ = http; }
 
-  /// Adds a system to a phase of the frame; the hook gets the frame's delta in seconds.
+  /// Adds work to a phase of the frame, after the engine's own system of that phase; the
+  /// hook gets the frame's delta in seconds.
   int AddPhaseHook(FramePhase phase, std::function<void(float)> hook);
   void RemovePhaseHook(int id);
 
@@ -125,6 +134,8 @@ class Engine {
   std::unique_ptr<Renderer> renderer_;
   std::unique_ptr<TweenManager> tweens_;
   std::unique_ptr<SkeletonCache> skeletons_;
+  std::unique_ptr<ComponentSystem<SkeletonGraphic>> skeletonAnimation_;
+  std::unique_ptr<ComponentSystem<ParticleSystem>> particles_;
 
   struct Hook {
     int id;

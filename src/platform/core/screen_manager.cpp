@@ -1,12 +1,33 @@
 #include "platform/core/screen_manager.h"
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <optional>
 #include <stdexcept>
 
 #include "platform/core/engine.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "platform/render/renderer.h"
+#include "platform/util/json.h"
 
 namespace platform {
+
+struct ScreenDocumentRead {
+  std::future<Json> thread;  ///< the reader thread's result, when loads use a thread
+  std::optional<Json> read;  ///< the document, once read
+};
+
+namespace {
+
+std::unique_ptr<Scene> Build(const std::string& name, int index, const Json& document) {
+  auto scene = std::make_unique<Scene>(name, index);
+  for (auto& root : design::BuildScreen(document, name)) scene->AddRoot(std::move(root));
+  return scene;
+}
+
+}  // namespace
 
 ScreenManager::ScreenManager(Engine& engine, std::vector<std::string> screens)
     : engine_(engine),
@@ -28,13 +49,6 @@ void ScreenManager::Load(int index) {
   pending_ = index;
 }
 
-std::unique_ptr<Scene> ScreenManager::Build(int index, const Json& document) {
-  const std::string& name = ScreenDocument(index);
-  auto scene = std::make_unique<Scene>(name, index);
-  for (auto& root : design::BuildScreen(document, name)) scene->AddRoot(std::move(root));
-  return scene;
-}
-
 void ScreenManager::Replace(std::unique_ptr<Scene> next) {
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(next);
@@ -51,7 +65,7 @@ void ScreenManager::Replace(std::unique_ptr<Scene> next) {
 
 void ScreenManager::LoadNow(int index) {
   Json doc = design::ReadDocument(engine_.AssetPath(ScreenDocument(index)), ScreenDocument(index));
-  Replace(Build(index, doc));
+  Replace(Build(ScreenDocument(index), index, doc));
 }
 
 void ScreenManager::SetActive(std::unique_ptr<Scene> scene) { Replace(std::move(scene)); }
@@ -59,10 +73,11 @@ void ScreenManager::SetActive(std::unique_ptr<Scene> scene) { Replace(std::move(
 std::shared_ptr<AsyncScreenLoad> ScreenManager::LoadAsync(int index) {
   auto op = std::make_shared<AsyncScreenLoad>();
   op->index_ = index;
+  op->document_ = std::make_shared<ScreenDocumentRead>();
   if (engine_.ThreadedLoads()) {
     const std::string name = ScreenDocument(index);
     const auto path = engine_.AssetPath(name);
-    op->document_ =
+    op->document_->thread =
         std::async(std::launch::async, [path, name] { return design::ReadDocument(path, name); });
   } else {
     ScreenDocument(index);  // an unknown number fails now, as with a thread
@@ -91,23 +106,35 @@ void ScreenManager::KeepAlive(Element* element) {
 }
 
 void ScreenManager::ApplyPending() {
+  RenderBackend& drawing = engine_.GetBackend().Renderer();
   for (size_t i = 0; i < async_.size();) {
     auto& op = async_[i];
+    ScreenDocumentRead& document = *op->document_;
     try {
-      if (op->document_.valid()) {
-        if (op->document_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
-          op->read_ = op->document_.get();  // rethrows what the reader threw
-          op->progress_ = 0.9f;
-        }
-      } else if (!op->read_) {
+      if (document.thread.valid()) {
+        if (document.thread.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+          document.read = document.thread.get();  // rethrows what the reader threw
+      } else if (!document.read && !op->built_) {
         // One step of this frame, counted in frames rather than in how fast the disk is.
         const std::string& name = ScreenDocument(op->index_);
-        op->read_ = design::ReadDocument(engine_.AssetPath(name), name);
-        op->progress_ = 0.9f;
+        document.read = design::ReadDocument(engine_.AssetPath(name), name);
       }
-      if (op->read_ && op->allowActivation_) {
-        Replace(Build(op->index_, *op->read_));
-        op->read_.reset();
+      if (document.read && !op->built_) {
+        // Built now but held back; what it draws is rasterised ahead while the loading
+        // screen goes on.
+        op->built_ = Build(ScreenDocument(op->index_), op->index_, *document.read);
+        document.read.reset();
+        engine_.GetRenderer().PrepareScene(*op->built_, drawing, engine_.GetBackend().ScreenSize());
+        op->preparing_ = std::max(1, drawing.PreparationsPending());
+      }
+      if (op->built_) {
+        const float left =
+            static_cast<float>(std::min(op->preparing_, drawing.PreparationsPending())) /
+            static_cast<float>(op->preparing_);
+        op->progress_ = left <= 0 ? 0.9f : 0.45f + 0.45f * (1 - left);
+      }
+      if (op->built_ && op->progress_ >= 0.9f && op->allowActivation_) {
+        Replace(std::move(op->built_));
         op->progress_ = 1;
         op->done_ = true;
       }

@@ -1,27 +1,29 @@
 #pragma once
 
-#include <atomic>
-#include <future>
+#include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "platform/core/scene.h"
-#include "platform/util/json.h"
 
 namespace platform {
 
 class Engine;
+/// The document of an asynchronous load while it is read.
+struct ScreenDocumentRead;
 
 /// An asynchronous screen load: its document is read (off the frame thread when the engine
-/// has threaded loads, else as a step of the frame loop), the screen is built and held back
-/// until `SetAllowActivation(true)`, then it replaces the active screen. A load that fails
-/// ends the run (Engine::Fail): the game cannot go on without its screen.
+/// has threaded loads, else as a step of the frame loop), the screen is built and its
+/// pictures and texts prepared ahead by the backend (rasterised on worker threads where it
+/// has them), and it is held back until `SetAllowActivation(true)`; then it replaces the
+/// active screen. A load that fails ends the run (Engine::Fail): the game cannot go on
+/// without its screen.
 class AsyncScreenLoad {
  public:
-  /// 0 to 0.9 while loading, 0.9 while held back, 1 once the screen is active.
+  /// 0 to 0.9 while loading (reading, then preparing: a loading bar counts both), 0.9 while
+  /// held back, 1 once the screen is active.
   float Progress() const { return progress_; }
   bool IsDone() const { return done_; }
   /// The document could not be read or the screen not built; Error() says why.
@@ -39,9 +41,9 @@ class AsyncScreenLoad {
   bool allowActivation_ = true;
   bool failed_ = false;
   std::string error_;
-  std::future<Json> document_;
-  // Read on the frame loop: the document, once read there.
-  std::optional<Json> read_;
+  std::shared_ptr<ScreenDocumentRead> document_;
+  std::unique_ptr<Scene> built_;  // built and being prepared, not active yet
+  int preparing_ = 0;             // preparations the backend had pending when they were asked
 };
 
 /// Screens by number, built from design documents. A load replaces the active screen as a
@@ -103,7 +105,6 @@ class ScreenManager {
   void Shutdown();
 
  private:
-  std::unique_ptr<Scene> Build(int index, const Json& document);
   void Failed(int index, const std::exception& e);
   void Replace(std::unique_ptr<Scene> next);
 

@@ -38,13 +38,6 @@ struct FieldIO<bool> {
   static void Copy(bool& dst, const bool& src, const CopyContext&) { dst = src; }
 };
 
-/// Names of an enumeration's values (in value order from 0), so designs may write
-/// "Center" rather than 1. Specialise with `static constexpr std::array names{...}`.
-template <class E>
-struct EnumNames {
-  static constexpr bool defined = false;
-};
-
 template <class M>
 struct FieldIO<M, std::enable_if_t<std::is_enum_v<M>>> {
   static void Read(M& out, const Json& j, LoadContext& ctx, const std::string& path) {

@@ -1,5 +1,6 @@
 #include "platform/audio/audio_source.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
 #include "platform/render/particle_system.h"
 #include "platform/skeleton/skeleton_graphic.h"

@@ -12,6 +12,7 @@
 #include "platform/core/component.h"
 #include "platform/core/element.h"
 #include "platform/design/assets.h"
+#include "platform/design/reflect.h"
 #include "platform/util/json.h"
 
 namespace platform {
@@ -48,14 +49,6 @@ class CopyContext {
   std::unordered_map<uint64_t, ObjectId> map_;
 };
 
-/// A click handler bound in a design: a method, by name, of a component on an element.
-struct PersistentCall {
-  ElementRef target;
-  std::string component;
-  std::string method;
-  std::string arg;
-};
-
 struct FieldInfo {
   std::string name;
   std::function<void(Component&, const Json&, LoadContext&, const std::string& path)> read;
@@ -85,6 +78,7 @@ struct TypeInfo {
 template <class M, class Enable = void>
 struct FieldIO;
 
+/// The fields and methods of component type T, as its Reflect function declares them.
 template <class T>
 class TypeBuilder {
  public:

@@ -6,6 +6,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/ui/canvas.h"
 
 namespace platform {

@@ -2,7 +2,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/render/render_backend.h"
 
 namespace platform {

@@ -3,17 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/component_system.h"
 #include "platform/core/element.h"
-#include "platform/core/phase_system.h"
+#include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 
 namespace platform {
-
-namespace {
-PhaseSystem<ParticleSystem>& System() {
-  static PhaseSystem<ParticleSystem> system(FramePhase::Particles);
-  return system;
-}
-}  // namespace
 
 float ParticleSystem::Rand(float a, float b) {
   const int r = random_.Range(0, 1 << 20);
@@ -24,7 +19,7 @@ void ParticleSystem::Awake() {
   if (playOnAwake) Play();
 }
 
-void ParticleSystem::OnEnable() { System().Enrol(this); }
+void ParticleSystem::OnEnable() { GetEngine().Particles().Enrol(this); }
 
 void ParticleSystem::Play() {
   playing_ = true;

@@ -44,8 +44,9 @@ class ParticleSystem : public Graphic {
   void Awake() override;
   void OnEnable() override;
   void Draw(DrawContext& ctx) override;
-  /// The particle phase.
-  void Step(float dt);
+  /// Ages, moves and emits particles: called by the engine's particle system in the particle
+  /// phase, while the emitter is enabled.
+  virtual void Step(float dt);
 
   static void Reflect(TypeBuilder<ParticleSystem>& t);
 

@@ -38,6 +38,10 @@ struct TextDraw {
   TextOverflow overflow = TextOverflow::Wrap;
   bool bold = false;
   Color outline = Color::Clear();  ///< an outline colour with alpha 0 draws none
+  /// What draws it (a label), or null: a backend may remember per owner the size its text
+  /// settled at, so that a scale animation or a counting number does not render at every
+  /// size it passes.
+  const void* owner = nullptr;
 };
 
 /// What a backend draws with. Called only in the render phase, in draw order.
@@ -48,6 +52,23 @@ class RenderBackend {
   virtual void DrawImage(const ImageDraw& draw) = 0;
   virtual void DrawText(const TextDraw& draw) = 0;
   virtual void EndFrame() = 0;
+
+  // Getting ready ahead of drawing (a screen being set up): the backend may rasterise the
+  // pictures and texts of these draws on other threads. None of them draws anything.
+  /// `draw` will be made soon, at this size; `shown`: it shows now (else it is hidden and
+  /// may show later, so it can wait its turn).
+  virtual void PrepareImage(const ImageDraw& /*draw*/, bool /*shown*/) {}
+  /// `render`: the text shows now (render it); otherwise it is hidden and may show later (a
+  /// backend may just note the size it rests at).
+  virtual void PrepareText(const TextDraw& /*draw*/, bool /*render*/) {}
+  /// Preparations asked for so far, and how many of them are not done yet.
+  virtual int PreparationsAsked() const { return 0; }
+  virtual int PreparationsPending() const { return 0; }
+  /// Waits until every preparation is done (or `timeoutMs` passed).
+  virtual void FinishPreparations(int /*timeoutMs*/) {}
+  /// The next frame is a new screen's first: it should show whole, so the pictures it draws
+  /// are waited for (those of hidden elements go on in the background).
+  virtual void ScreenStarts() {}
 };
 
 }  // namespace platform

@@ -49,7 +49,92 @@ void Renderer::Walk(Element& e, const Affine2& parent, float alpha, int space, i
   for (const auto& child : e.Children()) Walk(*child, world, alpha, space, sortOrder, layer);
 }
 
+namespace {
+
+// Turns the draws of a preparation walk into preparations.
+class Preparing : public RenderBackend {
+ public:
+  explicit Preparing(RenderBackend& backend) : backend_(backend) {}
+  void BeginFrame(Vec2) override {}
+  void DrawImage(const ImageDraw& draw) override { backend_.PrepareImage(draw, shown); }
+  void DrawText(const TextDraw& draw) override { backend_.PrepareText(draw, shown); }
+  void EndFrame() override {}
+  bool shown = true;  // the walk's elements show now
+
+ private:
+  RenderBackend& backend_;
+};
+
+// Frames after a new screen's first at which it is prepared again (without waiting), for
+// what it set up meanwhile.
+constexpr int PREPARE_AGAIN[] = {10, 60};
+
+}  // namespace
+
+void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare,
+                       bool shown, bool hiddenAbove) {
+  const bool hidden = hiddenAbove || !e.ActiveSelf();
+  if (shown && hidden) return;
+  const Affine2 world = parent * e.LocalMatrix();
+  const Affine2 toScreen = space == 0 ? worldToScreen_ * world : world;
+  if (hidden != shown) {
+    for (const auto& c : e.Components()) {
+      if (KindOf(*c) != Kind::Graphic) continue;
+      auto* g = static_cast<Graphic*>(c.get());
+      if (g->PendingRemoval()) continue;
+      // Hidden by its alpha now, shown by a fade later: prepared all the same.
+      const float alpha = g->color.a;
+      g->color.a = 1;
+      DrawContext ctx{prepare, toScreen, 1.0f};
+      g->Draw(ctx);
+      g->color.a = alpha;
+    }
+  }
+  for (const auto& child : e.Children()) WalkAll(*child, world, space, prepare, shown, hidden);
+}
+
+void Renderer::PrepareRoots(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
+  Preparing prepare(backend);
+  for (const bool shown : {true, false}) {
+    prepare.shown = shown;
+    for (const auto& root : scene.Roots()) {
+      int space = 0;
+      if (auto* canvas = root->GetComponent<Canvas>()) {
+        if (canvas->mode == CanvasMode::Overlay) {
+          canvas->FitToScreen(screenSize);
+          space = 1;
+        }
+      }
+      WalkAll(*root, Affine2::Identity(), space, prepare, shown, false);
+    }
+  }
+}
+
+void Renderer::PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
+  Camera* camera = Camera::Main();
+  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+  PrepareRoots(scene, backend, screenSize);
+}
+
+void Renderer::Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
+  Camera* camera = Camera::Main();
+  worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
+  PrepareRoots(engine.Screens().Persistent(), backend, screenSize);
+  if (Scene* active = engine.Screens().Active()) PrepareRoots(*active, backend, screenSize);
+}
+
 void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
+  const void* scene = engine.Screens().Active();
+  if (scene != preparedScene_) {
+    preparedScene_ = scene;
+    framesSincePrepared_ = 0;
+    Prepare(engine, backend, screenSize);
+    backend.ScreenStarts();
+  } else {
+    ++framesSincePrepared_;
+    for (int again : PREPARE_AGAIN)
+      if (framesSincePrepared_ == again) Prepare(engine, backend, screenSize);
+  }
   items_.clear();
   Camera* camera = Camera::Main();
   worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();

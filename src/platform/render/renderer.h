@@ -15,6 +15,7 @@ class Component;
 class Engine;
 class Graphic;
 class Element;
+class Scene;
 
 /// Builds each frame's draw list from the kept-alive elements and the active screen: world
 /// canvases (through the main camera) below overlay canvases, then by canvas sort order,
@@ -29,6 +30,16 @@ class Renderer {
   };
 
   void Render(Engine& engine, RenderBackend& backend, Vec2 screenSize);
+
+  /// Hands the backend every picture and text the screen may draw, hidden elements included,
+  /// at the size they have now, to get ready ahead (PrepareImage, PrepareText): what shows
+  /// first, then what is hidden. Render does it by itself on the first frame of a new screen
+  /// (which then waits for what it draws, so that it is complete, while the hidden rest is
+  /// rasterised in the background and play rasterises nothing); and again a little later,
+  /// for what the screen set up in its first frames.
+  void Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize);
+  /// The same for a screen built but not shown yet (an asynchronous load).
+  void PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize);
 
   /// The front-most element under `screenPos` that takes hits and whose components all accept
   /// the position; null when none.
@@ -49,6 +60,10 @@ class Renderer {
     float alpha;
   };
   void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer);
+  /// `shown`: only elements active in the hierarchy, else only the others.
+  void WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare, bool shown,
+               bool hiddenAbove);
+  void PrepareRoots(Scene& scene, RenderBackend& backend, Vec2 screenSize);
   // What a component is to the walk, found once per type: a dynamic_cast of every component
   // in every frame cost more than the rest of the walk.
   enum class Kind : uint8_t { Other, Graphic, CanvasGroup };
@@ -59,6 +74,8 @@ class Renderer {
   std::vector<HitEntry> hits_;
   size_t lastDrawCount_ = 0;
   Affine2 worldToScreen_;
+  const void* preparedScene_ = nullptr;  // the screen last prepared for
+  int framesSincePrepared_ = 0;
 };
 
 }  // namespace platform

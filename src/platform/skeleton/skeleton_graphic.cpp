@@ -1,19 +1,13 @@
 #include "platform/skeleton/skeleton_graphic.h"
 
+#include "platform/core/component_system.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
-#include "platform/core/phase_system.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/skeleton/skeleton_cache.h"
 
 namespace platform {
-
-namespace {
-PhaseSystem<SkeletonGraphic>& System() {
-  static PhaseSystem<SkeletonGraphic> system(FramePhase::Skeleton);
-  return system;
-}
-}  // namespace
 
 void SkeletonGraphic::Initialize(bool overwrite) {
   if (skeleton_ && !overwrite) return;
@@ -67,7 +61,7 @@ void SkeletonGraphic::Refresh() {
 
 void SkeletonGraphic::Awake() { Initialize(false); }
 
-void SkeletonGraphic::OnEnable() { System().Enrol(this); }
+void SkeletonGraphic::OnEnable() { GetEngine().SkeletonAnimation().Enrol(this); }
 
 void SkeletonGraphic::Step(float dt) {
   if (!skeleton_) return;

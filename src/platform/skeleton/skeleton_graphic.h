@@ -13,7 +13,8 @@ namespace platform {
 
 /// A skeletal character drawn in its element's rectangle: the skeleton's height fits the
 /// rectangle's height and its origin (the feet) sits at the rectangle's bottom centre.
-/// Steps its animation in the skeleton phase of the frame.
+/// Enrols with the engine's skeleton system when enabled, which steps its animation in the
+/// skeleton phase of the frame.
 class SkeletonGraphic : public Graphic {
  public:
   SkeletonRef skeletonData;
@@ -47,8 +48,9 @@ class SkeletonGraphic : public Graphic {
   void Awake() override;
   void OnEnable() override;
   void Draw(DrawContext& ctx) override;
-  /// The skeleton phase.
-  void Step(float dt);
+  /// Advances the animation and poses the bones: called by the engine's skeleton system in
+  /// the skeleton phase.
+  virtual void Step(float dt);
 
   static void Reflect(TypeBuilder<SkeletonGraphic>& t);
 

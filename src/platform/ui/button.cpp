@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 
 namespace platform {

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace platform {
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 
 namespace platform {
 
@@ -26,5 +27,7 @@ void Canvas::Reflect(TypeBuilder<Canvas>& t) {
       .Field("sortOrder", &Canvas::sortOrder)
       .Field("referenceSize", &Canvas::referenceSize);
 }
+
+void CanvasGroup::Reflect(TypeBuilder<CanvasGroup>& t) { t.Field("alpha", &CanvasGroup::alpha); }
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace platform {
 
@@ -28,7 +28,7 @@ class Canvas : public Component {
 class CanvasGroup : public Component {
  public:
   float alpha = 1;
-  static void Reflect(TypeBuilder<CanvasGroup>& t) { t.Field("alpha", &CanvasGroup::alpha); }
+  static void Reflect(TypeBuilder<CanvasGroup>& t);
 };
 
 template <>

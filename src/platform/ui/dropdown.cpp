@@ -5,8 +5,10 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/input/event_system.h"
 #include "platform/ui/button.h"
+#include "platform/ui/scroll_view.h"
 
 namespace platform {
 
@@ -116,6 +118,7 @@ void Dropdown::Show() {
   r.anchorMax = {1, 0};
   r.pivot = {0.5f, 1};
   r.anchoredPosition = {0, 0};
+  std::vector<std::unique_ptr<Element>> items;
   float top = 0;
   for (size_t i = 0; i < options.size(); ++i) {
     float height = 0;
@@ -127,10 +130,48 @@ void Dropdown::Show() {
     ir.sizeDelta = {0, height};
     ir.anchoredPosition = {0, -top};
     top += height;
-    list->AddChild(std::move(item));
+    items.push_back(std::move(item));
   }
-  r.sizeDelta = {0, top};
+  if (listHeight <= 0 || top <= listHeight) {
+    r.sizeDelta = {0, top};
+    for (auto& item : items) list->AddChild(std::move(item));
+    list_ = GetElement()->AddChild(std::move(list));
+    return;
+  }
+  // Too long to show whole: a viewport over the items that scrolls by dragging.
+  r.sizeDelta = {0, listHeight};
+  // Takes drags between items, in the items' own colour so that the rows hidden at its edges
+  // leave no hole.
+  Color back{0.1f, 0.1f, 0.12f, 0.9f};
+  if (Element* tpl = itemTemplate.Get())
+    if (Image* image = tpl->GetComponent<Image>()) back = image->color;
+  list->AddComponent<Image>()->color = back;
+  auto content = std::make_unique<Element>("Content");
+  RectTransform& cr = content->Rect();
+  cr.anchorMin = {0, 1};
+  cr.anchorMax = {1, 1};
+  cr.pivot = {0.5f, 1};
+  cr.sizeDelta = {0, top};
+  for (auto& item : items) content->AddChild(std::move(item));
+  Element* contentRaw = list->AddChild(std::move(content));
+  auto* scroll = list->AddComponent<ScrollView>();
+  scroll->horizontal = false;
+  scroll->content = contentRaw;
   list_ = GetElement()->AddChild(std::move(list));
+  // Opens at the chosen option, and hides the items outside before the list is first drawn.
+  const float range = top - listHeight;
+  float chosenTop = 0;
+  for (int i = 0; i < value && i < static_cast<int>(contentRaw->ChildCount()); ++i)
+    chosenTop += contentRaw->Child(static_cast<size_t>(i))->Size().y;
+  scroll->SetNormalizedPosition({0, 1 - std::clamp(chosenTop / range, 0.0f, 1.0f)});
+  scroll->Update();
+}
+
+Element* Dropdown::Items() const {
+  Element* list = list_.Get();
+  if (!list) return nullptr;
+  Element* content = list->Find("Content");
+  return content && list->GetComponent<ScrollView>() ? content : list;
 }
 
 void Dropdown::Hide() {
@@ -160,6 +201,31 @@ void Dropdown::Update() {
   }
 }
 
+/// A dropdown option in a design: `{"text": "Easy", "picture": "art/ui/coin.svg"}`, or just
+/// its text.
+template <>
+struct FieldIO<DropdownOption> {
+  static void Read(DropdownOption& out, const Json& j, LoadContext& ctx, const std::string& path) {
+    out = {};
+    if (j.is_string()) {
+      out.text = j.get<std::string>();
+      return;
+    }
+    if (!j.is_object()) ctx.Fail(path, "expected {\"text\", \"picture\"} or a text");
+    for (auto it = j.begin(); it != j.end(); ++it) {
+      if (it.key() == "text")
+        FieldIO<std::string>::Read(out.text, it.value(), ctx, path + "/text");
+      else if (it.key() == "picture")
+        FieldIO<PictureRef>::Read(out.picture, it.value(), ctx, path + "/picture");
+      else
+        ctx.Fail(path + "/" + it.key(), "unknown key of a dropdown option");
+    }
+  }
+  static void Copy(DropdownOption& dst, const DropdownOption& src, const CopyContext&) {
+    dst = src;
+  }
+};
+
 void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
   t.Field("options", &Dropdown::options)
       .Field("value", &Dropdown::value)
@@ -167,6 +233,7 @@ void Dropdown::Reflect(TypeBuilder<Dropdown>& t) {
       .Field("captionImage", &Dropdown::captionImage)
       .Field("itemTemplate", &Dropdown::itemTemplate)
       .Field("interactable", &Dropdown::interactable)
+      .Field("listHeight", &Dropdown::listHeight)
       .Method("Show", &Dropdown::Show)
       .Method("Hide", &Dropdown::Hide);
 }

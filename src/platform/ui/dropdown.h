@@ -5,7 +5,7 @@
 
 #include "platform/core/component.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "platform/ui/listeners.h"
@@ -21,7 +21,9 @@ struct DropdownOption {
 
 /// A button showing the chosen option; a click opens a list of the options below it, and
 /// choosing one sets `value`, updates the caption, closes the list and runs onValueChanged.
-/// A press outside the list closes it unchanged. The list items are copies of
+/// A press outside the list closes it unchanged. With `listHeight` set, a longer list opens as
+/// a viewport of that height that scrolls by dragging, opened at the chosen option; only the
+/// items wholly inside it are shown (and drawn). The list items are copies of
 /// `itemTemplate` (a hidden element whose first Label shows the text and whose first Image
 /// below its root shows the picture) or, without one, plain generated items.
 class Dropdown : public Component {
@@ -32,6 +34,8 @@ class Dropdown : public Component {
   Ref<Image> captionImage;
   ElementRef itemTemplate;
   bool interactable = true;
+  /// Tallest the open list gets; 0: as tall as all its items.
+  float listHeight = 0;
 
   /// Runs with the new index whenever the value changes.
   Listeners<int> onValueChanged;
@@ -49,8 +53,11 @@ class Dropdown : public Component {
   void Show();
   void Hide();
   bool IsExpanded() const { return static_cast<bool>(list_); }
-  /// The open list (its items are its children), null when closed.
+  /// The open list, null when closed.
   Element* List() const { return list_.Get(); }
+  /// The element whose children are the open list's items (the list itself unless it
+  /// scrolls), null when closed.
+  Element* Items() const;
 
   void Awake() override;
   void Start() override { RefreshShownValue(); }
@@ -64,31 +71,6 @@ class Dropdown : public Component {
  private:
   std::unique_ptr<Element> MakeItem(size_t index, float& height);
   ElementRef list_;
-};
-
-/// A dropdown option in a design: `{"text": "Easy", "picture": "art/ui/coin.svg"}`, or just
-/// its text.
-template <>
-struct FieldIO<DropdownOption> {
-  static void Read(DropdownOption& out, const Json& j, LoadContext& ctx, const std::string& path) {
-    out = {};
-    if (j.is_string()) {
-      out.text = j.get<std::string>();
-      return;
-    }
-    if (!j.is_object()) ctx.Fail(path, "expected {\"text\", \"picture\"} or a text");
-    for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "text")
-        FieldIO<std::string>::Read(out.text, it.value(), ctx, path + "/text");
-      else if (it.key() == "picture")
-        FieldIO<PictureRef>::Read(out.picture, it.value(), ctx, path + "/picture");
-      else
-        ctx.Fail(path + "/" + it.key(), "unknown key of a dropdown option");
-    }
-  }
-  static void Copy(DropdownOption& dst, const DropdownOption& src, const CopyContext&) {
-    dst = src;
-  }
 };
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/design/type_registry.h"
+
 namespace platform {
 
 void Image::Draw(DrawContext& ctx) {

@@ -1,5 +1,7 @@
 #include "platform/ui/label.h"
 
+#include "platform/design/type_registry.h"
+
 namespace platform {
 
 void Label::Draw(DrawContext& ctx) {
@@ -18,6 +20,7 @@ void Label::Draw(DrawContext& ctx) {
   d.bold = bold;
   d.outline = outline;
   d.outline.a *= ctx.alpha;
+  d.owner = this;
   ctx.backend.DrawText(d);
 }
 

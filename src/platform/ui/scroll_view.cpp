@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 

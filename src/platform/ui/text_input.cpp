@@ -2,6 +2,7 @@
 
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
+#include "platform/design/type_registry.h"
 #include "platform/input/event_system.h"
 
 namespace platform {
@@ -26,6 +27,13 @@ void RemoveLastCodePoint(std::string& s) {
   if (!s.empty()) s.pop_back();
 }
 
+/// Text fields on the screen: text entry is on while there is one.
+int fieldsShown = 0;
+
+void SetTextEntry(bool on) {
+  if (Engine* engine = Engine::CurrentOrNull()) engine->GetBackend().SetTextInput(on);
+}
+
 }  // namespace
 
 void TextInput::SetText(std::string value) {
@@ -38,28 +46,35 @@ void TextInput::SetText(std::string value) {
 
 void TextInput::Focus() {
   if (!interactable || focused_ || !IsActiveAndEnabled()) return;
-  focused_ = true;
-  GetEngine().GetBackend().SetTextInput(true);
+  focused_ = true;  // text entry is on already: the field is shown
   Refresh();
 }
 
-void TextInput::ReleaseTextEntry() {
+void TextInput::StopEditing() {
   focused_ = false;
   composition_.clear();
-  GetEngine().GetBackend().SetTextInput(false);
 }
 
 void TextInput::EndEdit() {
   if (!focused_) return;
-  ReleaseTextEntry();
+  StopEditing();
   Refresh();
   onEndEdit.Invoke(text);
 }
 
+void TextInput::OnEnable() {
+  if (shown_) return;
+  shown_ = true;
+  if (fieldsShown++ == 0) SetTextEntry(true);
+}
+
 void TextInput::OnDisable() {
   // Leaving the screen is not an edit the game asked to hear about; just give the keyboard
-  // back.
-  if (focused_) ReleaseTextEntry();
+  // back once no field is left.
+  if (focused_) StopEditing();
+  if (!shown_) return;
+  shown_ = false;
+  if (--fieldsShown == 0) SetTextEntry(false);
 }
 
 void TextInput::Update() {

@@ -3,15 +3,18 @@
 #include <string>
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/label.h"
 #include "platform/ui/listeners.h"
 
 namespace platform {
 
-/// A single-line text field. A click focuses it and turns the platform's text entry (and IME)
-/// on; while focused, typed text is appended, Backspace removes the last character (a whole
-/// UTF-8 code point), Return or a press anywhere else ends editing. `textLabel` shows the
+/// A single-line text field. The platform's text entry (and IME) is on while any field is on
+/// the screen, so that a key typed in the very frame of the focusing click is not lost (text
+/// typed while text entry is off never reaches the game). A click focuses the field; while
+/// focused, typed text is appended, Backspace removes the last character (a whole UTF-8 code
+/// point), Return or a press anywhere else ends editing; text typed while no field is focused
+/// goes nowhere. `textLabel` shows the
 /// text followed by the IME composition in progress; the `placeholder` element shows while
 /// both are empty. Its element needs a graphic that takes hits (an Image) to be clicked.
 class TextInput : public Component {
@@ -38,6 +41,7 @@ class TextInput : public Component {
 
   void Start() override { Refresh(); }
   void Update() override;
+  void OnEnable() override;
   void OnDisable() override;
   unsigned PointerHandlers() const override { return kPointerClick; }
   void OnPointerClick(PointerEventData&) override { Focus(); }
@@ -46,8 +50,9 @@ class TextInput : public Component {
 
  private:
   void Refresh();
-  void ReleaseTextEntry();
+  void StopEditing();
   bool focused_ = false;
+  bool shown_ = false;
   std::string composition_;
 };
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 
 namespace platform {
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/core/component.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 
 namespace platform {
 

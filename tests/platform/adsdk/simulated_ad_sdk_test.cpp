@@ -160,7 +160,7 @@ TEST_F(SimulatedAdSdkTest, EveryNotificationArrivesOnTheSdkThreadInOrder) {
   h.AdvanceMs(2000);
   EXPECT_EQ(Deliver(), (Events{"video ended is", "closed is"}));
 
-  EXPECT_EQ(sdk.Counts().lastInterstitialExtras,
+  EXPECT_EQ(sdk.Counts().interstitial.lastExtras,
             (AdExtras{{"UseRewardedVideoAsInterstitial", "0"}}));
   EXPECT_EQ(journal.Threads(), (std::set<std::thread::id>{sdk.ThreadId()}));
   EXPECT_NE(sdk.ThreadId(), std::this_thread::get_id());

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "platform/core/component_system.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/type_registry.h"
 #include "platform/render/graphic.h"
+#include "platform/render/particle_system.h"
+#include "platform/skeleton/skeleton_graphic.h"
+#include "platform/tween/tween_manager.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"
 
@@ -10,6 +17,7 @@ using namespace platform;
 namespace {
 
 std::vector<std::string> gLog;
+float gAnimationTime = 0;
 
 /// Notes every place of the frame it is called from.
 class Probe : public Graphic {
@@ -29,6 +37,35 @@ class ScreenProbe : public Component {
   static void Reflect(TypeBuilder<ScreenProbe>&) {}
 };
 
+/// A real skeletal character that notes when the engine's skeleton system steps it.
+class SkeletonProbe : public SkeletonGraphic {
+ public:
+  void Step(float dt) override {
+    SkeletonGraphic::Step(dt);
+    gAnimationTime = GetAnimationState()->TrackTime(0);
+    gLog.push_back("skeleton");
+  }
+};
+
+/// A real emitter that notes when the engine's particle system steps it.
+class ParticleProbe : public ParticleSystem {
+ public:
+  void Step(float dt) override {
+    ParticleSystem::Step(dt);
+    gLog.push_back("particles");
+  }
+};
+
+/// What a tween animates, noting each step the engine's tween manager makes.
+class TrackProbe : public TweenTrack {
+ public:
+  bool Begin() override { return true; }
+  bool Apply(float) override {
+    gLog.push_back("tweens");
+    return true;
+  }
+};
+
 TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
   RegisterComponent<Probe>("Probe");
   RegisterComponent<ScreenProbe>("ScreenProbe");
@@ -37,6 +74,9 @@ TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
       "screens/next.json",
       R"({"roots": [{"name": "Next", "components": [{"type": "Canvas"}, {"type": "ScreenProbe"}],
                "children": [{"name": "P", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})");
+  std::filesystem::create_directories(dir / "skeletons");
+  std::filesystem::copy_file(std::filesystem::path(FLOORBOUND_ASSETS_DIR) / "skeletons/hero.json",
+                             dir / "skeletons/hero.json");
   harness::Harness h{
       harness::Options().EngineOnly().Screens({"screens/next.json"}).Assets(dir.Path())};
   h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -44,19 +84,23 @@ TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
       {"name": "Doomed", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})");
   Element* probe = h.Find("Canvas/Probe");
   auto* probeComponent = probe->GetComponent<Probe>();
+  // The engine's own systems, each with one component of its kind to step.
+  auto& engine = h.engine();
+  auto* skeleton = h.Find("Canvas/Doomed")->AddComponent<SkeletonProbe>();
+  skeleton->skeletonData = {"skeletons/hero.json"};
+  skeleton->Initialize(true);
+  ASSERT_TRUE(skeleton->SetAnimation(0, "idle", true));
+  probe->AddComponent<ParticleProbe>()->rate = 10;
+  engine.Tweens().Add(probe, std::make_unique<TrackProbe>(), 10'000'000);
   h.Frames(1);
 
   // Everything below happens in one frame.
-  auto& engine = h.engine();
   auto task = [](Component*) -> Task {
     co_await NextFrame{};
     gLog.push_back("tasks");
     co_await EndOfFrame{};
     gLog.push_back("end-of-frame");
   };
-  engine.AddPhaseHook(FramePhase::Tweens, [](float) { gLog.push_back("tweens"); });
-  engine.AddPhaseHook(FramePhase::Skeleton, [](float) { gLog.push_back("skeleton"); });
-  engine.AddPhaseHook(FramePhase::Particles, [](float) { gLog.push_back("particles"); });
   gLog.clear();
   probeComponent->StartTask(task(probeComponent));  // waits for the next frame's task phase
   engine.MainQueue().Post([] { gLog.push_back("main-queue"); });
@@ -73,6 +117,7 @@ TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
   EXPECT_EQ(order, (std::vector<std::string>{"main-queue", "input", "update", "tasks", "tweens",
                                              "skeleton", "particles", "end-of-frame",
                                              "screen-change", "destroy", "render"}));
+  EXPECT_GT(gAnimationTime, 0.0f) << "the skeleton system animated the character";
   gLog.clear();
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/ui/label.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"

@@ -2,6 +2,7 @@
 
 #include "platform/core/scheduler.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "support/harness.h"
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

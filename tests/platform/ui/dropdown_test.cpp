@@ -120,3 +120,29 @@ TEST_F(DropdownTest, AnUnknownKeyOfAnOptionIsADesignError) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropdownTest, ALongListScrollsAndShowsOnlyWholeRows) {
+  std::vector<std::string> more;
+  for (int i = 0; i < 40; ++i) more.push_back("Option " + std::to_string(i));
+  dropdown->AddOptions(more);
+  dropdown->listHeight = 450;  // five rows of 90
+  dropdown->SetValue(30);
+  h.Click("Canvas/Level");
+  ASSERT_TRUE(dropdown->IsExpanded());
+  Element* items = dropdown->Items();
+  ASSERT_NE(items, dropdown->List()) << "the rows sit in a scrolled content";
+  EXPECT_FLOAT_EQ(dropdown->List()->Size().y, 450);
+  std::vector<std::string> shown;
+  for (const auto& item : items->Children())
+    if (item->ActiveSelf()) shown.push_back(item->Name());
+  // Opened at the chosen option, with only the rows wholly inside the list shown.
+  EXPECT_EQ(shown,
+            (std::vector<std::string>{"Item 30", "Item 31", "Item 32", "Item 33", "Item 34"}));
+  h.Click("Canvas/Level/List/Content/Item 32");
+  EXPECT_EQ(dropdown->Value(), 32);
+  EXPECT_FALSE(dropdown->IsExpanded());
+}
+
+}  // namespace

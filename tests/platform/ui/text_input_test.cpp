@@ -6,9 +6,11 @@
 #include <vector>
 
 #include "platform/core/element.h"
+#include "platform/design/design_loader.h"
 #include "support/harness.h"
 
 using namespace platform;
+using platform::design::Instantiate;
 
 namespace {
 
@@ -54,7 +56,6 @@ TEST_F(TextInputTest, TypedTextAppendsAndBackspaceRemovesOneCodePoint) {
       {"ok", "o"},
   };
   h.Click("Canvas/Name");
-  EXPECT_TRUE(h.backend.textInput) << "a click turns text entry on";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     input->SetText("");
@@ -118,7 +119,6 @@ TEST_F(TextInputTest, ReturnOrAPressElsewhereEndsEditing) {
   Type("abc");
   h.PressKey(keys::Return);
   EXPECT_FALSE(input->IsFocused());
-  EXPECT_FALSE(h.backend.textInput);
   EXPECT_EQ(ends, (std::vector<std::string>{"abc"}));
   Type("zzz");
   EXPECT_EQ(input->Text(), "abc") << "typing after editing ended goes nowhere";
@@ -129,12 +129,42 @@ TEST_F(TextInputTest, ReturnOrAPressElsewhereEndsEditing) {
   Type("d");
   h.Click("Canvas/Elsewhere");
   EXPECT_FALSE(input->IsFocused());
-  EXPECT_FALSE(h.backend.textInput);
   EXPECT_EQ(ends, (std::vector<std::string>{"abc", "abcd"}));
 
   input->interactable = false;
   h.Click("Canvas/Name");
   EXPECT_FALSE(input->IsFocused());
+}
+
+TEST_F(TextInputTest, TextEntryIsOnWhileAFieldIsShownSoNoKeyOfTheFocusingClickIsLost) {
+  EXPECT_TRUE(h.backend.textInput) << "a field on the screen";
+  // The click and the first key reach the game in the same frame.
+  const Vec2 at = h.ScreenCenter(*h.Find("Canvas/Name"));
+  h.backend.QueuePointer({PointerInput::Down, 0, at});
+  h.Frames(1);
+  h.backend.QueuePointer({PointerInput::Up, 0, at});
+  h.backend.QueueText("W");
+  h.Frames(1);
+  ASSERT_TRUE(input->IsFocused());
+  Type("ang");
+  EXPECT_EQ(input->Text(), "Wang");
+
+  // Hidden, the field gives text entry back; two fields share it.
+  Element* second = Instantiate(*h.Find("Canvas/Name"), h.Find("Canvas"));
+  h.Find("Canvas/Name")->SetActive(false);
+  EXPECT_TRUE(h.backend.textInput) << "the copy is still shown";
+  second->SetActive(false);
+  EXPECT_FALSE(h.backend.textInput);
+  Type("x");
+  h.Find("Canvas/Name")->SetActive(true);
+  EXPECT_TRUE(h.backend.textInput);
+  EXPECT_EQ(input->Text(), "Wang") << "typed while no field was shown";
+  second->Destroy();
+  h.Frames(1);
+  EXPECT_TRUE(h.backend.textInput);
+  h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}]}]})");
+  h.Frames(1);
+  EXPECT_FALSE(h.backend.textInput) << "a screen without fields";
 }
 
 }  // namespace

@@ -63,7 +63,8 @@ void HeadlessBackend::PollEvents(Input& input) {
   }
   for (int k : keys_) input.PushKeyDown(k);
   keys_.clear();
-  for (auto& t : text_) input.PushText(t);
+  if (textInput)
+    for (auto& t : text_) input.PushText(t);
   text_.clear();
 }
 

@@ -77,6 +77,7 @@ class HeadlessBackend : public Backend {
   /// Queues input for the next frame.
   void QueuePointer(PointerInput e) { pointer_.push_back(e); }
   void QueueKey(int key) { keys_.push_back(key); }
+  /// Typed text; like a real platform's, it reaches the game only while text entry is on.
   void QueueText(std::string text) { text_.push_back(std::move(text)); }
 
   RecordingRenderer renderer;

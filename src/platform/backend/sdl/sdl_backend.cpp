@@ -53,9 +53,9 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
 }
 
 bool SdlBackend::Open(const SdlBackendOptions& options) {
-  // The loop paces itself: a blocking present would tie the game to the display's rate and
-  // stall completely on displays without vsync (Xvfb).
-  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // A window presents in step with the display where it can; the app's frame pacer covers
+  // displays without vsync (Xvfb), so that an idle screen never spins.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, options.vsync && !options.offscreen ? "1" : "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (options.offscreen) {
@@ -89,11 +89,13 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
       return false;
     }
     SDL_SetWindowMinimumSize(window_, 180, 320);
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (!options.softwareRenderer) {
-      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | vsync);
       if (!sdlRenderer_) log::InfoF("No GPU renderer ({}); drawing in software", SDL_GetError());
     }
-    if (!sdlRenderer_) sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer_)
+      sdlRenderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | vsync);
     if (!sdlRenderer_) {
       log::ErrorF("Cannot make a renderer: {}", SDL_GetError());
       return false;
@@ -119,7 +121,11 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
   if (!imageStarted_) log::ErrorF("Cannot start SDL_image: {}", IMG_GetError());
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, options.assetsRoot,
                                             FontSpec::Choose(options.font), !options.offscreen);
-  audio_ = std::make_unique<SdlAudio>(options.assetsRoot, options.offscreen);
+  // A window's sound device opens in the background: probing the drivers (and, without a
+  // sound card, giving up on ALSA) must not hold back the first frame.
+  audio_ = std::make_unique<SdlAudio>(
+      options.assetsRoot, options.offscreen,
+      options.offscreen ? SdlAudio::Opening::Now : SdlAudio::Opening::Background);
   UpdateLayout();
   return true;
 }
@@ -136,6 +142,14 @@ SdlBackend::~SdlBackend() {
 }
 
 RenderBackend& SdlBackend::Renderer() { return *renderer_; }
+
+double SdlBackend::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = window_ ? SDL_GetWindowDisplayIndex(window_) : -1;
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
+}
 AudioBackend& SdlBackend::Audio() { return *audio_; }
 
 void SdlBackend::UpdateLayout() {
@@ -221,6 +235,7 @@ void SdlBackend::HandleEvent(const SDL_Event& ev, Input& input) {
 }
 
 void SdlBackend::PollEvents(Input& input) {
+  audio_->Update();
   if (!window_) return;  // offscreen: input comes from a script, if at all
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) HandleEvent(ev, input);

@@ -36,6 +36,9 @@ struct SdlBackendOptions {
   std::filesystem::path assetsRoot;
   /// Skip the GPU renderer even in a window.
   bool softwareRenderer = false;
+  /// A window presents in step with the display where the driver can (benchmarks that time
+  /// the drawing itself turn it off).
+  bool vsync = true;
 };
 
 /// The real platform: an SDL2 window (or an offscreen surface) showing the 1080×1920 game
@@ -59,6 +62,8 @@ class SdlBackend final : public Backend {
   bool OpenUrl(const std::string& url) override;
 
   bool Offscreen() const { return surface_ != nullptr; }
+  /// The display's refresh rate in frames a second (60 when it does not say).
+  double RefreshRate() const;
   /// Whether drawing goes through SDL's software renderer (always so offscreen).
   bool SoftwareRenderer() const { return software_; }
   /// Where the viewport sits in the window (or the surface).

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/texture_cache.h"
@@ -22,6 +25,14 @@ constexpr float SHAKE_PIXELS = 9;
 // Longest triangle edge, in pixels, that SDL's software renderer maps textures onto well.
 constexpr float SOFTWARE_MAX_EDGE = 256;
 constexpr int SOFTWARE_MAX_SPLITS = 512;
+// Time of a frame the uploads of pictures rasterised in the background may take.
+constexpr int64_t UPLOAD_BUDGET_US = 3000;
+// Time of a frame the hidden texts rendered ahead may take.
+constexpr uint64_t TEXT_AHEAD_BUDGET_US = 2000;
+// Frames a text's new size must hold before it is rendered at it.
+constexpr int TEXT_STEADY_FRAMES = 6;
+// Frames a text's size record is kept unused (a label hidden until the end of a level).
+constexpr uint64_t TEXT_SIZE_FRAMES = 60 * 60 * 10;
 
 Uint8 Channel(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
@@ -38,15 +49,27 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoo
     : renderer_(renderer),
       textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot))),
       texts_(std::make_unique<TextCache>(renderer, std::move(font))),
-      present_(present) {
+      present_(present),
+      waitForPictures_(!present) {
+  textures_->SetWaitForFirstDraws(waitForPictures_);
   SDL_RendererInfo info;
   software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 }
 
+void SdlRenderer::SetWaitForPictures(bool wait) {
+  waitForPictures_ = wait;
+  textures_->SetWaitForFirstDraws(wait || screenStarting_);
+}
+
 SdlRenderer::~SdlRenderer() {
   texts_.reset();
   textures_.reset();
+}
+
+void SdlRenderer::SetViewport(Rect viewport) {
+  viewport_ = viewport;
+  textures_->SetScreen({viewport.w, viewport.h});
 }
 
 int64_t SdlRenderer::NowUs() {
@@ -57,7 +80,8 @@ int64_t SdlRenderer::NowUs() {
 void SdlRenderer::Shake() { shakeStartUs_ = NowUs(); }
 
 SdlRenderer::Stats SdlRenderer::GetStats() const {
-  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size()};
+  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size(), textures_->Waits(),
+          textures_->Skips()};
 }
 
 const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
@@ -127,6 +151,37 @@ bool SdlRenderer::PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color
   return true;
 }
 
+void SdlRenderer::CopyClipped(SDL_Texture* texture, SDL_Color color) {
+  // The quad PushUprightQuad made: its top-left and bottom-right corners.
+  const SDL_FPoint a = vertices_[0].position, b = vertices_[2].position;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  const float w = b.x - a.x, h = b.y - a.y;
+  if (w <= 0 || h <= 0 || tw <= 0 || th <= 0) return;
+  // Only the part on the screen: SDL's software blit of a picture scaled far past the screen
+  // (a pop-in) otherwise costs as much as the whole of it.
+  const float x0 = std::max(a.x, 0.0f), y0 = std::max(a.y, 0.0f);
+  const float x1 = std::min(b.x, viewport_.w), y1 = std::min(b.y, viewport_.h);
+  if (x1 <= x0 || y1 <= y0) return;
+  SDL_Rect src{static_cast<int>(std::floor((x0 - a.x) / w * static_cast<float>(tw))),
+               static_cast<int>(std::floor((y0 - a.y) / h * static_cast<float>(th))), 0, 0};
+  src.w =
+      std::min(tw, static_cast<int>(std::ceil((x1 - a.x) / w * static_cast<float>(tw)))) - src.x;
+  src.h =
+      std::min(th, static_cast<int>(std::ceil((y1 - a.y) / h * static_cast<float>(th)))) - src.y;
+  if (src.w <= 0 || src.h <= 0) return;
+  // The destination of exactly those texels, so that the cut does not shift the picture.
+  const SDL_FRect dst{a.x + static_cast<float>(src.x) * w / static_cast<float>(tw),
+                      a.y + static_cast<float>(src.y) * h / static_cast<float>(th),
+                      static_cast<float>(src.w) * w / static_cast<float>(tw),
+                      static_cast<float>(src.h) * h / static_cast<float>(th)};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(renderer_, texture, &src, &dst);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+}
+
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color,
                                 Vec2 snap) {
   if (geometry_.empty()) return;
@@ -151,6 +206,20 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
   // pixel than its triangle path.
   const bool triangles = software_ && texture;
   const bool blit = triangles && PushUprightQuad(transform, snap, c);
+  if (!texture && software_ && PushUprightQuad(transform, snap, c)) {
+    // An upright colour quad: a rectangle fill, cut to the screen (a dimmed backdrop scaled
+    // far past it in a pop-in costs no more than the screen).
+    const SDL_FPoint a = vertices_[0].position, b = vertices_[2].position;
+    const SDL_FRect r{std::max(a.x, 0.0f), std::max(a.y, 0.0f),
+                      std::min(b.x, viewport_.w) - std::max(a.x, 0.0f),
+                      std::min(b.y, viewport_.h) - std::max(a.y, 0.0f)};
+    if (r.w > 0 && r.h > 0) {
+      SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+      SDL_RenderFillRectF(renderer_, &r);
+    }
+    return;
+  }
   for (size_t i = 0; !blit && i + 2 < geometry_.size(); i += 3) {
     pending_.clear();
     int splits = SOFTWARE_MAX_SPLITS;  // a picture scaled far beyond the screen stays cheap
@@ -182,6 +251,10 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
       for (const TexturedVertex& v : {a, b, d, nowhere, nowhere, nowhere}) push(v);
     }
   }
+  if (blit) {
+    CopyClipped(texture, c);
+    return;
+  }
   if (!texture)
     SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   if (SDL_RenderGeometry(renderer_, texture, vertices_.data(), static_cast<int>(vertices_.size()),
@@ -200,10 +273,19 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   Color color = draw.color;
   float aspect = draw.rect.h != 0 ? draw.rect.w / draw.rect.h : 1;
   if (!draw.picture.empty()) {
-    const TextureCache::Picture& picture = textures_->Get(draw.picture, pixels);
-    if (picture.texture) {
+    const TextureCache::Picture& picture =
+        textures_->Get(draw.picture, pixels, AxisAligned(draw.transform));
+    if (picture.solid) {
+      // A plain fill: a colour quad, whatever size it is stretched to.
+      color = {color.r * picture.solidColor.r, color.g * picture.solidColor.g,
+               color.b * picture.solidColor.b, color.a};
+      aspect = picture.aspect;
+    } else if (picture.texture) {
       texture = picture.texture;
       aspect = picture.aspect;
+      // An opaque picture at full alpha is copied without blending.
+      SDL_SetTextureBlendMode(
+          texture, picture.opaque && color.a >= 1 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     } else {
       color = {MISSING_PICTURE.r, MISSING_PICTURE.g, MISSING_PICTURE.b, draw.color.a};
     }
@@ -219,11 +301,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
   if (scale.x <= 0 || scale.y <= 0) return;
   TextCache::Key key;
   key.text = draw.text;
-  key.pixelSize = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
-  if (key.pixelSize < 1) return;
+  const int wanted = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
+  if (wanted < 1) return;
+  key.pixelSize = SteadyTextSize(draw, wanted);
+  // The rendered text is drawn `k` times its size while its size moves.
+  const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = draw.bold;
-  if (draw.overflow == TextOverflow::Wrap)
-    key.wrapWidth = std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x)));
+  if (draw.overflow == TextOverflow::Wrap) key.wrapWidth = WrapWidth(draw, scale, key.pixelSize, k);
   if (draw.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = draw.hAlign;
@@ -233,8 +317,8 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
   // The text's size in the element's own units, placed by the alignment.
   const Rect& r = draw.rect;
-  const float w = static_cast<float>(text->width) / scale.x;
-  const float h = static_cast<float>(text->height) / scale.y;
+  const float w = static_cast<float>(text->width) * k / scale.x;
+  const float h = static_cast<float>(text->height) * k / scale.y;
   float x = r.x + (r.w - w) / 2;
   if (draw.hAlign == HAlign::Left) x = r.x;
   if (draw.hAlign == HAlign::Right) x = r.x + r.w - w;
@@ -246,13 +330,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
   // Unrotated text lands on whole pixels, which keeps small glyphs sharp.
   Vec2 snap;
-  if (AxisAligned(draw.transform)) {
+  if (AxisAligned(draw.transform) && k == 1) {
     const Vec2 tl = ToTarget(draw.transform, {x, y + h});
     snap = Vec2{std::round(tl.x), std::round(tl.y)} - tl;
   }
   if (text->outline) {
-    const float ow = static_cast<float>(text->outlineWidth) / scale.x;
-    const float oh = static_cast<float>(text->outlineHeight) / scale.y;
+    const float ow = static_cast<float>(text->outlineWidth) * k / scale.x;
+    const float oh = static_cast<float>(text->outlineHeight) * k / scale.y;
     geometry_.clear();
     ImageGeometry::AppendQuad({x - (ow - w) / 2, y - (oh - h) / 2, ow, oh}, clip, geometry_);
     DrawTriangles(text->outline, draw.transform, draw.outline, snap);
@@ -267,11 +351,123 @@ void SdlRenderer::EndFrame() {
     SDL_RenderPresent(renderer_);
   else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
+  textures_->EndFrame(UPLOAD_BUDGET_US);
+  if (!textsAhead_.empty()) {
+    // Hidden texts of the screen, rendered ahead within a slice of the frame and kept until
+    // they show.
+    const uint64_t start = SDL_GetPerformanceCounter();
+    const uint64_t budget = SDL_GetPerformanceFrequency() * TEXT_AHEAD_BUDGET_US / 1'000'000;
+    size_t done = 0;
+    while (done < textsAhead_.size() && SDL_GetPerformanceCounter() - start < budget)
+      texts_->Pin(textsAhead_[done++], SDL_GetTicks64());
+    textsAhead_.erase(textsAhead_.begin(), textsAhead_.begin() + static_cast<ptrdiff_t>(done));
+  }
+  if (screenStarting_) {
+    screenStarting_ = false;
+    textures_->SetWaitForFirstDraws(waitForPictures_);
+  }
+  ++frame_;
   const uint64_t nowMs = SDL_GetTicks64();
-  if (nowMs - lastEvictMs_ >= 1000) {
+  if (nowMs - lastEvictMs_ >= 250) {
     texts_->Evict(nowMs);
     lastEvictMs_ = nowMs;
+    for (auto it = textSizes_.begin(); it != textSizes_.end();)
+      it = it->second.frame + TEXT_SIZE_FRAMES < frame_ ? textSizes_.erase(it) : std::next(it);
   }
+}
+
+int SdlRenderer::WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, float k) {
+  if (k == 1) return std::max(1, static_cast<int>(std::lround(draw.rect.w * scale.x)));
+  // A stand-in size wraps at the width of that size, whatever the scale this frame: the same
+  // texture every frame of the animation.
+  const float perUnit = draw.fontSize > 0 ? static_cast<float>(pixelSize) / draw.fontSize : 1;
+  return std::max(1, static_cast<int>(std::lround(draw.rect.w * perUnit * scale.x / scale.y)));
+}
+
+int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
+  // A label's text at any scale, whatever it says (a number counting up); without an owner,
+  // the same words in the same font size, box and style.
+  std::string id;
+  if (draw.owner) {
+    id = fmt::format("\x1e{}\x1f{}\x1f{}", draw.owner, draw.fontSize, draw.outline.a > 0);
+  } else {
+    id = draw.text;
+    id += fmt::format("\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}\x1f{}", draw.fontSize, draw.bold,
+                      static_cast<int>(draw.overflow),
+                      draw.overflow == TextOverflow::Wrap ? draw.rect.w : 0, draw.outline.a > 0,
+                      static_cast<int>(draw.hAlign));
+  }
+  auto [it, added] = textSizes_.try_emplace(std::move(id));
+  TextSize& t = it->second;
+  if (added) {
+    // A text first met far bigger than text ever rests on a screen is popping in: a smaller
+    // render stands in until its size holds.
+    const int cap = std::max(24, static_cast<int>(viewport_.h / 16));
+    t.rendered = std::min(wanted, cap);
+    t.wanted = wanted;
+    t.frame = frame_;
+    return t.rendered;
+  }
+  if (t.frame != frame_) {
+    t.frame = frame_;
+    if (wanted == t.wanted) {
+      ++t.steadyFrames;
+    } else {
+      t.wanted = wanted;
+      t.steadyFrames = 0;
+    }
+  }
+  if (wanted != t.rendered && wanted == t.wanted && t.steadyFrames >= TEXT_STEADY_FRAMES)
+    t.rendered = wanted;
+  return t.rendered;
+}
+
+void SdlRenderer::PrepareImage(const ImageDraw& draw, bool shown) {
+  if (draw.picture.empty()) return;
+  const Vec2 scale = draw.transform.ScaleFactors();
+  // What is hidden is asked for at the end of the frame: the workers first rasterise what
+  // the next frame shows.
+  textures_->Prepare(draw.picture,
+                     {std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y},
+                     AxisAligned(draw.transform), !shown);
+}
+
+void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {
+  // SDL_ttf renders on this thread only; a text ready before its first frame is enough.
+  TextDraw d = draw;
+  d.color.a = 1;
+  const Vec2 scale = d.transform.ScaleFactors();
+  if (d.text.empty() || scale.x <= 0 || scale.y <= 0) return;
+  TextCache::Key key;
+  key.text = d.text;
+  const int wanted = std::min(512, static_cast<int>(std::lround(d.fontSize * scale.y)));
+  if (wanted < 1) return;
+  key.pixelSize = SteadyTextSize(d, wanted);
+  const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
+  key.bold = d.bold;
+  if (d.overflow == TextOverflow::Wrap) key.wrapWidth = WrapWidth(d, scale, key.pixelSize, k);
+  if (d.outline.a > 0)
+    key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
+  key.align = d.hAlign;
+  // A hidden text is rendered later, a few a frame: rendering every hidden label of a
+  // screen here would hold its first frame.
+  if (render)
+    texts_->Get(key, SDL_GetTicks64());
+  else if (!texts_->Has(key))
+    textsAhead_.push_back(std::move(key));
+}
+
+int SdlRenderer::PreparationsAsked() const { return textures_->Requested(); }
+int SdlRenderer::PreparationsPending() const { return textures_->Pending(); }
+void SdlRenderer::FinishPreparations(int timeoutMs) { textures_->Finish(timeoutMs); }
+
+void SdlRenderer::ScreenStarts() {
+  texts_->Unpin();
+  textsAhead_.clear();
+  // A new screen's first frame shows it whole: the pictures it draws are waited for (they
+  // were asked for first), the hidden rest comes in the background.
+  screenStarting_ = true;
+  textures_->SetWaitForFirstDraws(true);
 }
 
 }  // namespace platform

@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/backend/sdl/font_spec.h"
 #include "platform/backend/sdl/image_geometry.h"
+#include "platform/backend/sdl/text_cache.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -28,16 +31,23 @@ class SdlRenderer : public RenderBackend {
     int rasterisations = 0;  ///< pictures decoded or rasterised so far
     int textRenders = 0;     ///< texts rendered so far
     size_t cachedTexts = 0;
+    int pictureWaits = 0;  ///< draws that waited for a picture not prepared ahead
+    int pictureSkips = 0;  ///< draws skipped until a picture not prepared ahead was ready
   };
 
   /// `present`: show each frame on a window (otherwise the frame stays in the target
   /// surface). `assetsRoot` empty: the engine's.
   SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
               bool present);
+
+  /// Whether a picture drawn before it was prepared holds the frame until it is rasterised
+  /// (default: only where frames are not presented, i.e. offscreen) or is left out until a
+  /// worker has it. A new screen's first frame always waits for its pictures.
+  void SetWaitForPictures(bool wait);
   ~SdlRenderer() override;
 
   /// The viewport in output pixels (top-left origin), where the game is drawn.
-  void SetViewport(Rect viewport) { viewport_ = viewport; }
+  void SetViewport(Rect viewport);
   /// Shakes the drawing for a moment (the desktop's stand-in for a vibration).
   void Shake();
 
@@ -45,6 +55,12 @@ class SdlRenderer : public RenderBackend {
   void DrawImage(const ImageDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame() override;
+  void PrepareImage(const ImageDraw& draw, bool shown) override;
+  void PrepareText(const TextDraw& draw, bool render) override;
+  int PreparationsAsked() const override;
+  int PreparationsPending() const override;
+  void FinishPreparations(int timeoutMs) override;
+  void ScreenStarts() override;
 
   Stats GetStats() const;
   const FontSpec& Font() const;
@@ -54,7 +70,14 @@ class SdlRenderer : public RenderBackend {
   /// Puts `geometry_` into `vertices_` the way SDL's software renderer blits it when it is one
   /// whole picture upright on the screen; false (nothing put) otherwise.
   bool PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color color);
+  /// Copies the upright quad PushUprightQuad put into `vertices_`, cut to the viewport.
+  void CopyClipped(SDL_Texture* texture, SDL_Color color);
   Vec2 ToTarget(const Affine2& transform, Vec2 local) const;
+  /// The pixel size a text is rendered at for a draw wanting `wanted`: the size it has
+  /// already while a scale animation moves it, the new one once it holds.
+  int SteadyTextSize(const TextDraw& draw, int wanted);
+  /// The wrap width of a text rendered at `pixelSize`, drawn `k` times that size.
+  static int WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, float k);
   /// Game time in microseconds (real time without an engine).
   static int64_t NowUs();
 
@@ -62,12 +85,23 @@ class SdlRenderer : public RenderBackend {
   std::unique_ptr<TextureCache> textures_;
   std::unique_ptr<TextCache> texts_;
   bool present_;
+  bool waitForPictures_;
+  bool screenStarting_ = false;  // a new screen's first frame is being drawn
   bool software_ = false;
   bool geometryFailed_ = false;
   Rect viewport_;
   Vec2 shake_;
   int64_t shakeStartUs_ = -1;
   uint64_t lastEvictMs_ = 0;
+  uint64_t frame_ = 0;
+  struct TextSize {
+    int rendered = 0;  // pixel size of the texture drawn
+    int wanted = 0;    // pixel size last asked for
+    int steadyFrames = 0;
+    uint64_t frame = 0;
+  };
+  std::unordered_map<std::string, TextSize> textSizes_;  // by text, font size, box, style
+  std::vector<TextCache::Key> textsAhead_;               // hidden texts to render, a few each frame
   std::vector<TexturedVertex> geometry_;
   std::vector<TexturedVertex> pending_;  // triangles in target pixels, being cut smaller
   std::vector<SDL_Vertex> vertices_;     // kept between draws to spare the allocations

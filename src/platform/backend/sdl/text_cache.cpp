@@ -92,7 +92,13 @@ SDL_Texture* TextCache::Render(const Key& key, int outline, uint64_t nowMs, int*
 const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {
   if (!HasFont() || key.text.empty() || key.pixelSize <= 0) return nullptr;
   if (auto it = entries_.find(key); it != entries_.end()) {
+    if (it->second.lastUsed != nowMs) ++it->second.uses;
     it->second.lastUsed = nowMs;
+    if (it->second.pinned) {
+      // Shown at last: from now on it goes the way of any text shown a while.
+      it->second.pinned = false;
+      it->second.uses = BRIEF_USES;
+    }
     return &it->second.rendered;
   }
   Entry e;
@@ -107,10 +113,21 @@ const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {
   return &entries_.emplace(key, e).first->second.rendered;
 }
 
+void TextCache::Pin(const Key& key, uint64_t nowMs) {
+  if (Has(key) || !Get(key, nowMs)) return;
+  entries_.at(key).pinned = true;
+}
+
+void TextCache::Unpin() {
+  for (auto& [key, e] : entries_) e.pinned = false;
+}
+
 void TextCache::Evict(uint64_t nowMs) {
   const uint64_t cutoff = nowMs > EVICT_AFTER_MS ? nowMs - EVICT_AFTER_MS : 0;
+  const uint64_t briefCutoff = nowMs > EVICT_BRIEF_AFTER_MS ? nowMs - EVICT_BRIEF_AFTER_MS : 0;
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastUsed < cutoff) {
+    const bool brief = it->second.uses < BRIEF_USES;
+    if (!it->second.pinned && it->second.lastUsed < (brief ? briefCutoff : cutoff)) {
       if (it->second.rendered.fill) SDL_DestroyTexture(it->second.rendered.fill);
       if (it->second.rendered.outline) SDL_DestroyTexture(it->second.rendered.outline);
       it = entries_.erase(it);

@@ -38,6 +38,10 @@ class TextCache {
 
   /// Milliseconds an entry may go unused before it is dropped.
   static constexpr uint64_t EVICT_AFTER_MS = 4000;
+  /// ...and an entry drawn in only a few frames (a number counting up), which is unlikely to
+  /// be wanted again.
+  static constexpr uint64_t EVICT_BRIEF_AFTER_MS = 500;
+  static constexpr int BRIEF_USES = 10;
 
   TextCache(SDL_Renderer* renderer, FontSpec font);
   ~TextCache();
@@ -50,7 +54,14 @@ class TextCache {
 
   /// The textures of `key`, rendered now unless cached; null when nothing can be drawn.
   const Rendered* Get(const Key& key, uint64_t nowMs);
-  /// Drops entries unused since `nowMs - EVICT_AFTER_MS`, and fonts no entry needs.
+  /// Renders `key` ahead of its first draw (a hidden label of the screen) and keeps it until
+  /// it is drawn or Unpin() lets it go.
+  void Pin(const Key& key, uint64_t nowMs);
+  /// Lets every text rendered ahead go the usual way (a new screen).
+  void Unpin();
+  bool Has(const Key& key) const { return entries_.count(key) != 0; }
+  /// Drops entries unused since `nowMs - EVICT_AFTER_MS` (or EVICT_BRIEF_AFTER_MS for those
+  /// used only a few times), and fonts no entry needs.
   void Evict(uint64_t nowMs);
 
   size_t Size() const { return entries_.size(); }
@@ -61,6 +72,8 @@ class TextCache {
   struct Entry {
     Rendered rendered;
     uint64_t lastUsed = 0;
+    int uses = 0;
+    bool pinned = false;
   };
   struct FontKey {
     int pixelSize;

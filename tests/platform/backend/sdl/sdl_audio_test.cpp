@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdlib>
 #include <string>
+#include <thread>
 
 #include "platform/log/log.h"
 
@@ -68,6 +71,48 @@ TEST_F(SdlAudioTest, MissingClipIsReportedOnceAndPlaysNothing) {
     if (line.level == log::Level::Error && line.text.find("nothing_here") != std::string::npos)
       ++errors;
   EXPECT_EQ(errors, 1);
+}
+
+// The window opens its device in the background: what sources are told meanwhile is kept and
+// carried out once the device is there; one-shots from before are dropped.
+TEST(SdlAudioBackgroundTest, PlaysWhatItWasToldOnceTheDeviceIsOpen) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);  // the opening thread finds the dummy driver
+  SdlAudio audio{FLOORBOUND_ASSETS_DIR, /*silent=*/false, SdlAudio::Opening::Background};
+  const auto music = audio.CreateSource();
+  const auto paused = audio.CreateSource();
+  const auto stopped = audio.CreateSource();
+  const auto gone = audio.CreateSource();
+  audio.Play(music, MUSIC, /*loop=*/true, 0.5f);
+  audio.Play(paused, MUSIC, true, 1);
+  audio.Pause(paused);
+  audio.Play(stopped, MUSIC, true, 1);
+  audio.Stop(stopped);
+  audio.Play(gone, MUSIC, true, 1);
+  audio.DestroySource(gone);
+  audio.PlayOneShot(music, CLICK, 1);
+  EXPECT_TRUE(audio.IsPlaying(music)) << "music asked for counts as playing meanwhile";
+  EXPECT_FALSE(audio.IsPlaying(paused));
+
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (audio.StillOpening() && std::chrono::steady_clock::now() < limit) {
+    audio.Update();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  unsetenv("SDL_AUDIODRIVER");
+  ASSERT_FALSE(audio.StillOpening());
+  ASSERT_TRUE(audio.IsOpen());
+  EXPECT_EQ(audio.Driver(), "dummy");
+  EXPECT_TRUE(audio.IsPlaying(music));
+  EXPECT_FALSE(audio.IsPlaying(paused));
+  audio.Resume(paused);
+  EXPECT_TRUE(audio.IsPlaying(paused)) << "the paused source kept its clip";
+  EXPECT_FALSE(audio.IsPlaying(stopped));
+  EXPECT_FALSE(audio.IsPlaying(gone));
+  // Sources made now get channels of their own beside the earlier ones.
+  const auto later = audio.CreateSource();
+  audio.Play(later, MUSIC, true, 1);
+  EXPECT_TRUE(audio.IsPlaying(later));
+  EXPECT_TRUE(audio.IsPlaying(music));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -278,25 +279,90 @@ TEST_F(SdlRenderTest, MissingPictureIsReportedOncePerPath) {
   EXPECT_EQ(errors, 1);
 }
 
-TEST_F(SdlRenderTest, SvgIsRasterisedAgainOnlyWhenDrawnBigger) {
+TEST_F(SdlRenderTest, SvgIsRasterisedAgainOnlyWhenDrawnBiggerForAWhile) {
   auto rasterised = [&] { return backend->Drawing().GetStats().rasterisations; };
   auto drawAt = [&](float scale) {
     Frame([&](RenderBackend& r) {
-      r.DrawImage(
-          Picture("red.svg", {-100, -100, 200, 200}, Affine2::TRS({540, 960}, 0, {scale, scale})));
+      r.DrawImage(Picture("quadrants.svg", {-100, -100, 200, 200},
+                          Affine2::TRS({540, 960}, 0, {scale, scale})));
     });
   };
   const int before = rasterised();
   for (int i = 0; i < 5; ++i) drawAt(1.0f);
   EXPECT_EQ(rasterised(), before + 1);
-  // A slow zoom and a shrink stay on the first texture while it is big enough...
-  for (float s = 1.0f; s <= 1.1f; s += 0.01f) drawAt(s);
-  drawAt(0.5f);
+  // A zoom (a new size every frame) and a short shrink stay on the first texture...
+  for (float s = 1.0f; s <= 2.0f; s += 0.05f) drawAt(s);
+  for (int i = 0; i < 3; ++i) drawAt(0.5f);
+  backend->Renderer().FinishPreparations(30'000);
   EXPECT_EQ(rasterised(), before + 1);
-  // ... and a much bigger draw gets a sharper one.
+  // ... and a size that holds gets a sharp texture of its own, made in the background while
+  // the old one stands in.
+  for (int i = 0; i < 10; ++i) drawAt(2.0f);
+  backend->Renderer().FinishPreparations(30'000);
   drawAt(2.0f);
   EXPECT_EQ(rasterised(), before + 2);
-  EXPECT_TRUE(Near(At(540 + 190, 960), RED));
+  EXPECT_TRUE(Near(At(540 + 190, 960 + 50), GREEN));
+  EXPECT_EQ(backend->Drawing().GetStats().pictureWaits, 1) << "only the very first draw waited";
+}
+
+TEST_F(SdlRenderTest, PopInFromFarBeyondTheScreenRasterisesAtMostAboutTheScreen) {
+  // A panel that pops in from 6× its size and settles: the texture never gets 6× as big.
+  const Rect rest{-300, -200, 600, 400};
+  for (float s = 6.0f; s > 1.0f; s -= 0.25f)
+    Frame([&](RenderBackend& r) {
+      r.DrawImage(Picture("quadrants.svg", rest, Affine2::TRS({540, 960}, 0, {s, s})));
+    });
+  for (int i = 0; i < 10; ++i)
+    Frame([&](RenderBackend& r) {
+      r.DrawImage(Picture("quadrants.svg", rest, Affine2::Translate({540, 960})));
+    });
+  backend->Renderer().FinishPreparations(30'000);
+  Frame([&](RenderBackend& r) {
+    r.DrawImage(Picture("quadrants.svg", rest, Affine2::Translate({540, 960})));
+  });
+  // First at the screen's width and a half at most, then at its resting size.
+  EXPECT_LE(backend->Drawing().GetStats().rasterisations, 2);
+  EXPECT_TRUE(Near(At(540 - 150, 960 + 100), RED));
+  EXPECT_TRUE(Near(At(540 + 150, 960 - 100), WHITE));
+}
+
+TEST_F(SdlRenderTest, PlainColourPictureIsAColourQuadAtAnySize) {
+  const int before = backend->Drawing().GetStats().rasterisations;
+  const Color tint{0.5f, 0.25f, 1, 1};
+  // A tower's fill growing every frame: never a rasterisation.
+  for (float h = 100; h < 1500; h += 37)
+    Frame([&](RenderBackend& r) {
+      r.DrawImage(Picture("white.svg", {-100, 0, 200, h}, Affine2::Translate({540, 200}), tint));
+    });
+  EXPECT_EQ(backend->Drawing().GetStats().rasterisations, before);
+  EXPECT_TRUE(Near(At(540, 900), tint, 0.02f)) << Describe(At(540, 900));
+  EXPECT_TRUE(Near(At(540 + 120, 900), EMPTY)) << "nothing outside the quad";
+}
+
+TEST_F(SdlRenderTest, InAWindowAPictureNotPreparedShowsAFrameLateInsteadOfHoldingTheFrame) {
+  backend->Drawing().SetWaitForPictures(false);
+  const ImageDraw d =
+      Picture("quadrants.svg", {-200, -200, 400, 400}, Affine2::Translate({540, 960}));
+  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_EQ(backend->Drawing().GetStats().pictureSkips, 1);
+  // A worker rasterises it meanwhile; a later frame shows it.
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!Near(At(540 - 100, 960 - 100), BLUE) && std::chrono::steady_clock::now() < limit)
+    Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
+  EXPECT_EQ(backend->Drawing().GetStats().pictureWaits, 0);
+}
+
+TEST_F(SdlRenderTest, PreparedPicturesAreReadyWithoutWaiting) {
+  const ImageDraw d =
+      Picture("quadrants.svg", {-200, -200, 400, 400}, Affine2::Translate({540, 960}));
+  backend->Renderer().PrepareImage(d, /*shown=*/true);
+  EXPECT_GE(backend->Renderer().PreparationsAsked(), 1);
+  backend->Renderer().FinishPreparations(30'000);
+  EXPECT_EQ(backend->Renderer().PreparationsPending(), 0);
+  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_EQ(backend->Drawing().GetStats().pictureWaits, 0);
+  EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
 }
 
 TextDraw Text(std::string text, Rect rect, Vec2 at, float size = 80) {
@@ -415,6 +481,23 @@ TEST_F(SdlRenderTest, TextIsRenderedOnceAndTintedPerDraw) {
   // A different size is different pixels.
   Frame([&](RenderBackend& r) { r.DrawText(Text("中", {-200, -200, 400, 400}, {540, 960}, 200)); });
   EXPECT_EQ(backend->Drawing().GetStats().textRenders, before + 2);
+}
+
+TEST_F(SdlRenderTest, TextInAScaleAnimationIsRenderedAgainOnlyAtItsFinalSize) {
+  const int before = backend->Drawing().GetStats().textRenders;
+  auto drawAt = [&](float s) {
+    TextDraw d = Text("胜利", {-200, -60, 400, 120}, {540, 960}, 80);
+    d.transform = Affine2::TRS({540, 960}, 0, {s, s});
+    d.outline = {0, 0, 0, 1};
+    Frame([&](RenderBackend& r) { r.DrawText(d); });
+  };
+  for (float s = 3.0f; s > 1.0f; s -= 0.1f) drawAt(s);  // a pop-in
+  for (int i = 0; i < 10; ++i) drawAt(1.0f);
+  EXPECT_EQ(backend->Drawing().GetStats().textRenders, before + 2)
+      << "once as it came in, once at rest";
+  const Rect ink = Ink({300, 880, 480, 160});
+  EXPECT_GT(ink.w, 100);
+  EXPECT_LT(ink.w, 260) << "drawn at its resting size";
 }
 
 TEST_F(SdlRenderTest, OutlineSurroundsTheText) {

@@ -1,0 +1,152 @@
+#include "screens/set_info.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/core/element.h"
+#include "platform/core/resources.h"
+#include "platform/log/log.h"
+#include "platform/util/json.h"
+#include "profile/player.h"
+#include "profile/util_helper.h"
+#include "screens/country_table.h"
+#include "screens/leaderboard.h"
+#include "screens/panel_frame.h"
+#include "screens/panel_helpers.h"
+
+namespace game {
+
+using namespace platform;
+
+std::vector<PictureRef> SetInfo::LoadFlags(const std::string& dataFile) {
+  std::vector<PictureRef> flags(CountryTable().size());
+  const std::filesystem::path path = Resources::Root() / dataFile;
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string error;
+  const std::optional<Json> doc = in ? ParseJson(text.str(), &error) : std::nullopt;
+  if (!doc || !doc->is_object()) {
+    log::Error("SetInfo: cannot read the flag table " + path.string() + " " + error);
+    return flags;
+  }
+  const std::string folder = doc->value("folder", std::string());
+  const Json pictures = doc->value("pictures", Json::object());
+  const Json codes = doc->value("codes", Json::object());
+  for (size_t i = 0; i < flags.size(); ++i) {
+    const auto code = codes.find(CountryTable()[i]);
+    if (code == codes.end() || !code->is_string()) continue;
+    const std::string c = code->get<std::string>();
+    const auto own = pictures.find(c);
+    flags[i].path = own != pictures.end() && own->is_string()
+                        ? own->get<std::string>()
+                        : (std::filesystem::path(folder) / (c + ".svg")).string();
+  }
+  return flags;
+}
+
+void SetInfo::Awake() { LoadFlagsOnce(); }
+
+void SetInfo::LoadFlagsOnce() {
+  if (flagsLoaded_) return;
+  flagsLoaded_ = true;
+  if (countries.empty() && !flagTable.empty()) countries = LoadFlags(flagTable);
+}
+
+void SetInfo::Start() {
+  if (setUp_) return;
+  setUp_ = true;
+  LoadFlagsOnce();
+  UpdateCountryNames();
+  if (Dropdown* d = country.Get()) {
+    designedOptions_ = static_cast<int>(d->options.size());
+    std::vector<DropdownOption> options;
+    for (size_t i = 0; i < countries.size() && i < countryNames.size(); ++i)
+      options.push_back({countryNames[i], countries[i]});
+    d->AddOptions(options);
+  }
+  if (Button* b = save.Get())
+    b->AddListener([self = Ref<SetInfo>(this)] {
+      if (SetInfo* s = self.Get()) s->Submit();
+    });
+}
+
+void SetInfo::OpenPopUp() {
+  if (Player::Instance().name.empty()) {
+    PanelFrame::Show(GetElement());
+    return;
+  }
+  PanelFrame::Hide(GetElement());
+  if (Leaderboard* board = UtilHelper::FindObjectOfTypeAll<Leaderboard>()) {
+    PanelFrame::Show(board->GetElement());
+    board->UpdatePanel();
+  }
+}
+
+void SetInfo::UpdateNoti() {
+  if (Element* dot = noti.Get()) dot->SetActive(Player::Instance().name.empty());
+}
+
+void SetInfo::UpdateCountryNames() { countryNames = CountryTable(); }
+
+PictureRef SetInfo::GetFlag(const std::string& c) {
+  LoadFlagsOnce();  // also before the popup was ever shown
+  UpdateCountryNames();
+  const size_t bar = c.rfind('|');
+  const std::string name = bar == std::string::npos ? c : c.substr(bar + 1);
+  for (size_t i = 0; i < countryNames.size(); ++i)
+    if (countryNames[i] == name) return i < countries.size() ? countries[i] : PictureRef{};
+  return {};
+}
+
+std::string SetInfo::ChosenCountry() const {
+  const Dropdown* d = country.Get();
+  if (!d) return {};
+  const int i = d->Value() - designedOptions_;
+  return i >= 0 && static_cast<size_t>(i) < countryNames.size() &&
+                 static_cast<size_t>(i) < countries.size()
+             ? countryNames[static_cast<size_t>(i)]
+             : std::string();
+}
+
+void SetInfo::Submit() {
+  panel::PlayClick();
+  Label* message = warning.Get();
+  const std::string typed = username ? username->Text() : std::string();
+  if (typed.empty()) {
+    if (message) {
+      message->text = "Name can't be empty!";
+      message->GetElement()->SetActive(true);
+    }
+    return;
+  }
+  if (message) {
+    message->text = "Connecting...";
+    message->GetElement()->SetActive(true);
+  }
+  if (Button* b = save.Get()) b->SetInteractable(false);
+
+  // Kept here until the name also goes to the publisher's platform behind "Connecting...".
+  Player& player = Player::Instance();
+  player.name = typed;
+  player.country = ChosenCountry();
+  Player::Save();
+  if (message) message->GetElement()->SetActive(false);
+  if (Button* b = save.Get()) b->SetInteractable(true);
+  UpdateNoti();
+  OpenPopUp();
+}
+
+void SetInfo::Reflect(TypeBuilder<SetInfo>& t) {
+  t.Field("username", &SetInfo::username)
+      .Field("country", &SetInfo::country)
+      .Field("save", &SetInfo::save)
+      .Field("warning", &SetInfo::warning)
+      .Field("noti", &SetInfo::noti)
+      .Field("countries", &SetInfo::countries)
+      .Field("flagTable", &SetInfo::flagTable)
+      .Method("OpenPopUp", &SetInfo::OpenPopUp)
+      .Method("UpdateNoti", &SetInfo::UpdateNoti);
+}
+
+}  // namespace game

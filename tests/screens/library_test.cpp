@@ -1,0 +1,110 @@
+#include "screens/library.h"
+
+#include <gtest/gtest.h>
+
+#include "screens/panel_fixture.h"
+
+namespace game {
+namespace {
+
+class LibraryTest : public test::PanelTest {
+ protected:
+  static std::string Entry(int n) {
+    return "UI/Library/Window/Content/Entry" + std::to_string(n) + "/";
+  }
+  /// Every entry as "open" or its lock's "Lv:n".
+  std::vector<std::string> Entries() {
+    std::vector<std::string> out;
+    for (int n = 1; n <= 7; ++n)
+      out.push_back(h.Visible(Entry(n) + "Locked") ? h.LabelText(Entry(n) + "Locked/Text")
+                                                   : "open");
+    return out;
+  }
+  void AtLevel(int level) {
+    P().curLevelIndex = level;
+    Player::Save();
+    EnterHome();
+    Open("Library");
+  }
+  std::string Title() { return h.LabelText("UI/Library/Window/Content/Detail/Title"); }
+  std::string Desc() { return h.LabelText("UI/Library/Window/Content/Detail/Desc"); }
+  /// Which entries show their highlight.
+  std::vector<int> Highlighted() {
+    std::vector<int> out;
+    for (int n = 1; n <= 7; ++n)
+      if (h.Visible(Entry(n) + "Active")) out.push_back(n);
+    return out;
+  }
+};
+
+TEST_F(LibraryTest, EntriesOpenWithTheLevel) {
+  const int mace = Library::FirstLevelWith(EnemyType::Mace).value_or(0);
+  const int kappa = Library::FirstLevelWith(EnemyType::Kappa).value_or(0);
+  ASSERT_GT(mace, 1);
+  ASSERT_GT(kappa, 1);
+  const std::string maceLock = "Lv:" + std::to_string(mace);
+  const std::string kappaLock = "Lv:" + std::to_string(kappa);
+  AtLevel(1);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"open", "Lv:3", "Lv:5", "Lv:6", "Lv:7", maceLock,
+                                                 kappaLock}));
+  AtLevel(3);
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"open", "open", "Lv:5", "Lv:6", "Lv:7", maceLock,
+                                                 kappaLock}));
+  AtLevel(kappa);
+  EXPECT_EQ(Entries()[6], "open");
+  AtLevel(mace - 1);
+  EXPECT_EQ(Entries()[5], maceLock);
+  AtLevel(mace);
+  EXPECT_EQ(Entries()[5], "open");
+}
+
+TEST_F(LibraryTest, MaceAndKappaNeedTheFirstLevelThatHoldsThem) {
+  const Config& config = *Config::Instance();
+  for (const EnemyType kind : {EnemyType::Mace, EnemyType::Kappa}) {
+    const auto first = Library::FirstLevelWith(kind);
+    ASSERT_TRUE(first);
+    auto holds = [&](int number) {
+      for (const Tower& t : config.levels[static_cast<size_t>(number - 1)].towers)
+        for (const Slot& s : t.slots)
+          for (const Enemy& e : s.enemies)
+            if (e.type == kind) return true;
+      return false;
+    };
+    EXPECT_TRUE(holds(*first));
+    for (int n = 1; n < *first; ++n) EXPECT_FALSE(holds(n)) << "level " << n;
+  }
+  // A content without the kind keeps the entry locked.
+  auto config2 = std::make_unique<Config>(config);
+  config2->levels.resize(2);
+  Config::SetInstanceForTests(std::move(config2));
+  EXPECT_FALSE(Library::FirstLevelWith(EnemyType::Mace));
+}
+
+TEST_F(LibraryTest, TappingMovesTheHighlightAndShowsTheText) {
+  AtLevel(3);
+  EXPECT_EQ(Highlighted(), std::vector<int>{1});
+  EXPECT_EQ(Title(), "Bazen Hero");
+  h.Click(Entry(2));
+  EXPECT_EQ(Highlighted(), std::vector<int>{2});
+  EXPECT_EQ(Title(), "Goblin");
+  EXPECT_EQ(Desc(),
+            "They are small, mischievous, and greedy, especially for gold and jewelry. They deal "
+            "small damage.");
+  h.Click(Entry(3));
+  EXPECT_EQ(Highlighted(), std::vector<int>{2}) << "a locked entry changes nothing";
+  EXPECT_EQ(Title(), "Goblin");
+  h.Click(Entry(1));
+  EXPECT_EQ(Highlighted(), std::vector<int>{1});
+}
+
+TEST_F(LibraryTest, ThePrincessIsDescribedOnTwoLines) {
+  AtLevel(7);
+  h.Click(Entry(5));
+  EXPECT_EQ(Title(), "Luccy Princess");
+  EXPECT_EQ(Desc(),
+            "This is Princess of Demacia Kingdom, tied up or locked in an iron cage.\nRescue the "
+            "Princess by defeating enemies.");
+}
+
+}  // namespace
+}  // namespace game

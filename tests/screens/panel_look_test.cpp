@@ -1,0 +1,130 @@
+// The daily panels drawn by the real renderer (SDL's software renderer, offscreen): every
+// panel shows its window and its pictures, and the country list its flags. The pictures are
+// kept in the test's own folder for a person to look at.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/game_types.h"
+#include "content/config.h"
+#include "platform/backend/sdl/sdl_backend.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen_manager.h"
+#include "platform/store/memory_store.h"
+#include "platform/util/local_time.h"
+#include "profile/player.h"
+#include "profile/quest_helper.h"
+#include "screens/achievement.h"
+#include "screens/daily_quest.h"
+#include "screens/daily_reward.h"
+#include "screens/library.h"
+#include "screens/panel_frame.h"
+#include "screens/set_info.h"
+
+namespace game {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::Color;
+
+bool Near(Color a, Color b, float tolerance) {
+  return std::fabs(a.r - b.r) <= tolerance && std::fabs(a.g - b.g) <= tolerance &&
+         std::fabs(a.b - b.b) <= tolerance;
+}
+
+class PanelLookTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    unsetenv("FLOORBOUND_FONT");
+    platform::SdlBackendOptions o;
+    o.offscreen = true;
+    o.font = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+    backend = platform::SdlBackend::Create(o);
+    ASSERT_TRUE(backend);
+    Config::ResetForTests();
+    Player::ForgetCurrent();
+    platform::SetTimeZoneForTests("Asia/Shanghai");
+    platform::SetGlobalWallClock(&clock);
+    clock.Set(platform::FromLocal({2024, 3, 12, 18, 30, 0}));
+    platform::EngineOptions eo;
+    eo.backend = backend.get();
+    eo.store = &store;
+    engine = app::MakeGameEngine(std::move(eo));
+    dir = fs::temp_directory_path() / ("floorbound_panel_look_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override {
+    engine.reset();
+    Player::ForgetCurrent();
+    Config::ResetForTests();
+    platform::SetGlobalWallClock(nullptr);
+    if (!std::getenv("FLOORBOUND_KEEP_SHOTS")) fs::remove_all(dir);
+  }
+  /// The real home screen, its creation run.
+  void Load() {
+    engine->Screens().Load(1);
+    Frames(2);
+  }
+  platform::Element* Find(const std::string& path) { return engine->Screens().Find(path); }
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) engine->RunFrame(16'667);
+  }
+  /// Shows one panel, draws it and keeps the picture; checks that its window is drawn.
+  void Shoot(const std::string& panel) {
+    for (const char* p :
+         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"}) {
+      if (panel == p)
+        PanelFrame::Show(Find(std::string("UI/") + p));
+      else
+        PanelFrame::Hide(Find(std::string("UI/") + p));
+    }
+    Frames(20);  // past the pop-in
+    EXPECT_TRUE(backend->SavePng(dir / (panel + ".png")));
+    // The window's parchment shows in its middle, over the dimmed screen.
+    const Color mid = backend->ReadPixel({540, 960}).value_or(Color::Clear());
+    EXPECT_FALSE(Near(mid, Color{0, 0, 0, 1}, 0.15f)) << panel << " " << mid.ToHex();
+  }
+
+  std::unique_ptr<platform::SdlBackend> backend;
+  platform::MemoryStore store;
+  platform::FakeWallClock clock;
+  std::unique_ptr<platform::Engine> engine;
+  fs::path dir;
+};
+
+TEST_F(PanelLookTest, EveryPanelDraws) {
+  Player& p = Player::Instance();
+  p.claimDailyRewardIndex = 2;
+  p.claimDailyRewardCounts = 2;
+  p.curLevelIndex = 12;
+  Player::Save();
+  Load();  // the day's first look at the quests clears them
+  for (int i = 0; i < 3; ++i) QuestHelper::AddLevelQuestProgress();
+  QuestHelper::AddProgress(EnemyType::Kappa, 1);
+  Load();  // back from the levels
+  for (const char* panel : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard"})
+    Shoot(panel);
+
+  Shoot("SetInfo");
+  auto* info = Find("UI/SetInfo")->GetComponent<SetInfo>();
+  info->country->SetValue(222);
+  info->username->SetText("王小明");
+  Frames(1);
+  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_chosen.png"));
+  info->country->Show();
+  Frames(2);
+  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list.png"));
+  // Flags of many shapes: China to Cape Verde.
+  info->country->Hide();
+  info->country->SetValue(43);
+  info->country->Show();
+  Frames(2);
+  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list2.png"));
+  std::cout << "pictures in " << dir << std::endl;
+}
+
+}  // namespace
+}  // namespace game

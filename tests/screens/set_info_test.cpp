@@ -1,0 +1,179 @@
+#include "screens/set_info.h"
+
+#include <filesystem>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/resources.h"
+#include "platform/render/renderer.h"
+#include "screens/country_table.h"
+#include "screens/panel_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr const char* kPopup = "UI/SetInfo/Window/Content/";
+
+class SetInfoTest : public test::PanelTest {
+ protected:
+  SetInfo& Info() { return *h.Find("UI/SetInfo")->GetComponent<SetInfo>(); }
+  platform::Dropdown& Countries() {
+    return *h.Find(std::string(kPopup) + "Country")->GetComponent<platform::Dropdown>();
+  }
+  void Type(const std::string& name) {
+    h.Click(std::string(kPopup) + "Username");
+    h.backend.QueueText(name);
+    h.Frames(1);
+  }
+  void Save() { h.Click(std::string(kPopup) + "Save"); }
+  std::string Warning() {
+    return h.Visible(std::string(kPopup) + "Warning") ? h.LabelText(std::string(kPopup) + "Warning")
+                                                      : "";
+  }
+  /// The open list's items that are shown.
+  std::vector<platform::Element*> ShownRows() {
+    std::vector<platform::Element*> out;
+    for (const auto& item : Countries().Items()->Children())
+      if (item->ActiveSelf()) out.push_back(item.get());
+    return out;
+  }
+};
+
+TEST_F(SetInfoTest, EveryCountryOfTheTableHasAFlagFile) {
+  const auto flags = SetInfo::LoadFlags("data/country_flags.json");
+  ASSERT_EQ(CountryTable().size(), 230u);
+  ASSERT_EQ(flags.size(), 230u);
+  std::set<std::string> files;
+  for (size_t i = 0; i < flags.size(); ++i) {
+    SCOPED_TRACE(CountryTable()[i]);
+    ASSERT_FALSE(flags[i].Empty());
+    const std::filesystem::path file = platform::Resources::Root() / flags[i].path;
+    EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    files.insert(flags[i].path);
+  }
+  EXPECT_EQ(files.size(), 230u) << "two countries share a flag";
+  // The data file names no country the table lacks.
+  const auto doc = platform::Resources::LoadJson("data/country_flags");
+  ASSERT_TRUE(doc);
+  EXPECT_EQ((*doc)["codes"].size(), 230u);
+}
+
+TEST_F(SetInfoTest, GetFlagFindsTheNameAfterTheLastBar) {
+  EnterHome();
+  CloseAll();
+  const std::string vietNam = Info().GetFlag("Viet Nam").path;
+  EXPECT_NE(vietNam.find("/vn.svg"), std::string::npos);
+  struct Case {
+    const char* asked;
+    bool found;
+  };
+  for (const Case c :
+       {Case{"x|Viet Nam", true}, Case{"1|2|Viet Nam", true}, Case{"|Viet Nam", true},
+        Case{"viet nam", false}, Case{"Viet Nam|", false}, Case{"Viet", false}}) {
+    EXPECT_EQ(Info().GetFlag(c.asked).path, c.found ? vietNam : "") << c.asked;
+  }
+  EXPECT_EQ(Info().GetFlag("Kosovo").path, "art/flags/xk.svg");
+  EXPECT_EQ(Info().countryNames.size(), 230u);
+}
+
+TEST_F(SetInfoTest, DotAndPopupWhileTheProfileHasNoName) {
+  EnterHome();
+  CloseAll();
+  EXPECT_TRUE(Noti("NameButton"));
+  for (int i = 0; i < 2; ++i) {
+    CloseAll();
+    h.Click("UI/LeaderboardButton");
+    EXPECT_TRUE(h.Visible("UI/SetInfo"));
+    EXPECT_FALSE(h.Visible("UI/Leaderboard"));
+    EXPECT_TRUE(Noti("NameButton"));
+  }
+  EXPECT_EQ(Countries().options.size(), 1u + 230u) << "the designed choice, then the table";
+  EXPECT_EQ(Countries().options[222].text, "Viet Nam");
+  EXPECT_NE(Countries().options[222].picture.path.find("vn.svg"), std::string::npos);
+}
+
+TEST_F(SetInfoTest, OnlyTheEmptyNameIsRefused) {
+  EnterHome();
+  CloseAll();
+  h.Click("UI/LeaderboardButton");
+  Save();
+  EXPECT_EQ(Warning(), "Name can't be empty!");
+  EXPECT_TRUE(h.Visible("UI/SetInfo"));
+  EXPECT_TRUE(
+      h.Find(std::string(kPopup) + "Save")->GetComponent<platform::Button>()->Interactable());
+  EXPECT_EQ(P().name, "");
+
+  Type("   ");
+  Save();
+  EXPECT_EQ(P().name, "   ");
+  EXPECT_EQ(StoredProfile()["name"], "   ");
+  EXPECT_FALSE(h.Visible("UI/SetInfo"));
+}
+
+TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
+  EnterHome();
+  CloseAll();
+  h.Click("UI/LeaderboardButton");
+  h.Click(std::string(kPopup) + "Username");
+  h.engine().GetInput().SetComposition("wang");  // the IME composes ...
+  h.Frames(1);
+  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Username/Text"), "wang");
+  h.engine().GetInput().SetComposition("");
+  h.backend.QueueText("王小明");  // ... and commits
+  h.Frames(1);
+  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Username/Text"), "王小明");
+
+  h.Click(std::string(kPopup) + "Country");
+  ASSERT_TRUE(Countries().IsExpanded());
+  const platform::Element* list = Countries().List();
+  auto rows = ShownRows();
+  ASSERT_FALSE(rows.empty());
+  EXPECT_LT(rows.size(), 20u) << "only the rows in the viewport are shown";
+  EXPECT_EQ(rows.front()->Name(), "Item 0");
+  // Drag the list up until Viet Nam is shown, then pick it.
+  const platform::Vec2 centre = h.ScreenCenter(*list);
+  const std::string vietNam = std::string(kPopup) + "Country/List/Content/Item 222";
+  for (int i = 0; i < 60 && h.TryFind(vietNam) && !h.TryFind(vietNam)->ActiveSelf(); ++i)
+    h.Drag(centre - platform::Vec2{0, 200}, centre + platform::Vec2{0, 200}, 6);  // upward
+  ASSERT_TRUE(h.TryFind(vietNam));
+  rows = ShownRows();
+  EXPECT_LT(rows.size(), 20u);
+  EXPECT_NE(rows.front()->Name(), "Item 0");
+  h.Click(vietNam);
+  EXPECT_FALSE(Countries().IsExpanded());
+  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Country/Label"), "Viet Nam");
+
+  Save();
+  EXPECT_EQ(P().name, "王小明");
+  EXPECT_EQ(P().country, "Viet Nam");
+  EXPECT_EQ(StoredProfile()["name"], "王小明");
+  EXPECT_EQ(StoredProfile()["country"], "Viet Nam");
+  EXPECT_FALSE(h.Visible("UI/SetInfo"));
+  EXPECT_FALSE(Noti("NameButton"));
+  EXPECT_TRUE(h.Visible("UI/Leaderboard"));
+
+  // From now on the button opens the leaderboard, also after a restart.
+  h.Find("UI/Leaderboard")->SetActive(false);
+  Restart();
+  EnterHome();
+  CloseAll();
+  EXPECT_FALSE(Noti("NameButton"));
+  h.Click("UI/LeaderboardButton");
+  EXPECT_TRUE(h.Visible("UI/Leaderboard"));
+  EXPECT_FALSE(h.Visible("UI/SetInfo"));
+}
+
+TEST_F(SetInfoTest, FewerFlagsThanNamesOfferOnlyTheFirstNames) {
+  EnterHome();
+  CloseAll();
+  Info().countries = {{"art/flags/xk.svg"}, {"art/flags/xk.svg"}, {"art/flags/xk.svg"}};
+  h.Click("UI/LeaderboardButton");
+  ASSERT_EQ(Countries().options.size(), 1u + 3u);
+  EXPECT_EQ(Countries().options[1].text, "Andorra");
+  EXPECT_EQ(Countries().options[3].text, "Afghanistan");
+  EXPECT_EQ(Info().GetFlag("Albania").path, "") << "no flag behind the third";
+}
+
+}  // namespace
+}  // namespace game
