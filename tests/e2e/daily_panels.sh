@@ -6,8 +6,10 @@
 # the name field right with the click (Chinese characters, committed as an IME commits them),
 # a country is picked from the end of the list (Kosovo, 225th of 230) and saved, and the leaderboard shows. Then the
 # next day (the last claim moved back a day in the store): the sign-in panel opens again and
-# its second card is claimed by watching a video. Every wait watches the saved profile, the
-# game's log or a pixel of the window; a screenshot of every panel goes to the artefact folder.
+# its second card is claimed by watching a video. Buttons, fields and rows are found by element
+# path and pressed with the real pointer; every wait watches the saved profile, the game's log,
+# an element or a pixel of the window, with a generous limit; a screenshot of every panel goes
+# to the artefact folder.
 #   daily_panels.sh <floorbound binary> <floorbound-levels binary> <artefact folder>
 # Exits 77 (skipped) when Xvfb, xdotool, xkbcomp or ImageMagick is missing.
 set -u
@@ -16,32 +18,18 @@ levels=$2
 out=$3
 test_name=e2e_daily
 source "$(dirname "$0")/xvfb_session.sh"
+source "$(dirname "$0")/levels.sh"
 for tool in import xkbcomp; do
   command -v "$tool" >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
 shot_as() { shot "e2e_daily_$1"; }
 started=$SECONDS
 
-store() { "$bin" --data-dir "$work/data" --print-store player_data 2>/dev/null; }
-# A value of the stored profile, by a Python expression over it (`p`).
-profile() { store | python3 -c "import json,sys; p=json.load(sys.stdin); print($1)" 2>/dev/null; }
-
 # Waits until `profile EXPR` prints VALUE; false after SECONDS.
 wait_for() {  # expr value seconds
   local end=$((SECONDS + $3))
   while ((SECONDS < end)); do
     [[ $(profile "$1") == "$2" ]] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game exited"
-    sleep 0.1
-  done
-  return 1
-}
-
-# Waits until the game's log has COUNT lines containing TEXT.
-wait_log() {  # text count seconds
-  local end=$((SECONDS + $3))
-  while ((SECONDS < end)); do
-    (($(grep -c -- "$1" "$work/game.log") >= $2)) && return 0
     kill -0 "$game" 2>/dev/null || fail "the game exited"
     sleep 0.1
   done
@@ -74,32 +62,6 @@ wait_pixel() {  # x y condition seconds
   return 1
 }
 
-# Where the hero and the floors of a level are, from the content tool.
-hero_at() { "$levels" points --level "$1" 2>/dev/null | awk '$1 == "hero" {print $2, $3}'; }
-floor_at() {
-  "$levels" points --level "$1" 2>/dev/null | awk -v t="$2" -v s="$3" '$1 == "floor" && $2 == t && $3 == s {print $4, $5}'
-}
-moves() { "$levels" solve --level "$1" | awk '/^  [0-9]+\./ {print $3 ":" $5}'; }
-
-# Plays level N with the solver's drops until the profile shows it won (a drag that finds no
-# hero where it starts does nothing, so the drops are repeated until the win is stored).
-play() {  # level
-  local level=$1 tries hx hy fx fy
-  for tries in 1 2 3 4 5; do
-    read -r hx hy < <(hero_at "$level")
-    for move in $(moves "$level"); do
-      read -r fx fy < <(floor_at "$level" "${move%:*}" "${move#*:}")
-      drag "$hx" "$hy" "$fx" "$fy"
-      # The tutorial's second stage waits for its button before the move starts.
-      [[ $level == 1 ]] && wait_pixel 400 895 "$GREEN" 5 && click 540 900
-      wait_for "p['curLevelIndex']" $((level + 1)) 6 && return 0
-      hx=$fx
-      hy=$((fy - 80))
-    done
-  done
-  fail "level $level was not won (level $(profile "p['curLevelIndex']"))"
-}
-
 # xdotool types a character outside the keyboard map by binding it to a spare key just before
 # the key press, and the game can see the press before the binding. Bind the name's characters
 # to spare keys beforehand, as a Chinese keyboard layout would have them.
@@ -116,18 +78,40 @@ bind_keys() {  # text
 GREEN='g > 150 and r < 170 and b < 120'
 ORANGE='r > 220 and 110 < g < 190 and b < 90'
 PARCHMENT='r > 230 and g > 200 and 140 < b < 225'
-# The home screen's map button (blue), bright only while no panel covers it.
-HOME_SHOWN='b > 170 and r < 120'
+FLAG_BLUE='b > 120 and r < 100'  # Kosovo's flag, blue at its left
 NAME='王小明'
-# The panels' windows, their controls and the side buttons, on the 1080x1920 mock-up.
-SIGNIN_BTN="105 540" QUEST_BTN="105 750" ACHIEVEMENT_BTN="105 960" LIBRARY_BTN="975 330"
-LEADERBOARD_BTN="975 540" NAME_BTN="975 750"
-BACKDROP="540 1880"          # below every panel's window: a tap there closes the panel
-DAY1_CLAIM="350 680" WATCH="780 1590"  # beside their labels
-QUEST1_CLAIM="840 430"
-NAME_FIELD="540 770" COUNTRY_FIELD="540 1000" SAVE="540 1480"
-LIST_TOP=1110 LIST_BOTTOM=1590 # the open country list's rows
-WORLD_TAB="370 550"
+SIGN_IN=UI/DailyReward/Window/Content
+QUEST1_CLAIM=UI/DailyQuest/Window/Content/Quest1/Button/ClaimButtonActive
+GOBLIN=UI/Library/Window/Content/Entry2  # locked until level 3
+NAME_FIELD=UI/SetInfo/Window/Content/Username
+COUNTRY=UI/SetInfo/Window/Content/Country
+COUNTRY_LIST=$COUNTRY/List
+SAVE=UI/SetInfo/Window/Content/Save
+WORLD_TAB=UI/Leaderboard/Window/Content/TabWorld
+
+# Waits until the element shows and the pixel at its centre satisfies the condition.
+wait_element_pixel() {  # path condition what
+  local deadline=$((SECONDS + wait_limit))
+  locate "$1"
+  until is_pixel "$at_x" "$at_y" "$2"; do
+    ((SECONDS < deadline)) || fail "$3: $(pixel "$at_x" "$at_y") at $1"
+    game_alive || fail "the game exited"
+    sleep 0.1
+  done
+}
+
+# Opens a panel by its side button; the panel is up once its window shows.
+open_panel() {  # side button, panel
+  xtap "UI/$1"
+  locate "UI/$2/Window"
+}
+
+# A tap on the dimmed backdrop below a panel's window closes it; home shows again once its
+# start button takes a press.
+close_panel() {  # panel
+  xtap "UI/$1/Dim@0.5,0.98"
+  locate UI/StartButton
+}
 
 start_xvfb
 bind_keys "$NAME"
@@ -137,102 +121,104 @@ export FLOORBOUND_AD_DELAY_MS=200 FLOORBOUND_AD_INIT_DELAY_MS=100 FLOORBOUND_AD_
 start_game --screen 1
 
 # The first day: the sign-in panel opens by itself; the first card is claimed at its amount.
-wait_log "the sign-in panel opens" 1 20 || fail "the sign-in panel did not open on a new day"
-wait_pixel $DAY1_CLAIM "$GREEN" 10 || fail "card 1 shows no claim button: $(pixel $DAY1_CLAIM)"
+wait_for_log -F "the sign-in panel opens"
+wait_element_pixel "$SIGN_IN/Day1/ClaimButton" "$GREEN" "card 1 shows no green claim button"
 shot_as signin
-click $DAY1_CLAIM
-wait_for "p['coin'], p['claimDailyRewardIndex'], p['claimDailyRewardCounts']" "4000 1 1" 5 ||
+xtap "$SIGN_IN/Day1/ClaimButton"
+wait_for "p['coin'], p['claimDailyRewardIndex'], p['claimDailyRewardCounts']" "(4000, 1, 1)" "$wait_limit" ||
   fail "claiming card 1 did not pay 3500: $(profile "p['coin'], p['claimDailyRewardIndex']")"
 shot_as signin_claimed
-click $BACKDROP
-wait_pixel 190 1540 "$HOME_SHOWN" 5 || fail "the sign-in panel did not close"
+close_panel DailyReward
 
 # A level won; then home from the next level's home button.
-click 540 1770
-play 1
-click 540 1800  # a tap on the end panel: the next level
-home=
-for _ in 1 2 3 4 5; do
-  wait_pixel 615 1785 "$ORANGE or $GREEN or b > 150" 5 || true
-  click 615 1785
-  wait_pixel 190 1540 "$HOME_SHOWN" 3 && home=1 && break
-done
-[[ -n $home ]] || fail "the home screen did not come back"
+xtap UI/StartButton
+win_level 1
+tap "$DIM"  # a tap on the end panel: the next level
+level_started
+home_from=$log_seen
+xtap UI/HomeButton
+wait_for_log -F "Screen loaded: screens/home.json"
+locate UI/StartButton
+tail -n +"$((home_from + 1))" "$work/game.log" | grep -q -F "the sign-in panel opens" &&
+  fail "the sign-in panel opened again on a claimed day"
 
 # The quests: the level quest met (1/1) and claimed.
-click $QUEST_BTN
-wait_pixel $QUEST1_CLAIM "$GREEN" 5 || fail "the level quest is not claimable: $(pixel $QUEST1_CLAIM)"
+open_panel QuestButton DailyQuest
+wait_element_pixel "$QUEST1_CLAIM" "$GREEN" "the level quest is not claimable"
 shot_as quests
 coins=$(profile "p['coin']")
-click $QUEST1_CLAIM
-wait_for "p['coin']" $((coins + 300)) 5 || fail "the level quest paid no 300 (coins $(profile "p['coin']"))"
-wait_for "[(q['questId'], q['claimed']) for q in p['questProgress'][:2]]" "[(1, True), (2, False)]" 5 ||
+xtap "$QUEST1_CLAIM"
+wait_for "p['coin']" $((coins + 300)) "$wait_limit" ||
+  fail "the level quest paid no 300 (coins $(profile "p['coin']"))"
+wait_for "[(q['questId'], q['claimed']) for q in p['questProgress'][:2]]" "[(1, True), (2, False)]" "$wait_limit" ||
   fail "quest 1 is not marked claimed: $(profile "p['questProgress'][:3]")"
 shot_as quests_claimed
-click $BACKDROP
-wait_pixel 190 1540 "$HOME_SHOWN" 5 || fail "the quests did not close"
+close_panel DailyQuest
 
 # The achievements and the library.
-click $ACHIEVEMENT_BTN
-wait_pixel 540 600 "$PARCHMENT" 5 || fail "the achievements did not open: $(pixel 540 600)"
+open_panel AchievementButton Achievement
+wait_pixel 540 600 "$PARCHMENT" "$wait_limit" || fail "the achievements did not open: $(pixel 540 600)"
 shot_as achievements
-click $BACKDROP
-wait_pixel 190 1540 "$HOME_SHOWN" 5 || fail "the achievements did not close"
-click $LIBRARY_BTN
-wait_pixel 540 1150 "$PARCHMENT" 5 || fail "the library did not open: $(pixel 540 1150)"
-click 430 640  # the goblin: locked until level 3, the tap changes nothing
+close_panel Achievement
+open_panel LibraryButton Library
+wait_pixel 540 1150 "$PARCHMENT" "$wait_limit" || fail "the library did not open: $(pixel 540 1150)"
+xtap "$GOBLIN"  # the tap changes nothing
 shot_as library
-click $BACKDROP
-wait_pixel 190 1540 "$HOME_SHOWN" 5 || fail "the library did not close"
+close_panel Library
 
 # The leaderboard wants a name first. The name is typed with the click that focuses the
 # field, without a pause: the field takes every key.
 type_name() {
   local x y
-  read -r x y < <(to_window $NAME_FIELD)
+  locate "$NAME_FIELD"
+  read -r x y < <(to_window "$at_x" "$at_y")
   xdotool mousemove --window "$wid" "$x" "$y" click 1 type --delay 300 "$NAME"
 }
-click $LEADERBOARD_BTN
-wait_pixel $NAME_FIELD 'r > 240 and g > 240 and b > 240' 5 || fail "the name popup did not open"
+xtap UI/LeaderboardButton
+wait_element_pixel "$NAME_FIELD" 'r > 240 and g > 240 and b > 240' "the name popup did not open"
 type_name
-# The country: the list opened, dragged to its end, the first row there taken.
-click $COUNTRY_FIELD
-wait_pixel 540 $LIST_TOP 'r > 240 and g > 225 and b > 190' 5 || fail "the country list did not open"
-read -r lx ly < <(to_window 540 $LIST_BOTTOM)
+# The country: the list opened, dragged from its last row to above it until its end shows,
+# the first row there taken.
+xtap "$COUNTRY"
+locate "$COUNTRY_LIST@0.5,0.92"
+read -r lx ly < <(to_window "$at_x" "$at_y")
 read -r _ ty < <(to_window 540 300)
+first_row="$COUNTRY_LIST@0.5,0.08"
+locate "$first_row"
+row_y=$at_y
 for _ in $(seq 22); do
   xdotool mousemove --window "$wid" "$lx" "$ly" mousedown 1 \
     mousemove --window "$wid" "$lx" $(((ly + ty) / 2)) mousemove --window "$wid" "$lx" "$ty" \
     mouseup 1
 done
-# Kosovo's flag (blue at its left) on the first row of the list's end.
-wait_pixel 215 $LIST_TOP 'b > 120 and r < 100' 5 || fail "the list did not reach its end: $(pixel 215 $LIST_TOP)"
+wait_pixel 215 "$row_y" "$FLAG_BLUE" "$wait_limit" ||
+  fail "the list did not reach its end: $(pixel 215 "$row_y")"
 shot_as country_list
-click 540 $LIST_TOP
-wait_pixel 225 996 'b > 120 and r < 100' 5 || fail "the chosen country's flag is not shown"
+xtap "$first_row"
+locate "$COUNTRY"
+wait_pixel 225 "$at_y" "$FLAG_BLUE" "$wait_limit" || fail "the chosen country's flag is not shown"
 shot_as name_filled
-click $SAVE
-wait_for "p.get('name') is not None" True 5 || fail "no name was kept"
+xtap "$SAVE"
+wait_for "p.get('name') is not None" True "$wait_limit" || fail "no name was kept"
 # Characters outside the usual keyboard map typed quickly by xdotool can go missing on their
 # way through the X server (ASCII never does; hence the slow typing above): should one be
 # lost, the name button opens the popup again and the name is typed anew.
 for _ in 1 2 3; do
   [[ $(profile "p.get('name')") == "$NAME" ]] && break
-  wait_pixel $WORLD_TAB "$ORANGE" 5 || fail "the leaderboard did not show: $(pixel $WORLD_TAB)"
-  click $BACKDROP
-  wait_pixel 190 1540 "$HOME_SHOWN" 5 || fail "the leaderboard did not close"
-  click $NAME_BTN
-  wait_pixel $NAME_FIELD 'r > 240 and g > 240 and b > 240' 5 || fail "the name popup did not open again"
-  click $NAME_FIELD
+  wait_element_pixel "$WORLD_TAB" "$ORANGE" "the leaderboard did not show"
+  close_panel Leaderboard
+  xtap UI/NameButton
+  wait_element_pixel "$NAME_FIELD" 'r > 240 and g > 240 and b > 240' "the name popup did not open again"
+  xtap "$NAME_FIELD"
   xdotool key --delay 30 --repeat 8 BackSpace
   type_name
-  click $SAVE
-  wait_for "p.get('name')" "$NAME" 5 && break
+  xtap "$SAVE"
+  wait_for "p.get('name')" "$NAME" "$wait_limit" && break
 done
 [[ $(profile "p.get('name')") == "$NAME" ]] || fail "the name was not kept: $(profile "p.get('name')")"
 country=$(profile "p.get('country')")
 [[ $country == Kosovo ]] || fail "the chosen country is \"$country\", not Kosovo"
-wait_pixel $WORLD_TAB "$ORANGE" 5 || fail "the leaderboard did not show: $(pixel $WORLD_TAB)"
+wait_element_pixel "$WORLD_TAB" "$ORANGE" "the leaderboard did not show"
 shot_as leaderboard
 stop_game
 
@@ -247,15 +233,15 @@ db.execute("update kv set value = ? where key = 'player_data'", (json.dumps(p, s
 db.commit()
 PY
 start_game --screen 1
-wait_log "the sign-in panel opens" 1 20 || fail "the sign-in panel did not open on the next day"
-wait_pixel $WATCH "$ORANGE" 10 || fail "no video claim button: $(pixel $WATCH)"
+wait_for_log -F "the sign-in panel opens"
+wait_element_pixel "$SIGN_IN/WatchCoinButton" "$ORANGE" "no video claim button"
 shot_as signin_next_day
 coins=$(profile "p['coin']")
-for _ in 1 2 3; do
-  click $WATCH
-  wait_log "onRewardedVideoAdPlayStart" 1 5 && break
-done
-wait_for "p['coin'], p['claimDailyRewardIndex'], p['claimDailyRewardCounts']" "$((coins + 8000)) 2 2" 15 ||
+# The button plays only a video that is ready.
+wait_for_video
+xtap "$SIGN_IN/WatchCoinButton"
+wait_for_log -F "onRewardedVideoAdPlayStart"
+wait_for "p['coin'], p['claimDailyRewardIndex'], p['claimDailyRewardCounts']" "($((coins + 8000)), 2, 2)" "$wait_limit" ||
   fail "the video claim did not pay 8000: $(profile "p['coin'], p['claimDailyRewardIndex']")"
 shot_as signin_video_claimed
 [[ $(profile "[q['claimed'] for q in p['questProgress'] if q['questId'] == 1]") == "[True]" ]] ||

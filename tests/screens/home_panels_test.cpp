@@ -6,8 +6,8 @@
 
 #include <fstream>
 
-#include "platform/design/type_registry.h"
 #include "platform/design/design_loader.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/util/local_time.h"
 #include "profile/util_helper.h"

@@ -3,7 +3,6 @@
 // kept in the test's own folder for a person to look at.
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +22,7 @@
 #include "screens/library.h"
 #include "screens/panel_frame.h"
 #include "screens/set_info.h"
+#include "support/scratch_dir.h"
 
 namespace game {
 namespace {
@@ -53,15 +53,13 @@ class PanelLookTest : public ::testing::Test {
     eo.backend = backend.get();
     eo.store = &store;
     engine = app::MakeGameEngine(std::move(eo));
-    dir = fs::temp_directory_path() / ("floorbound_panel_look_" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    if (std::getenv("FLOORBOUND_KEEP_SHOTS")) scratch.Keep();
   }
   void TearDown() override {
     engine.reset();
     Player::ForgetCurrent();
     Config::ResetForTests();
     platform::SetGlobalWallClock(nullptr);
-    if (!std::getenv("FLOORBOUND_KEEP_SHOTS")) fs::remove_all(dir);
   }
   /// The real home screen, its creation run.
   void Load() {
@@ -92,7 +90,8 @@ class PanelLookTest : public ::testing::Test {
   platform::MemoryStore store;
   platform::FakeWallClock clock;
   std::unique_ptr<platform::Engine> engine;
-  fs::path dir;
+  harness::ScratchDir scratch{"panel-look"};
+  const fs::path& dir = scratch.Path();
 };
 
 TEST_F(PanelLookTest, EveryPanelDraws) {

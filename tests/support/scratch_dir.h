@@ -24,9 +24,13 @@ class ScratchDir {
   /// Writes `bytes` to `relative` (parent folders made) and returns the file's full path;
   /// fails the test when the file cannot be written.
   std::filesystem::path Write(const std::filesystem::path& relative, std::string_view bytes) const;
+  /// Leaves the folder in place when the object goes, for a person to look at what a test
+  /// drew; its name is still the test's own.
+  void Keep() { keep_ = true; }
 
  private:
   std::filesystem::path path_;
+  bool keep_ = false;
 };
 
 }  // namespace harness
