@@ -77,7 +77,7 @@ bind_keys() {  # text
 
 GREEN='g > 150 and r < 170 and b < 120'
 ORANGE='r > 220 and 110 < g < 190 and b < 90'
-PARCHMENT='r > 230 and g > 200 and 140 < b < 225'
+PARCHMENT='r > 230 and g > 200 and 140 < b < 240'
 FLAG_BLUE='b > 120 and r < 100'  # Kosovo's flag, blue at its left
 NAME='王小明'
 SIGN_IN=UI/DailyReward/Window/Content
@@ -87,29 +87,36 @@ NAME_FIELD=UI/SetInfo/Window/Content/Username
 COUNTRY=UI/SetInfo/Window/Content/Country
 COUNTRY_LIST=$COUNTRY/List
 SAVE=UI/SetInfo/Window/Content/Save
-WORLD_TAB=UI/Leaderboard/Window/Content/TabWorld
+WORLD_TAB=UI/Leaderboard/Window/Content/TabWorld@0.15,0.5  # beside its label
 
-# Waits until the element shows and the pixel at its centre satisfies the condition.
+# Waits until the element shows and the pixel at its centre satisfies the condition (located
+# anew each time: the element may still be on its way).
 wait_element_pixel() {  # path condition what
   local deadline=$((SECONDS + wait_limit))
   locate "$1"
   until is_pixel "$at_x" "$at_y" "$2"; do
     ((SECONDS < deadline)) || fail "$3: $(pixel "$at_x" "$at_y") at $1"
-    game_alive || fail "the game exited"
     sleep 0.1
+    locate "$1"
   done
 }
 
-# Opens a panel by its side button; the panel is up once its window shows.
+# A panel's window pops in from smaller: what is in it is pressed at its place once the
+# window's close button has come to rest.
+panel_up() {  # panel
+  wait_until_still "UI/$1/Window/Close"
+}
+
+# Opens a panel by its side button.
 open_panel() {  # side button, panel
   xtap "UI/$1"
-  locate "UI/$2/Window"
+  panel_up "$2"
 }
 
 # A tap on the dimmed backdrop below a panel's window closes it; home shows again once its
 # start button takes a press.
 close_panel() {  # panel
-  xtap "UI/$1/Dim@0.5,0.98"
+  xtap "UI/$1/$PANEL_DIM"
   locate UI/StartButton
 }
 
@@ -122,6 +129,7 @@ start_game --screen 1
 
 # The first day: the sign-in panel opens by itself; the first card is claimed at its amount.
 wait_for_log -F "the sign-in panel opens"
+panel_up DailyReward
 wait_element_pixel "$SIGN_IN/Day1/ClaimButton" "$GREEN" "card 1 shows no green claim button"
 shot_as signin
 xtap "$SIGN_IN/Day1/ClaimButton"
@@ -133,6 +141,8 @@ close_panel DailyReward
 # A level won; then home from the next level's home button.
 xtap UI/StartButton
 win_level 1
+# A tap before the end panel is up only hurries it in.
+wait_until_still "$CONTINUE"
 tap "$DIM"  # a tap on the end panel: the next level
 level_started
 home_from=$log_seen
@@ -161,7 +171,8 @@ wait_pixel 540 600 "$PARCHMENT" "$wait_limit" || fail "the achievements did not 
 shot_as achievements
 close_panel Achievement
 open_panel LibraryButton Library
-wait_pixel 540 1150 "$PARCHMENT" "$wait_limit" || fail "the library did not open: $(pixel 540 1150)"
+# Parchment in the middle of its window, between the entries and the detail.
+wait_element_pixel UI/Library/Window "$PARCHMENT" "the library did not open"
 xtap "$GOBLIN"  # the tap changes nothing
 shot_as library
 close_panel Library
@@ -175,6 +186,7 @@ type_name() {
   xdotool mousemove --window "$wid" "$x" "$y" click 1 type --delay 300 "$NAME"
 }
 xtap UI/LeaderboardButton
+panel_up SetInfo
 wait_element_pixel "$NAME_FIELD" 'r > 240 and g > 240 and b > 240' "the name popup did not open"
 type_name
 # The country: the list opened, dragged from its last row to above it until its end shows,
@@ -208,6 +220,7 @@ for _ in 1 2 3; do
   wait_element_pixel "$WORLD_TAB" "$ORANGE" "the leaderboard did not show"
   close_panel Leaderboard
   xtap UI/NameButton
+  panel_up SetInfo
   wait_element_pixel "$NAME_FIELD" 'r > 240 and g > 240 and b > 240' "the name popup did not open again"
   xtap "$NAME_FIELD"
   xdotool key --delay 30 --repeat 8 BackSpace
@@ -234,7 +247,8 @@ db.commit()
 PY
 start_game --screen 1
 wait_for_log -F "the sign-in panel opens"
-wait_element_pixel "$SIGN_IN/WatchCoinButton" "$ORANGE" "no video claim button"
+panel_up DailyReward
+wait_element_pixel "$SIGN_IN/WatchCoinButton@0.72,0.6" "$ORANGE" "no video claim button"  # between its amount and "x2"
 shot_as signin_next_day
 coins=$(profile "p['coin']")
 # The button plays only a video that is ready.

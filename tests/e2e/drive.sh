@@ -123,13 +123,18 @@ locate() {  # path; sets at_x, at_y (not in a subshell: it moves the log positio
                         sed -E 's/.* at (-?[0-9]+) (-?[0-9]+)$/\1 \2/')
 }
 
-# Waits until the element comes to rest (two locates in a row, frames apart, at the same
-# place): an opening panel has finished its animation.
+# Waits until the element comes to rest (three locates in a row, frames apart, at the same
+# place; two could meet at the turn of an overshooting pop-in): an opening panel has finished
+# its animation.
 wait_until_still() {  # path
-  local last= deadline=$((SECONDS + wait_limit))
+  local last= same=0 deadline=$((SECONDS + wait_limit))
   while :; do
     locate "$1"
-    [[ "$at_x $at_y" == "$last" ]] && return 0
+    if [[ "$at_x $at_y" == "$last" ]]; then
+      ((++same >= 2)) && return 0
+    else
+      same=0
+    fi
     last="$at_x $at_y"
     ((SECONDS < deadline)) || fail "$1 did not come to rest within $wait_limit s"
   done

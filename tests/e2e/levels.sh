@@ -78,9 +78,11 @@ win_level() {  # level
 }
 
 # The home screen opens the sign-in panel over itself on a day not yet claimed; a tap on its
-# dimmed backdrop, below the panel's window, closes it. The home screen is there again once its
-# start button takes a press.
-SIGN_IN_DIM=UI/DailyReward/Dim@0.5,0.98
+# dimmed backdrop closes it. The backdrop reaches past the screen's edges: 0.9 of the way down
+# it is below every panel's window and still on the screen. The home screen is there again once
+# its start button takes a press.
+PANEL_DIM=Dim@0.5,0.9
+SIGN_IN_DIM=UI/DailyReward/$PANEL_DIM
 close_sign_in() {  # log line the home screen's load came after
   wait_for_log_since "$1" -F "the sign-in panel opens"
   tap "$SIGN_IN_DIM"

@@ -2,10 +2,9 @@
 # A player's first session in the real window on a virtual X server: boot, the home screen's
 # start button (a real click, xdotool), level 1 with its tutorial, level 2 won and its "+500"
 # test ad watched to the end, level 3 lost on purpose, retried and won, and home from its end
-# panel. Elements are pressed by
-# path through the game's input pipe, and every step waits for what the game shows, logs or
-# saves, never for a guessed time; so it passes on a loaded machine. Checks the saved profile
-# after each stage and keeps a screenshot of each.
+# panel. Elements are pressed by path through the game's input pipe, and every step waits for
+# what the game shows, logs or saves, never for a guessed time; so it passes on a loaded
+# machine. Checks the saved profile after each stage and keeps a screenshot of each.
 #   play_levels.sh <floorbound binary> <floorbound-levels binary> <artefact folder>
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
