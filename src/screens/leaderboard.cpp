@@ -1,6 +1,7 @@
 #include "screens/leaderboard.h"
 
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "profile/util_helper.h"
 #include "screens/panel_helpers.h"
 #include "screens/set_info.h"

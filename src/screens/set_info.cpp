@@ -5,6 +5,7 @@
 
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 #include "profile/player.h"

@@ -156,6 +156,13 @@ wait_panel 4 || fail "no end panel after level 3"
 shot_as "level3_won"
 if command -v import >/dev/null; then
   click 210 1300  # the end panel's own home button, at its bottom-left corner
+  # The day's sign-in is still unclaimed, so home opens its panel again; close it.
+  for _ in $(seq 100); do
+    (($(grep -c 'the sign-in panel opens' "$work/game.log") >= 2)) && break
+    sleep 0.1
+  done
+  (($(grep -c 'the sign-in panel opens' "$work/game.log") >= 2)) || fail "home did not come up again"
+  click 540 1880
   wait_home || fail "the end panel's home button did not bring up the home screen"
   shot_as "home_again"
   [[ $(profile curLevelIndex) == 4 ]] || fail "going home changed the level number"
