@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/quest.h"
+#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"

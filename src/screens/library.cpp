@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "profile/player.h"
