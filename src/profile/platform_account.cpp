@@ -74,7 +74,8 @@ PlatformAnswer PlatformAccount::Read(const HttpResponse& response) {
   // "errno" is read as text (a number as its decimal text) and must be a decimal integer.
   const auto errnoValue = doc->find("errno");
   std::string errnoText;
-  if (errnoValue != doc->end() && errnoValue->is_string()) errnoText = errnoValue->get<std::string>();
+  if (errnoValue != doc->end() && errnoValue->is_string())
+    errnoText = errnoValue->get<std::string>();
   if (errnoValue != doc->end() && errnoValue->is_number_integer())
     errnoText = std::to_string(errnoValue->get<int64_t>());
   int64_t code = 0;

@@ -5,7 +5,6 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
-#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/ui/button.h"

@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include "content/quest.h"
-#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"

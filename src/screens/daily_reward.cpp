@@ -5,7 +5,6 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
-#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/tween/tween.h"

@@ -4,10 +4,10 @@
 
 #include <fmt/format.h>
 
-#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/scheduler.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/net/http_get.h"
 #include "profile/platform_account.h"
@@ -48,8 +48,7 @@ std::optional<RankPage> ReadRankPage(const Json& data) {
   const auto total = IntegerOf(data, "total");
   const auto rows = data.find("rows");
   const auto self = data.find("self");
-  if (!total || rows == data.end() || !rows->is_array() || self == data.end() ||
-      !self->is_object())
+  if (!total || rows == data.end() || !rows->is_array() || self == data.end() || !self->is_object())
     return std::nullopt;
   page.total = *total;
   for (const Json& row : *rows) {
@@ -128,12 +127,11 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
     done();
   };
   std::string problem;
-  const auto request = PlatformAccount::SignedRequest(
-      GetEngine().Store(), LIST_PATH,
-      {{"scope", local ? "local" : "world"},
-       {"page", std::to_string(wantedPage)},
-       {"size", std::to_string(presets.size())}},
-      &problem);
+  const auto request = PlatformAccount::SignedRequest(GetEngine().Store(), LIST_PATH,
+                                                      {{"scope", local ? "local" : "world"},
+                                                       {"page", std::to_string(wantedPage)},
+                                                       {"size", std::to_string(presets.size())}},
+                                                      &problem);
   HttpClient* http = GetEngine().Http();
   if (!request || !http) {
     log::Info("Leaderboard: no ranking: " + (http ? problem : std::string("no HTTP client")));
@@ -163,9 +161,9 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
   Player& player = Player::Instance();
   if (Label* own = username.Get(); own && !(read->selfName.empty() && player.name.empty()))
     own->text = read->selfName.empty() ? player.name : read->selfName;
-  if (Label* own = rank.Get()) own->text = read->selfRank > 0 ? std::to_string(read->selfRank) : "-";
-  if (read->rows.empty())
-    ShowMessage(local && player.country.empty() ? MSG_NO_COUNTRY : MSG_EMPTY);
+  if (Label* own = rank.Get())
+    own->text = read->selfRank > 0 ? std::to_string(read->selfRank) : "-";
+  if (read->rows.empty()) ShowMessage(local && player.country.empty() ? MSG_NO_COUNTRY : MSG_EMPTY);
   log::Info(fmt::format("Leaderboard: {} page {} of {} players: {} rows, own rank {}", tab,
                         wantedPage + 1, read->total, read->rows.size(), read->selfRank));
   done();

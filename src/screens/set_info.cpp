@@ -3,7 +3,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/design/type_registry.h"
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
 #include "platform/design/type_registry.h"

@@ -64,8 +64,7 @@ class RankingTest : public test::PanelTest {
     return id;
   }
   int64_t Unix() {
-    return std::chrono::duration_cast<std::chrono::seconds>(clock.Now().time_since_epoch())
-        .count();
+    return std::chrono::duration_cast<std::chrono::seconds>(clock.Now().time_since_epoch()).count();
   }
 
   /// Frames on until `done`, while real time passes for the network (bounded).
@@ -165,9 +164,8 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
     if (target.starts_with("/v1/user/setinfo?")) sent = target;
   const std::string time = std::to_string(UtilHelper::NowTimeStamp());
   EXPECT_EQ(sent, "/v1/user/setinfo?package_id=20&time=" + time +
-                      "&sign=" + platform::Md5Hex("20" + time + boot_test::SECRET) +
-                      "&user_id=" + std::to_string(uid) + "&name=" + platform::UrlEscape(name) +
-                      "&country=");
+                      "&sign=" + platform::Md5Hex("20" + time + boot_test::SECRET) + "&user_id=" +
+                      std::to_string(uid) + "&name=" + platform::UrlEscape(name) + "&country=");
   EXPECT_NE(sent.find("%26%20"), std::string::npos);
   EXPECT_EQ(platform->Db().Find(uid)->displayName, name);
 
@@ -193,22 +191,19 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
     std::string warning;
   };
   const Case cases[] = {
-      {"refused",
-       "Bo",
+      {"refused", "Bo",
        [&] {
          StartPlatform();
          h.engine().Store().Set(PlatformAccount::UID_KEY, "42");
        },
        "用户不存在"},
-      {"network failure",
-       "Bo",
+      {"network failure", "Bo",
        [&] {
          StartPlatform();
          platform->Stop();
        },
        SetInfo::MSG_FAILED},
-      {"not JSON",
-       "Bo",
+      {"not JSON", "Bo",
        [&] {
          canned = std::make_unique<CannedServer>(dir, [](const auto&, httplib::Response& res) {
            res.set_content("<html>busy</html>", "text/html");
@@ -217,8 +212,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
        },
        SetInfo::MSG_FAILED},
-      {"no errno",
-       "Bo",
+      {"no errno", "Bo",
        [&] {
          canned = std::make_unique<CannedServer>(dir, [](const auto&, httplib::Response& res) {
            res.set_content(R"({"msg":"ok","data":{}})", "application/json");
@@ -227,8 +221,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
        },
        SetInfo::MSG_FAILED},
-      {"not logged in",
-       "Bo",
+      {"not logged in", "Bo",
        [&] {
          StartPlatform();
          h.engine().Store().Remove(PlatformAccount::UID_KEY);
@@ -257,8 +250,7 @@ TEST_F(RankingTest, TheWorldAndLocalTabsPageThroughTheRanking) {
   // Nine others: six in China, three in Japan, from level 90 down.
   const char* countries[] = {"China", "Japan", "China", "China", "Japan",
                              "China", "China", "Japan", "China"};
-  for (int i = 0; i < 9; ++i)
-    Join("P" + std::to_string(i + 1), countries[i], 90 - 10 * i);
+  for (int i = 0; i < 9; ++i) Join("P" + std::to_string(i + 1), countries[i], 90 - 10 * i);
   P().name = "Me";
   P().country = "China";
   Player::Save();
@@ -268,8 +260,8 @@ TEST_F(RankingTest, TheWorldAndLocalTabsPageThroughTheRanking) {
   EnterHome();
   OpenBoard();
 
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 P1 90", "2 P2 80", "3 P3 70", "4 P4 60",
-                                              "5 P5 50", "6 P6 40"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 P1 90", "2 P2 80", "3 P3 70", "4 P4 60", "5 P5 50",
+                                              "6 P6 40"}));
   EXPECT_EQ(Own(), "7 Me");
   EXPECT_FALSE(Usable("Left"));
   EXPECT_TRUE(Usable("Right"));
@@ -287,8 +279,8 @@ TEST_F(RankingTest, TheWorldAndLocalTabsPageThroughTheRanking) {
   Tap("TabLocal");
   EXPECT_TRUE(Board().isLocal);
   EXPECT_EQ(Board().page, 0);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 P1 90", "2 P3 70", "3 P4 60", "4 P6 40",
-                                              "5 Me 35", "6 P7 30"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"1 P1 90", "2 P3 70", "3 P4 60", "4 P6 40", "5 Me 35",
+                                              "6 P7 30"}));
   EXPECT_EQ(Own(), "5 Me");
   EXPECT_TRUE(Usable("Right"));
   Tap("Right");

@@ -267,7 +267,8 @@ Reply PlatformService::RankList(const Params& params) {
   bool repeated = false;
   const auto sizeText = Param(params, "size", repeated);
   if (repeated) return Refuse("参数重复：size", 400);
-  const auto asked = sizeText ? ParseDecimal(*sizeText) : std::optional<int64_t>(options_.rankPageSize);
+  const auto asked =
+      sizeText ? ParseDecimal(*sizeText) : std::optional<int64_t>(options_.rankPageSize);
   if (!asked || *asked < 1 || *asked > MAX_RANK_PAGE_SIZE) return Refuse("参数 size 无效", 400);
   // The local ranking is that of the player's own country; without one it is empty.
   const bool local = v[0] == "local";
