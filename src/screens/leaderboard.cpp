@@ -183,8 +183,17 @@ void Leaderboard::ShowTabs() {
 
 void Leaderboard::SetPageButtons() {
   const auto rows = static_cast<int64_t>(presets.size());
-  if (Button* b = left.Get()) b->SetInteractable(page > 0);
-  if (Button* b = right.Get()) b->SetInteractable(total_ > (int64_t{page} + 1) * rows);
+  auto set = [](Button* b, bool usable) {
+    if (!b) return;
+    b->SetInteractable(usable);
+    // A page button that leads nowhere looks so.
+    if (auto* image = b->GetElement()->GetComponent<Image>()) {
+      const float shade = usable ? 1.0f : 0.6f;
+      image->color = Color{shade, shade, shade, image->color.a};
+    }
+  };
+  set(left.Get(), page > 0);
+  set(right.Get(), total_ > (int64_t{page} + 1) * rows);
 }
 
 void Leaderboard::ShowRows(const std::vector<RankRow>& rows) {

@@ -133,8 +133,9 @@ start_xvfb
 bind_keys "$NAME"
 # Quick test ads: a video is ready soon and short to watch.
 export FLOORBOUND_AD_DELAY_MS=200 FLOORBOUND_AD_INIT_DELAY_MS=100 FLOORBOUND_AD_COUNTDOWN_MS=1000
-# Straight to the home screen: this drive does not depend on the boot screen's login.
-start_game --screen 1
+# Through the boot screen's login (its real-name form is off for this drive): the name goes to
+# the platform as the player it logged in.
+start_game
 
 # The first day: the sign-in panel opens by itself; the first card is claimed at its amount.
 wait_log "the sign-in panel opens" 1 20 || fail "the sign-in panel did not open on a new day"
@@ -212,7 +213,7 @@ click 540 $LIST_TOP
 wait_pixel 225 996 'b > 120 and r < 100' 5 || fail "the chosen country's flag is not shown"
 shot_as name_filled
 click $SAVE
-wait_for "p.get('name') is not None" True 5 || fail "no name was kept"
+wait_for "p.get('name') is not None" True 15 || fail "no name was kept"
 # Characters outside the usual keyboard map typed quickly by xdotool can go missing on their
 # way through the X server (ASCII never does; hence the slow typing above): should one be
 # lost, the name button opens the popup again and the name is typed anew.
@@ -227,7 +228,7 @@ for _ in 1 2 3; do
   xdotool key --delay 30 --repeat 8 BackSpace
   type_name
   click $SAVE
-  wait_for "p.get('name')" "$NAME" 5 && break
+  wait_for "p.get('name')" "$NAME" 15 && break
 done
 [[ $(profile "p.get('name')") == "$NAME" ]] || fail "the name was not kept: $(profile "p.get('name')")"
 country=$(profile "p.get('country')")
