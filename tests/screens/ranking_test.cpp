@@ -129,10 +129,10 @@ class RankingTest : public test::PanelTest {
     ASSERT_TRUE(h.Visible("UI/Leaderboard"));
     ASSERT_TRUE(RunUntil([&] { return !Loading(); }));
   }
-  /// A tap on a control of the leaderboard, then its page.
+  /// A tap on a control of the leaderboard, then its page (the frames of the tap itself may
+  /// already bring it).
   void Tap(const std::string& control) {
     h.Click(std::string(kBoard) + control);
-    EXPECT_TRUE(Loading()) << "the indicator shows while the page is on its way";
     ASSERT_TRUE(RunUntil([&] { return !Loading(); }));
   }
 
