@@ -274,12 +274,16 @@ def leaderboard():
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", "<", [0, 4], [100, 90], 60, bold=True)]),
              node("Right", rect(anchor=[0.5, 0], pos=[200, 140], size=[120, 120]),
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", ">", [0, 4], [100, 90], 60, bold=True)]),
-             node("Loading", rect(pos=[0, 0], size=[160, 160]), [image("art/ui/fetch.svg")], active=False)]
+             node("Loading", rect(pos=[0, 0], size=[160, 160]), [image("art/ui/fetch.svg")], active=False),
+             # Over the rows' place: a page that could not be had, or nobody ranked yet.
+             node("Message", rect(pos=[0, 120], size=[800, 80]),
+                  [label("", 40, color=PAPER_TEXT, outline=None)], active=False)]
     return panel_doc("Leaderboard", "排行榜", SIZES["Leaderboard"], tabs + rows + [own] + pages, {
         "type": "Leaderboard", "selected": "art/ui/tab_on.svg", "unSelected": "art/ui/tab_off.svg",
         "tabWorld": "Window/Content/TabWorld", "tabLocal": "Window/Content/TabLocal", "username": "Window/Content/Own/Name",
         "rank": "Window/Content/Own/Rank", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],
-        "left": "Window/Content/Left", "right": "Window/Content/Right", "loading": "Window/Content/Loading"})
+        "left": "Window/Content/Left", "right": "Window/Content/Right", "loading": "Window/Content/Loading",
+        "message": "Window/Content/Message"})
 
 
 def anchored(e):

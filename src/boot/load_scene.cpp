@@ -15,6 +15,7 @@
 #include "platform/store/key_value_store.h"
 #include "platform/util/json.h"
 #include "platform/util/md5.h"
+#include "profile/platform_account.h"
 #include "profile/util_helper.h"
 
 namespace game {
@@ -22,11 +23,6 @@ namespace game {
 using namespace platform;
 
 namespace {
-
-PlatformSettings& Settings() {
-  static PlatformSettings settings;
-  return settings;
-}
 
 LoadScene::ScreenLoader& Loader() {
   static LoadScene::ScreenLoader loader;
@@ -122,8 +118,10 @@ std::string TrimSlash(std::string origin) {
 
 }  // namespace
 
-void LoadScene::SetPlatform(PlatformSettings settings) { Settings() = std::move(settings); }
-const PlatformSettings& LoadScene::Platform() { return Settings(); }
+void LoadScene::SetPlatform(PlatformSettings settings) {
+  PlatformAccount::SetSettings(std::move(settings));
+}
+const PlatformSettings& LoadScene::Platform() { return PlatformAccount::Settings(); }
 void LoadScene::SetScreenLoader(ScreenLoader loader) { Loader() = std::move(loader); }
 
 std::string LoadScene::GetMD5(std::string_view text) { return Md5Hex(text); }

@@ -1,14 +1,41 @@
 #include "profile/rank_helper.h"
 
+#include <string>
+
+#include "platform/core/engine.h"
+#include "platform/log/log.h"
+#include "profile/platform_account.h"
 #include "profile/player.h"
 
 namespace game {
 
+using namespace platform;
+
 void RankHelper::UpdateRank() {
-  const Player& player = Player::Instance();
-  // There is no leaderboard service to send these to yet.
-  [[maybe_unused]] const std::string& name = player.name;
-  [[maybe_unused]] const std::string& country = player.country;
+  Engine* engine = Engine::CurrentOrNull();
+  HttpClient* http = engine ? engine->Http() : nullptr;
+  if (!http) return;
+  const int32_t level = Player::Instance().CurLevelIndex();
+  std::string problem;
+  const auto request = PlatformAccount::SignedRequest(engine->Store(), UPDATE_PATH,
+                                                      {{"level", std::to_string(level)}}, &problem);
+  // Before the first login (a development start on the home screen) there is nobody to rank.
+  if (!request) return;
+  http->Get(*request, [level](HttpResponse response) {
+    const PlatformAnswer answer = PlatformAccount::Read(response);
+    switch (answer.outcome) {
+      case PlatformAnswer::Outcome::Accepted:
+        log::Info("Rank: the platform has level " + std::to_string(level));
+        break;
+      case PlatformAnswer::Outcome::Refused:
+        log::Info("Rank: the platform refused level " + std::to_string(level) + ": " +
+                  answer.message);
+        break;
+      case PlatformAnswer::Outcome::Failed:
+        log::Info("Rank: level " + std::to_string(level) + " not sent: " + answer.message);
+        break;
+    }
+  });
 }
 
 void RankHelper::SubmitScore(int32_t /*playerScore*/) {}

@@ -4,11 +4,13 @@
 
 namespace game {
 
-/// The leaderboard service. The game shows the leaderboard panel as designed and submits
-/// nothing, so both operations are without effect.
+/// The leaderboard service: tells the account platform how far the player has come.
 class RankHelper {
  public:
-  /// Reads the profile's name and country; changes nothing.
+  static constexpr const char* UPDATE_PATH = "/v1/rank/update";
+
+  /// Sends the profile's level (the level the player has reached) to the platform, off the
+  /// frame: the answer is only logged. Does nothing before a login stored the player id.
   static void UpdateRank();
   static void SubmitScore(int32_t playerScore);
 };

@@ -8,7 +8,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"

@@ -4,6 +4,7 @@
 
 #include "content/quest.h"
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"

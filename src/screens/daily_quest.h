@@ -4,7 +4,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/label.h"
 
 namespace game {

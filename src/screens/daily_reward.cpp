@@ -6,6 +6,7 @@
 #include "ads/game_sdk.h"
 #include "content/config.h"
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "platform/tween/tween.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"

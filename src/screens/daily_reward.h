@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"

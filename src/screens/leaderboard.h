@@ -7,7 +7,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -24,9 +24,10 @@ struct RankRow {
 };
 
 /// The leaderboard panel: world and local tabs, a page of rows, the player's own name and
-/// rank, page buttons and a loading indicator. The game has no ranking yet, so UpdatePanel()
-/// leaves everything as the design made it. A ranking later fills the rows with ShowRows()
-/// from UpdatePanel(); nothing else of the panel needs to change for it.
+/// rank, page buttons and a loading indicator. The ranking comes from the account platform:
+/// the world tab ranks every named player by level, the local tab those of the player's own
+/// country. A page that cannot be had leaves a line on the panel; the tabs and page buttons
+/// go on working (a tap asks again).
 class Leaderboard : public platform::Component {
  public:
   /// Tab looks: chosen and not chosen.
@@ -45,15 +46,45 @@ class Leaderboard : public platform::Component {
   int32_t page = 0;
   bool isLocal = false;
   platform::ElementRef loading;
+  /// The panel's message line: a page that could not be had, or an empty ranking.
+  platform::Ref<platform::Label> message;
 
-  /// Brings the panel up to date with the ranking. There is no ranking: it returns at once
-  /// and changes nothing.
+  static constexpr const char* LIST_PATH = "/v1/rank/list";
+  static constexpr const char* MSG_FAILED = "排行榜加载失败，请稍后重试";
+  static constexpr const char* MSG_EMPTY = "还没有玩家上榜";
+  static constexpr const char* MSG_NO_COUNTRY = "设置国家或地区后可查看本地排行";
+
+  /// The tabs and the page buttons get their handlers.
+  void Start() override;
+
+  /// Brings the panel up to date with the ranking: returns at once, having shown the loading
+  /// indicator and asked the platform for the page `page` of the chosen tab (an earlier
+  /// request still on its way is dropped). The rows, the player's own line and the page
+  /// buttons follow its answer.
   void UpdatePanel();
+  /// The tabs: the first page of each.
+  void ShowWorldTab() { ShowTab(false); }
+  void ShowLocalTab() { ShowTab(true); }
+  /// The page buttons.
+  void PreviousPage();
+  void NextPage();
 
   /// Writes `rows` into the rows of the page, in order; rows beyond them are hidden.
   void ShowRows(const std::vector<RankRow>& rows);
 
   static void Reflect(platform::TypeBuilder<Leaderboard>& t);
+
+ private:
+  void ShowTab(bool local);
+  platform::Task Fetch(bool local, int32_t wantedPage);
+  /// The line under the rows; empty hides it.
+  void ShowMessage(const std::string& text);
+  void ShowTabs();
+  void SetPageButtons();
+
+  uint64_t fetch_ = 0;
+  /// Players in the ranking of the tab, from the last answer; -1 before one came.
+  int64_t total_ = -1;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 
 #include "content/config.h"
 #include "platform/core/element.h"
+#include "platform/design/type_registry.h"
 #include "profile/player.h"
 #include "screens/panel_helpers.h"
 

@@ -5,8 +5,11 @@
 
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/net/http_get.h"
 #include "platform/util/json.h"
+#include "profile/platform_account.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/country_table.h"
@@ -115,26 +118,60 @@ void SetInfo::Submit() {
   const std::string typed = username ? username->Text() : std::string();
   if (typed.empty()) {
     if (message) {
-      message->text = "Name can't be empty!";
+      message->text = MSG_EMPTY;
       message->GetElement()->SetActive(true);
     }
     return;
   }
   if (message) {
-    message->text = "Connecting...";
+    message->text = MSG_CONNECTING;
     message->GetElement()->SetActive(true);
   }
   if (Button* b = save.Get()) b->SetInteractable(false);
+  StartTask(SendInfo(typed, ChosenCountry()));
+}
 
-  // Kept here until the name also goes to the publisher's platform behind "Connecting...".
+Task SetInfo::SendInfo(std::string name, std::string chosenCountry) {
+  std::string problem;
+  const auto request = PlatformAccount::SignedRequest(
+      GetEngine().Store(), SET_INFO_PATH, {{"name", name}, {"country", chosenCountry}}, &problem);
+  HttpClient* http = GetEngine().Http();
+  if (!request || !http) {
+    log::Error("SetInfo: the name cannot be sent: " + (http ? problem : "no HTTP client"));
+    SubmitFailed(MSG_FAILED);
+    co_return;
+  }
+  // The address is not logged: it names the player and carries the request's sign.
+  const HttpRequest named = *request;
+  const HttpResponse response = co_await HttpGet(*http, named);
+  const PlatformAnswer answer = PlatformAccount::Read(response);
+  if (answer.outcome == PlatformAnswer::Outcome::Failed) {
+    log::Error("SetInfo: " + answer.message);
+    SubmitFailed(MSG_FAILED);
+    co_return;
+  }
+  if (answer.outcome == PlatformAnswer::Outcome::Refused) {
+    log::Info("SetInfo: the platform refused the name: " + answer.message);
+    SubmitFailed(answer.message);
+    co_return;
+  }
+  log::Info("SetInfo: the platform keeps the name and the country");
   Player& player = Player::Instance();
-  player.name = typed;
-  player.country = ChosenCountry();
+  player.name = name;
+  player.country = chosenCountry;
   Player::Save();
-  if (message) message->GetElement()->SetActive(false);
+  if (Label* message = warning.Get()) message->GetElement()->SetActive(false);
   if (Button* b = save.Get()) b->SetInteractable(true);
   UpdateNoti();
   OpenPopUp();
+}
+
+void SetInfo::SubmitFailed(const std::string& message) {
+  if (Label* line = warning.Get()) {
+    line->text = message;
+    line->GetElement()->SetActive(true);
+  }
+  if (Button* b = save.Get()) b->SetInteractable(true);
 }
 
 void SetInfo::Reflect(TypeBuilder<SetInfo>& t) {

@@ -6,7 +6,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handles.h"
 #include "platform/design/assets.h"
-#include "platform/design/type_registry.h"
+#include "platform/design/reflect.h"
 #include "platform/ui/button.h"
 #include "platform/ui/dropdown.h"
 #include "platform/ui/label.h"
@@ -48,8 +48,17 @@ class SetInfo : public platform::Component {
   platform::PictureRef GetFlag(const std::string& c);
   /// Rebuilds countryNames from the built-in table.
   void UpdateCountryNames();
-  /// The save button's handler.
+  /// The save button's handler: after "Connecting..." the name and the chosen country go to
+  /// the account platform; once it has them the profile keeps them and the leaderboard opens.
+  /// Should the platform refuse them or not answer, the warning line says so and save can be
+  /// pressed again.
   void Submit();
+
+  static constexpr const char* SET_INFO_PATH = "/v1/user/setinfo";
+  static constexpr const char* MSG_EMPTY = "Name can't be empty!";
+  static constexpr const char* MSG_CONNECTING = "Connecting...";
+  /// Shown when the platform could not be reached or its answer could not be read.
+  static constexpr const char* MSG_FAILED = "Connection failed, please try again.";
 
   /// One picture per table entry from a flag data file: the file's own picture for a code
   /// that has one, else the code's file in its folder; no picture for a name it lacks.
@@ -62,6 +71,10 @@ class SetInfo : public platform::Component {
   std::string ChosenCountry() const;
   /// Reads the flags from flagTable unless the design gave them; once.
   void LoadFlagsOnce();
+  /// Sends the name and the country to the platform and keeps them once it has them.
+  platform::Task SendInfo(std::string name, std::string chosenCountry);
+  /// Ends a submit that did not go through: `message` on the warning line, save usable.
+  void SubmitFailed(const std::string& message);
 
   bool setUp_ = false;
   bool flagsLoaded_ = false;

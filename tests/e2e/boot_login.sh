@@ -2,8 +2,10 @@
 # A new player's first start in the real window on a virtual X server, driven with xdotool:
 # the embedded platform asks for a real name, the player types a name and an identity card
 # number and submits, the bar fills and the home screen comes; a second start goes straight
-# to the bar. Waits on the game's log and on what the window shows, and keeps a screenshot of
-# the form, the bar and the home screen.
+# to the bar. In between the player sets a name in the name popup, which goes to the platform,
+# and the leaderboard shows the player ranked. Waits on the game's log and on what the window
+# shows, and keeps a screenshot of the form, the bar, the home screen, the popup and the
+# leaderboard.
 #   boot_login.sh <floorbound binary> <artefact folder>
 # Exits 77 (skipped) when Xvfb, xdotool or ImageMagick's import is missing.
 set -u
@@ -94,6 +96,12 @@ WHITE="255 255 255"
 GREEN="126 217 87"
 NAME_FIELD_LEFT="300 790"   # the white name input of the form, left of its text
 BAR_START="180 1620"        # the progress bar's first tenth
+NAME_BTN="975 750"          # the home screen's name button
+BACKDROP="540 1880"         # below every panel's window: a tap there closes the panel
+POPUP_FIELD="540 770"       # the name popup's input
+SAVE="540 1480"             # its save button
+WORLD_TAB="370 550"         # the leaderboard's world tab, orange while chosen
+ORANGE="255 160 40"
 
 start_xvfb
 bind_keys "$NAME"
@@ -126,6 +134,30 @@ shot "${test_name}_bar"
 wait_log 'Loaded: the home screen' "$wait_limit" || fail "the bar never finished"
 wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
 shot "${test_name}_home"
+
+# A name for the leaderboard: the popup sends it to the platform, which then ranks the player.
+DISPLAY_NAME="Mo & Li"
+# The first day opens the sign-in panel over the home screen: a tap beside it closes it.
+wait_log 'the sign-in panel opens' 20 || fail "the sign-in panel did not open on the first day"
+click $BACKDROP
+popup=
+for _ in 1 2 3; do
+  click $NAME_BTN
+  wait_pixel $POPUP_FIELD "$WHITE" 5 && popup=1 && break
+done
+[[ -n $popup ]] || fail "the name popup did not open"
+type_into $POPUP_FIELD "$DISPLAY_NAME"
+shot "${test_name}_name_typed"
+click $SAVE
+wait_log 'SetInfo: the platform keeps the name' 20 ||
+  fail "the platform did not take the name: $(grep 'SetInfo' "$work/game.log" | tail -1)"
+[[ $(stored player_data | python3 -c 'import json,sys; print(json.load(sys.stdin).get("name"))') == "$DISPLAY_NAME" ]] ||
+  fail "the profile did not keep the name"
+# The leaderboard opens by itself and shows the player first of one.
+wait_log 'Leaderboard: world page 1 of 1 players: 1 rows, own rank 1' 20 ||
+  fail "the leaderboard did not show the player: $(grep 'Leaderboard:' "$work/game.log" | tail -1)"
+wait_pixel $WORLD_TAB "$ORANGE" 10 || fail "the leaderboard is not on screen"
+shot "${test_name}_leaderboard"
 first_uid=$(stored uid)
 grep -qF "$ID_CARD" "$work/game.log" && fail "the identity card number is in the log"
 grep -qF "$NAME" "$work/game.log" && fail "the real name is in the log"

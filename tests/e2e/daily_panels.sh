@@ -124,8 +124,9 @@ start_xvfb
 bind_keys "$NAME"
 # Quick test ads: a video is ready soon and short to watch.
 export FLOORBOUND_AD_DELAY_MS=200 FLOORBOUND_AD_INIT_DELAY_MS=100 FLOORBOUND_AD_COUNTDOWN_MS=1000
-# Straight to the home screen: this drive does not depend on the boot screen's login.
-start_game --screen 1
+# Through the boot screen's login (its real-name form is off for this drive): the name goes to
+# the platform as the player it logged in.
+start_game
 
 # The first day: the sign-in panel opens by itself; the first card is claimed at its amount.
 wait_for_log -F "the sign-in panel opens"

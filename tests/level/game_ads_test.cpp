@@ -5,8 +5,7 @@
 #include "app/game_types.h"
 #include "level/game.h"
 #include "level/level_fixture.h"
-#include "platform/adsdk/auto_presenter.h"
-#include "platform/adsdk/simulated_ad_sdk.h"
+#include "support/quick_ads.h"
 
 using namespace level_test;
 using game::Game;
@@ -20,30 +19,15 @@ class GameAdsTest : public LevelFixture {
  protected:
   void SetUp() override {
     LevelFixture::SetUp();
-    platform::SimulatedAdSettings s;
-    s.loadDelayMs = 0;
-    s.initDelayMs = 0;
-    s.rewardCountdownMs = 100;
-    s.interstitialCountdownMs = 100;
-    sdk = std::make_unique<platform::SimulatedAdSdk>(s);
-    presenter = std::make_unique<platform::AutoPresenter>(h.engine());
-    sdk->SetPresenter(presenter.get(), &h.engine().MainQueue());
-    game::Ads::SetSdk(sdk.get());
+    ads = std::make_unique<harness::QuickAds>(h);
     app::CreateServices();
     Settle();
   }
   void TearDown() override {
-    sdk->SetPresenter(nullptr, nullptr);
-    game::Ads::SetSdk(nullptr);
+    ads.reset();
     LevelFixture::TearDown();
   }
-  /// Lets the SDK's thread deliver and the frame loop take its notifications over.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      sdk->WaitIdle();
-      h.Frames(1);
-    }
-  }
+  void Settle() { ads->Settle(); }
   /// A rewarded video asked for by a button, watched to its end.
   void Watch(const std::string& button) {
     ASSERT_TRUE(game::GameSDK::IsRewardVideoReady());
@@ -53,8 +37,7 @@ class GameAdsTest : public LevelFixture {
     Settle();
   }
 
-  std::unique_ptr<platform::SimulatedAdSdk> sdk;
-  std::unique_ptr<platform::AutoPresenter> presenter;
+  std::unique_ptr<harness::QuickAds> ads;
 };
 
 TEST_F(GameAdsTest, AddHpAddsAThirdTruncatedTowardZero) {
@@ -216,7 +199,7 @@ TEST_F(GameAdsTest, TheLevelScreenShowsInterstitialsAtTheRhythmsLevels) {
     PlayAt(number, MakeLevel(5, {{{{EnemyType::Monster1, 99}}}}));
     Settle();
     int interstitials = 0;
-    for (const auto& shown : presenter->History())
+    for (const auto& shown : ads->presenter().History())
       interstitials += shown.format == platform::AdFormat::Interstitial;
     if (interstitials > before) shownAt.push_back(number);
     before = interstitials;

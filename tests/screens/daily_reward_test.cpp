@@ -174,7 +174,7 @@ TEST_F(DailyRewardTest, FetchMarkFollowsTheVideoReadiness) {
   Ads::SetSdk(nullptr);  // no ad service answers: no video is ready
   h.Frames(1);
   EXPECT_TRUE(Shown("WatchCoinButton/Fetch"));
-  Ads::SetSdk(sdk.get());
+  Ads::SetSdk(&ads->sdk());
 }
 
 TEST_F(DailyRewardTest, RewardAfterTheHomeScreenWasReplacedKeepsTheClaim) {

@@ -15,8 +15,6 @@
 #include "ads/ads.h"
 #include "app/game_types.h"
 #include "content/config.h"
-#include "platform/adsdk/auto_presenter.h"
-#include "platform/adsdk/simulated_ad_sdk.h"
 #include "platform/core/screen_manager.h"
 #include "platform/ui/image.h"
 #include "profile/key_helper.h"
@@ -24,6 +22,7 @@
 #include "profile/util_helper.h"
 #include "screens/dev_mode.h"
 #include "support/harness.h"
+#include "support/quick_ads.h"
 
 namespace game::test {
 
@@ -39,37 +38,19 @@ class HomeFixture : public ::testing::Test {
     Player::ForgetCurrent();
     Config::ResetForTests();
     DevMode::Set(false);
-    platform::SimulatedAdSettings s;
-    s.loadDelayMs = 0;
-    s.initDelayMs = 0;
-    s.rewardCountdownMs = 100;
-    s.interstitialCountdownMs = 100;
-    sdk = std::make_unique<platform::SimulatedAdSdk>(s);
-    presenter = std::make_unique<platform::AutoPresenter>(h.engine());
-    sdk->SetPresenter(presenter.get(), &h.engine().MainQueue());
-    if (holdAds) sdk->Scripted().HoldNotifications();
-    Ads::SetSdk(sdk.get());
+    ads = std::make_unique<harness::QuickAds>(h, holdAds);
     app::CreateServices();
     if (!holdAds) Settle();
   }
   void TearDown() override {
-    sdk->SetPresenter(nullptr, nullptr);
-    Ads::SetSdk(nullptr);
+    ads.reset();
     DevMode::Set(false);
     Player::ForgetCurrent();
     Config::ResetForTests();
   }
 
   /// Lets the SDK's thread deliver and the frame loop take its notifications over.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      if (holdAds)
-        sdk->DeliverPending();
-      else
-        sdk->WaitIdle();
-      h.Frames(1);
-    }
-  }
+  void Settle() { ads->Settle(); }
 
   /// Changes the profile (saved), then opens the home screen and runs its creation.
   void Open(const std::function<void(Player&)>& change = nullptr) {
@@ -133,8 +114,7 @@ class HomeFixture : public ::testing::Test {
   /// Open() leaves the sign-in stamp as the profile has it (else: claimed just now).
   bool signInOpens = false;
   harness::Harness h;
-  std::unique_ptr<platform::SimulatedAdSdk> sdk;
-  std::unique_ptr<platform::AutoPresenter> presenter;
+  std::unique_ptr<harness::QuickAds> ads;
 
  private:
   size_t seenEvents_ = 0;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "profile/platform_account.h"
 #include "screens/panel_fixture.h"
 
 namespace game {
@@ -20,21 +21,43 @@ std::string Snapshot(const platform::Element& e) {
 
 class LeaderboardTest : public test::PanelTest {};
 
-TEST_F(LeaderboardTest, UpdatePanelChangesNothing) {
+TEST_F(LeaderboardTest, UpdatePanelReturnsAtOnceAndTheLatestPageAloneIsShown) {
+  PlatformAccount::SetSettings({"https://platform.test", "00112233445566778899aabbccddeeff"});
+  h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+  // Every answer is the same page, held back until the test lets them come.
+  h.http.SetHandler([](const platform::HttpRequest& r) {
+    return platform::FakeHttpClient::Ok(
+        r.url.find("/v1/rank/list?") == std::string::npos
+            ? R"({"errno":1,"msg":"ok","data":{}})"
+            : R"({"errno":1,"msg":"ok","data":{"page":0,"total":1,"rows":[
+                 {"rank":1,"name":"Ann","country":"China","level":9}],
+                 "self":{"rank":0,"name":""}}})");
+  });
+  h.http.Hold(true);
   EnterHome();
   Open("Leaderboard");
   platform::Element* panel = h.Find("UI/Leaderboard");
   auto* board = panel->GetComponent<Leaderboard>();
-  const std::string before = Snapshot(*panel);
+  const std::string window = Snapshot(*panel->Find("Window/Header"));
   const int writes = store.writes;
   const std::string profile = StoredProfile().dump();
+  const size_t asked = h.http.Requests().size();
   for (int i = 0; i < 3; ++i) board->UpdatePanel();
+  EXPECT_TRUE(h.Visible("UI/Leaderboard/Window/Content/Loading"));
+  EXPECT_EQ(h.http.Requests().size(), asked + 3);
+  EXPECT_EQ(h.http.Pending(), 2u) << "the level, and only the last of the pages";
+
+  h.http.Hold(false);
   h.Frames(2);
-  EXPECT_EQ(Snapshot(*panel), before);
+  EXPECT_FALSE(h.Visible("UI/Leaderboard/Window/Content/Loading"));
+  EXPECT_EQ(h.LabelText("UI/Leaderboard/Window/Content/Row1/Name"), "Ann");
+  EXPECT_FALSE(h.Visible("UI/Leaderboard/Window/Content/Row2"));
+  EXPECT_EQ(Snapshot(*panel->Find("Window/Header")), window);
   EXPECT_EQ(store.writes, writes);
   EXPECT_EQ(StoredProfile().dump(), profile);
   EXPECT_EQ(board->page, 0);
   EXPECT_FALSE(board->isLocal);
+  PlatformAccount::SetSettings({});
 }
 
 TEST_F(LeaderboardTest, RowsTakeARankingWhenThereIsOne) {

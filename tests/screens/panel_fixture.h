@@ -14,8 +14,6 @@
 #include "ads/game_sdk.h"
 #include "app/game_types.h"
 #include "content/config.h"
-#include "platform/adsdk/auto_presenter.h"
-#include "platform/adsdk/simulated_ad_sdk.h"
 #include "platform/core/screen_manager.h"
 #include "platform/ui/button.h"
 #include "profile/game_test_fixture.h"
@@ -29,6 +27,7 @@
 #include "screens/library.h"
 #include "screens/panel_frame.h"
 #include "screens/set_info.h"
+#include "support/quick_ads.h"
 
 namespace game::test {
 
@@ -41,30 +40,13 @@ class PanelTest : public GameTest {
     Config::ResetForTests();  // the shipped content
     platform::SetTimeZoneForTests("Asia/Shanghai");
     SetLocalNow({2024, 3, 12, 10, 0, 0});
-    platform::SimulatedAdSettings s;
-    s.loadDelayMs = 0;
-    s.initDelayMs = 0;
-    s.rewardCountdownMs = 100;
-    s.interstitialCountdownMs = 100;
-    sdk = std::make_unique<platform::SimulatedAdSdk>(s);
-    presenter = std::make_unique<platform::AutoPresenter>(h.engine());
-    sdk->SetPresenter(presenter.get(), &h.engine().MainQueue());
-    Ads::SetSdk(sdk.get());
+    ads = std::make_unique<harness::QuickAds>(h);
     app::CreateServices();
     Settle();
   }
-  ~PanelTest() override {
-    sdk->SetPresenter(nullptr, nullptr);
-    Ads::SetSdk(nullptr);
-  }
+  ~PanelTest() override { ads.reset(); }
 
-  /// Lets the SDK's thread deliver and the frame loop take its notifications over.
-  void Settle() {
-    for (int i = 0; i < 20; ++i) {
-      sdk->WaitIdle();
-      h.Frames(1);
-    }
-  }
+  void Settle() { ads->Settle(); }
 
   /// Opens the real home screen: its creation brings every panel up to date from the profile
   /// and opens the sign-in panel on a new day.
@@ -100,8 +82,7 @@ class PanelTest : public GameTest {
   Player& P() { return Player::Instance(); }
   bool Noti(const std::string& button) { return h.Find("UI/" + button + "/Noti")->ActiveSelf(); }
 
-  std::unique_ptr<platform::SimulatedAdSdk> sdk;
-  std::unique_ptr<platform::AutoPresenter> presenter;
+  std::unique_ptr<harness::QuickAds> ads;
 };
 
 }  // namespace game::test

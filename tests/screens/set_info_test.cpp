@@ -7,6 +7,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
+#include "profile/platform_account.h"
 #include "screens/country_table.h"
 #include "screens/panel_fixture.h"
 
@@ -17,6 +18,16 @@ constexpr const char* kPopup = "UI/SetInfo/Window/Content/";
 
 class SetInfoTest : public test::PanelTest {
  protected:
+  SetInfoTest() {
+    // A platform that takes every name (its own rules are tested against the real one).
+    PlatformAccount::SetSettings({"https://platform.test", "00112233445566778899aabbccddeeff"});
+    h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+    h.http.SetHandler([](const platform::HttpRequest&) {
+      return platform::FakeHttpClient::Ok(R"({"errno":1,"msg":"ok","data":{}})");
+    });
+  }
+  ~SetInfoTest() override { PlatformAccount::SetSettings({}); }
+
   SetInfo& Info() { return *h.Find("UI/SetInfo")->GetComponent<SetInfo>(); }
   platform::Dropdown& Countries() {
     return *h.Find(std::string(kPopup) + "Country")->GetComponent<platform::Dropdown>();
@@ -106,6 +117,7 @@ TEST_F(SetInfoTest, OnlyTheEmptyNameIsRefused) {
 
   Type("   ");
   Save();
+  h.Frames(2);  // the platform's answer
   EXPECT_EQ(P().name, "   ");
   EXPECT_EQ(StoredProfile()["name"], "   ");
   EXPECT_FALSE(h.Visible("UI/SetInfo"));
@@ -145,6 +157,7 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   EXPECT_EQ(h.LabelText(std::string(kPopup) + "Country/Label"), "Viet Nam");
 
   Save();
+  h.Frames(2);  // the platform's answer
   EXPECT_EQ(P().name, "王小明");
   EXPECT_EQ(P().country, "Viet Nam");
   EXPECT_EQ(StoredProfile()["name"], "王小明");

@@ -160,7 +160,7 @@ TEST_F(SkinAdsTest, TheAdButtonsWaitMarkShowsExactlyWhileNoVideoIsReady) {
 
   // The watched video is used up: the mark is back until the next one has loaded.
   h.Click(Card(AD7, "AdsButton"));
-  sdk->DeliverPending();
+  ads->sdk().DeliverPending();
   h.Frames(2);
   ASSERT_FALSE(GameSDK::IsRewardVideoReady());
   EXPECT_TRUE(Shown(Card(AD4, "AdsButton/Fetch")));
@@ -178,7 +178,7 @@ TEST_F(SkinAdsTest, AnAdRewardAfterTheHomeScreenWentKeepsTheSkin) {
   Settle();
   OpenShop();
   h.Click(Card(AD4, "AdsButton"));  // the video starts…
-  sdk->DeliverPending();
+  ads->sdk().DeliverPending();
   h.Frames(1);
   h.engine().Screens().Load(game::ScreenId::Level);  // …and the home screen goes before it ends
   h.Frames(2);

@@ -166,8 +166,8 @@ std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std:
 namespace {
 
 // Counts the characters of a text meant for people; nullopt when it is not valid UTF-8, holds
-// a control character, or is only spaces.
-std::optional<size_t> PrintableLength(std::string_view text) {
+// a control character, or (unless `spacesAlone`) is only spaces.
+std::optional<size_t> PrintableLength(std::string_view text, bool spacesAlone = false) {
   size_t count = 0;
   bool anyVisible = false;
   for (size_t i = 0; i < text.size();) {
@@ -177,7 +177,7 @@ std::optional<size_t> PrintableLength(std::string_view text) {
     if (cp != ' ' && cp != 0x3000) anyVisible = true;
     ++count;
   }
-  if (!anyVisible) return std::nullopt;
+  if (!anyVisible && !spacesAlone) return std::nullopt;
   return count;
 }
 
@@ -189,7 +189,7 @@ bool IsValidRealName(std::string_view name) {
 }
 
 bool IsValidDisplayName(std::string_view name, size_t maxCharacters) {
-  const auto length = PrintableLength(name);
+  const auto length = PrintableLength(name, true);
   return length && *length >= 1 && *length <= maxCharacters;
 }
 

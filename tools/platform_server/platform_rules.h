@@ -61,7 +61,7 @@ char IdCardCheckCharacter(std::string_view digits);
 bool IsValidRealName(std::string_view name);
 
 /// Whether `name` can be shown on the leaderboard: valid UTF-8 of 1 to `maxCharacters`
-/// characters, no control characters, not only spaces.
+/// characters, no control characters. A name of spaces alone is a name: the game takes it.
 bool IsValidDisplayName(std::string_view name, size_t maxCharacters = 20);
 
 /// Whether a player under 18 may play at `t`: Friday, Saturday and Sunday from 20:00 to

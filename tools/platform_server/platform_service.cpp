@@ -15,6 +15,7 @@ namespace {
 using platform::Json;
 
 constexpr const char* MSG_OK = "ok";
+constexpr int64_t MAX_RANK_PAGE_SIZE = 50;
 
 std::string Hex(const unsigned char* data, size_t size) {
   static constexpr char DIGITS[] = "0123456789abcdef";
@@ -231,8 +232,9 @@ Reply PlatformService::SetInfo(const Params& params) {
   if (!CheckPlayer(params, s, player, reply)) return reply;
   std::vector<std::string> v;
   if (!Require(params, {"name", "country"}, v, reply)) return reply;
+  // The game takes any name but the empty one, spaces alone too; no country is a choice.
   if (!IsValidDisplayName(v[0])) return Refuse("名字应为1至20个字");
-  if (!IsValidDisplayName(v[1], 60)) return Refuse("国家或地区无效");
+  if (!v[1].empty() && !IsValidDisplayName(v[1], 60)) return Refuse("国家或地区无效");
   if (!db_.SetProfile(player.id, v[0], v[1])) return Refuse("服务器繁忙，请稍后重试", 500);
   return Answer({{"name", v[0]}, {"country", v[1]}});
 }
@@ -261,6 +263,13 @@ Reply PlatformService::RankList(const Params& params) {
   if (v[0] != "world" && v[0] != "local") return Refuse("参数 scope 应为 world 或 local", 400);
   const auto page = ParseDecimal(v[1]);
   if (!page || *page < 0 || *page > 100'000) return Refuse("参数 page 无效", 400);
+  // The game asks for as many rows as its page shows.
+  bool repeated = false;
+  const auto sizeText = Param(params, "size", repeated);
+  if (repeated) return Refuse("参数重复：size", 400);
+  const auto asked =
+      sizeText ? ParseDecimal(*sizeText) : std::optional<int64_t>(options_.rankPageSize);
+  if (!asked || *asked < 1 || *asked > MAX_RANK_PAGE_SIZE) return Refuse("参数 size 无效", 400);
   // The local ranking is that of the player's own country; without one it is empty.
   const bool local = v[0] == "local";
   if (local && player.country.empty())
@@ -270,7 +279,7 @@ Reply PlatformService::RankList(const Params& params) {
                    {"self", {{"rank", 0}, {"name", ""}}}});
   const std::string country = local ? player.country : "";
   Json rows = Json::array();
-  const int size = options_.rankPageSize;
+  const int size = static_cast<int>(*asked);
   for (const RankRow& r : db_.Ranking(country, static_cast<int>(*page) * size, size))
     rows.push_back({{"rank", r.rank},
                     {"name", r.displayName},

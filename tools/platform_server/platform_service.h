@@ -51,11 +51,12 @@ class PlatformService {
   /// /v1/user/setidcard: package_id, time, sign, user_id, id_card, true_name.
   Reply SetIdCard(const Params& params);
   /// /v1/user/setinfo: package_id, time, sign, user_id, name, country. The leaderboard's
-  /// display name and country.
+  /// display name (1 to 20 characters, spaces alone too) and country (may be empty).
   Reply SetInfo(const Params& params);
   /// /v1/rank/update: package_id, time, sign, user_id, level.
   Reply UpdateRank(const Params& params);
-  /// /v1/rank/list: package_id, time, sign, user_id, scope ("world" or "local"), page (0-based).
+  /// /v1/rank/list: package_id, time, sign, user_id, scope ("world" or "local"), page (0-based)
+  /// [, size: rows per page, 1 to 50, rankPageSize when left out].
   Reply RankList(const Params& params);
 
   /// The keyed hash under which an identity card number is kept (hex HMAC-SHA256 with a key

@@ -327,5 +327,107 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
   EXPECT_EQ(list(players[0].id, "galaxy", 0)["errno"], 0);
 }
 
+TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
+  const std::string id = NewPlayer();
+  using Call = Reply (PlatformService::*)(const Params&);
+  struct Endpoint {
+    const char* path;
+    Call call;
+    Params good;  // what follows user_id in a good request
+  };
+  const Endpoint endpoints[] = {
+      {"setinfo", &PlatformService::SetInfo, {{"name", "Ann"}, {"country", "China"}}},
+      {"rank/update", &PlatformService::UpdateRank, {{"level", "7"}}},
+      {"rank/list", &PlatformService::RankList, {{"scope", "world"}, {"page", "0"}}},
+  };
+  auto tail = [](Params p, const Params& more) {
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+  };
+  for (const Endpoint& e : endpoints) {
+    const Params player = {{"user_id", id}};
+    struct Case {
+      const char* what;
+      Params params;
+      int status;
+      const char* msg;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"good", tail(tail(SignedAt(), player), e.good), 200, nullptr},
+        {"wrong secret",
+         tail(tail(SignedAt(now, "ffffffffffffffffffffffffffffffff"), player), e.good), 200,
+         "签名错误"},
+        {"301 seconds old", tail(tail(SignedAt(now - seconds{301}), player), e.good), 200,
+         "请求时间与服务器时间相差过大，请校准设备时间"},
+        {"no user_id", tail(SignedAt(), e.good), 400, "缺少参数：user_id"},
+        {"an id never given", tail(tail(SignedAt(), {{"user_id", "1000000000"}}), e.good), 200,
+         "用户不存在"},
+        {"an id that is no number", tail(tail(SignedAt(), {{"user_id", "1e9"}}), e.good), 200,
+         "用户不存在"},
+        {"user_id twice", tail(tail(tail(SignedAt(), player), player), e.good), 400,
+         "参数重复：user_id"},
+        {"nothing else", tail(SignedAt(), player), 400, nullptr},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(e.path) + ": " + c.what);
+      const Reply reply = (service.get()->*e.call)(c.params);
+      EXPECT_EQ(reply.status, c.status);
+      const Json j = Parse(reply);
+      if (c.msg == nullptr && c.status == 200) {
+        EXPECT_EQ(j["errno"], 1) << j.dump();
+      } else {
+        EXPECT_EQ(j["errno"], 0);
+        if (c.msg) {
+          EXPECT_EQ(j["msg"], c.msg);
+        }
+      }
+    }
+  }
+
+  // What each takes beyond the player.
+  struct Value {
+    Call call;
+    Params params;
+    const char* msg;  // nullptr: accepted
+  };
+  const Value values[] = {
+      {&PlatformService::SetInfo, {{"name", "   "}, {"country", ""}}, nullptr},
+      {&PlatformService::SetInfo, {{"name", "王 & 小明"}, {"country", "Viet Nam"}}, nullptr},
+      {&PlatformService::SetInfo, {{"name", ""}, {"country", "China"}}, "名字应为1至20个字"},
+      {&PlatformService::SetInfo,
+       {{"name", std::string(21, 'x')}, {"country", "China"}},
+       "名字应为1至20个字"},
+      {&PlatformService::SetInfo, {{"name", "a\nb"}, {"country", "China"}}, "名字应为1至20个字"},
+      {&PlatformService::SetInfo, {{"name", "\xff"}, {"country", "China"}}, "名字应为1至20个字"},
+      {&PlatformService::SetInfo,
+       {{"name", "Ann"}, {"country", std::string(61, 'x')}},
+       "国家或地区无效"},
+      {&PlatformService::UpdateRank, {{"level", "-1"}}, "参数 level 无效"},
+      {&PlatformService::UpdateRank, {{"level", "x"}}, "参数 level 无效"},
+      {&PlatformService::RankList,
+       {{"scope", "galaxy"}, {"page", "0"}},
+       "参数 scope 应为 world 或 local"},
+      {&PlatformService::RankList, {{"scope", "world"}, {"page", "-1"}}, "参数 page 无效"},
+      {&PlatformService::RankList,
+       {{"scope", "world"}, {"page", "0"}, {"size", "0"}},
+       "参数 size 无效"},
+      {&PlatformService::RankList,
+       {{"scope", "world"}, {"page", "0"}, {"size", "51"}},
+       "参数 size 无效"},
+      {&PlatformService::RankList, {{"scope", "world"}, {"page", "0"}, {"size", "50"}}, nullptr},
+  };
+  for (const Value& v : values) {
+    SCOPED_TRACE(v.params[0].second);
+    const Json j =
+        Parse((service.get()->*v.call)(tail(tail(SignedAt(), {{"user_id", id}}), v.params)));
+    EXPECT_EQ(j["errno"], v.msg ? 0 : 1) << j.dump();
+    if (v.msg) {
+      EXPECT_EQ(j["msg"], v.msg);
+    }
+  }
+  EXPECT_EQ(db->Find(std::stoll(id))->displayName, "王 & 小明");
+  EXPECT_EQ(db->Find(std::stoll(id))->country, "Viet Nam");
+}
+
 }  // namespace
 }  // namespace platform_server
