@@ -96,12 +96,12 @@ WHITE="255 255 255"
 GREEN="126 217 87"
 NAME_FIELD_LEFT="300 790"   # the white name input of the form, left of its text
 BAR_START="180 1620"        # the progress bar's first tenth
-NAME_BTN="975 750"          # the home screen's name button
-BACKDROP="540 1880"         # below every panel's window: a tap there closes the panel
-POPUP_FIELD="540 770"       # the name popup's input
-SAVE="540 1480"             # its save button
-WORLD_TAB="370 550"         # the leaderboard's world tab, orange while chosen
-ORANGE="255 160 40"
+# The sign-in panel's backdrop: it reaches past the screen's edges, so 0.9 of the way down is
+# below the panel's window and still on the screen.
+SIGN_IN_DIM=UI/DailyReward/Dim@0.5,0.9
+POPUP_FIELD=UI/SetInfo/Window/Content/Username
+SAVE=UI/SetInfo/Window/Content/Save
+WORLD_TAB=UI/Leaderboard/Window/Content/TabWorld
 
 start_xvfb
 bind_keys "$NAME"
@@ -138,25 +138,23 @@ shot "${test_name}_home"
 # A name for the leaderboard: the popup sends it to the platform, which then ranks the player.
 DISPLAY_NAME="Mo & Li"
 # The first day opens the sign-in panel over the home screen: a tap beside it closes it.
-wait_log 'the sign-in panel opens' 20 || fail "the sign-in panel did not open on the first day"
-click $BACKDROP
-popup=
-for _ in 1 2 3; do
-  click $NAME_BTN
-  wait_pixel $POPUP_FIELD "$WHITE" 5 && popup=1 && break
-done
-[[ -n $popup ]] || fail "the name popup did not open"
-type_into $POPUP_FIELD "$DISPLAY_NAME"
+wait_log 'the sign-in panel opens' "$wait_limit" || fail "the sign-in panel did not open on the first day"
+xtap "$SIGN_IN_DIM"
+xtap UI/NameButton
+# Its window pops in: the field is clicked once it has come to rest.
+wait_until_still UI/SetInfo/Window/Close
+locate "$POPUP_FIELD"
+type_into "$at_x" "$at_y" "$DISPLAY_NAME"
 shot "${test_name}_name_typed"
-click $SAVE
-wait_log 'SetInfo: the platform keeps the name' 20 ||
+xtap "$SAVE"
+wait_log 'SetInfo: the platform keeps the name' "$wait_limit" ||
   fail "the platform did not take the name: $(grep 'SetInfo' "$work/game.log" | tail -1)"
 [[ $(stored player_data | python3 -c 'import json,sys; print(json.load(sys.stdin).get("name"))') == "$DISPLAY_NAME" ]] ||
   fail "the profile did not keep the name"
 # The leaderboard opens by itself and shows the player first of one.
-wait_log 'Leaderboard: world page 1 of 1 players: 1 rows, own rank 1' 20 ||
+wait_log 'Leaderboard: world page 1 of 1 players: 1 rows, own rank 1' "$wait_limit" ||
   fail "the leaderboard did not show the player: $(grep 'Leaderboard:' "$work/game.log" | tail -1)"
-wait_pixel $WORLD_TAB "$ORANGE" 10 || fail "the leaderboard is not on screen"
+wait_until_still "$WORLD_TAB"
 shot "${test_name}_leaderboard"
 first_uid=$(stored uid)
 grep -qF "$ID_CARD" "$work/game.log" && fail "the identity card number is in the log"
