@@ -1,6 +1,5 @@
 #include "boot/load_scene.h"
 
-#include <limits>
 #include <optional>
 #include <utility>
 
@@ -16,6 +15,7 @@
 #include "platform/util/json.h"
 #include "platform/util/md5.h"
 #include "profile/platform_account.h"
+#include "profile/platform_answer.h"
 #include "profile/util_helper.h"
 
 namespace game {
@@ -40,75 +40,22 @@ class EngineScreenLoad final : public ScreenLoadOperation {
   std::shared_ptr<AsyncScreenLoad> op_;
 };
 
-// A value of an answer read as text: a string's content, a number's decimal text. Anything
-// else (an object, an array, true, null) and a missing key give nullopt.
-std::optional<std::string> TextOf(const Json& object, const char* key) {
-  const auto it = object.find(key);
-  if (it == object.end()) return std::nullopt;
-  if (it->is_string()) return it->get<std::string>();
-  if (it->is_number_unsigned()) return std::to_string(it->get<uint64_t>());
-  if (it->is_number_integer()) return std::to_string(it->get<int64_t>());
-  if (it->is_number_float()) return it->dump();  // "1.0", "1e3": not decimal integers
-  return std::nullopt;
-}
-
-// A text as a decimal integer: an optional sign and digits, within 32 bits; nothing else.
-std::optional<int32_t> DecimalOf(const std::string& text) {
-  size_t i = 0;
-  bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
-  if (i == text.size()) return std::nullopt;
-  int64_t value = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') return std::nullopt;
-    value = value * 10 + (text[i] - '0');
-    if (value > int64_t{std::numeric_limits<int32_t>::max()} + 1) return std::nullopt;
-  }
-  value = negative ? -value : value;
-  if (value > std::numeric_limits<int32_t>::max()) return std::nullopt;
-  return static_cast<int32_t>(value);
-}
-
 // Why an answer could not be used, for the log.
 struct Problem {
   std::string what;
 };
 
-// The answer as a JSON object, or the problem.
-std::optional<Json> ParseAnswer(const std::string& body, Problem& problem) {
-  std::string error;
-  auto doc = ParseJson(body, &error);
-  if (!doc) {
-    problem.what = "the answer is not JSON (" + error + ")";
-    return std::nullopt;
-  }
-  if (!doc->is_object()) {
-    problem.what = "the answer is not a JSON object";
-    return std::nullopt;
-  }
-  return doc;
-}
-
 std::optional<std::string> Need(const Json& object, const char* key, const char* where,
                                 Problem& problem) {
-  auto text = TextOf(object, key);
+  auto text = AnswerText(object, key);
   if (!text) problem.what = std::string("the answer has no text \"") + key + "\" " + where;
   return text;
 }
 
 std::optional<int32_t> NeedInteger(const std::string& text, const char* key, Problem& problem) {
-  auto value = DecimalOf(text);
+  auto value = AnswerDecimal(text);
   if (!value) problem.what = std::string("\"") + key + "\" is not a decimal integer";
   return value;
-}
-
-const Json* NeedObject(const Json& object, const char* key, Problem& problem) {
-  const auto it = object.find(key);
-  if (it == object.end() || !it->is_object()) {
-    problem.what = std::string("the answer has no object \"") + key + "\"";
-    return nullptr;
-  }
-  return &*it;
 }
 
 std::string TrimSlash(std::string origin) {
@@ -177,20 +124,16 @@ Task LoadScene::Login() {
     log::Error("Login: " + problem.what);
     LoginFailed();
   };
-  const auto doc = ParseAnswer(response.body, problem);
-  if (!doc) co_return fail();
-  const auto errnoText = Need(*doc, "errno", "at the top", problem);
-  if (!errnoText) co_return fail();
-  const auto errnoValue = NeedInteger(*errnoText, "errno", problem);
-  if (!errnoValue) co_return fail();
-  if (*errnoValue != 1) {
-    const auto msg = Need(*doc, "msg", "at the top", problem);
-    if (!msg) co_return fail();
-    if (txt) txt->text = *msg;
+  const PlatformAnswer answer = ReadPlatformAnswer(response.body);
+  if (answer.outcome == PlatformAnswer::Outcome::Failed) {
+    problem.what = answer.message;
+    co_return fail();
+  }
+  if (answer.outcome == PlatformAnswer::Outcome::Refused) {
+    if (txt) txt->text = answer.message;
     co_return;
   }
-  const Json* data = NeedObject(*doc, "data", problem);
-  if (!data) co_return fail();
+  const Json* data = &answer.data;
   const auto needRealName = Need(*data, "need_real_name", "in \"data\"", problem);
   if (!needRealName) co_return fail();
   const auto userId = Need(*data, "user_id", "in \"data\"", problem);
@@ -289,21 +232,17 @@ Task LoadScene::Verify(std::string url) {
     log::Error("Verify: " + problem.what);
     VerifyFailed();
   };
-  const auto doc = ParseAnswer(response.body, problem);
-  if (!doc) co_return fail();
-  const auto errnoText = Need(*doc, "errno", "at the top", problem);
-  if (!errnoText) co_return fail();
-  const auto errnoValue = NeedInteger(*errnoText, "errno", problem);
-  if (!errnoValue) co_return fail();
-  if (*errnoValue != 1) {
-    const auto msg = Need(*doc, "msg", "at the top", problem);
-    if (!msg) co_return fail();
-    if (alert) alert->text = *msg;
+  const PlatformAnswer answer = ReadPlatformAnswer(response.body);
+  if (answer.outcome == PlatformAnswer::Outcome::Failed) {
+    problem.what = answer.message;
+    co_return fail();
+  }
+  if (answer.outcome == PlatformAnswer::Outcome::Refused) {
+    if (alert) alert->text = answer.message;
     SetUsable(verify.Get(), true);
     co_return;
   }
-  const Json* data = NeedObject(*doc, "data", problem);
-  if (!data) co_return fail();
+  const Json* data = &answer.data;
   const auto canEntry = Need(*data, "can_entry_game", "in \"data\"", problem);
   if (!canEntry) co_return fail();
   const auto entry = NeedInteger(*canEntry, "can_entry_game", problem);

@@ -1,7 +1,5 @@
 #include "profile/platform_account.h"
 
-#include <charconv>
-
 #include "platform/net/url_escape.h"
 #include "platform/util/md5.h"
 #include "profile/util_helper.h"
@@ -66,31 +64,7 @@ std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
 
 PlatformAnswer PlatformAccount::Read(const HttpResponse& response) {
   if (response.networkError) return Failed("cannot reach the platform: " + response.error);
-  std::string error;
-  const std::optional<Json> doc = ParseJson(response.body, &error);
-  if (!doc || !doc->is_object())
-    return Failed("the answer (HTTP " + std::to_string(response.status) +
-                  ") is not a JSON object " + error);
-  // "errno" is read as text (a number as its decimal text) and must be a decimal integer.
-  const auto errnoValue = doc->find("errno");
-  std::string errnoText;
-  if (errnoValue != doc->end() && errnoValue->is_string())
-    errnoText = errnoValue->get<std::string>();
-  if (errnoValue != doc->end() && errnoValue->is_number_integer())
-    errnoText = std::to_string(errnoValue->get<int64_t>());
-  int64_t code = 0;
-  const char* end = errnoText.data() + errnoText.size();
-  const auto [at, ec] = std::from_chars(errnoText.data(), end, code);
-  if (errnoText.empty() || ec != std::errc() || at != end)
-    return Failed("the answer has no decimal \"errno\"");
-  if (code != 1) {
-    const auto msg = doc->find("msg");
-    if (msg == doc->end() || !msg->is_string()) return Failed("a refusal without \"msg\"");
-    return {PlatformAnswer::Outcome::Refused, msg->get<std::string>(), Json()};
-  }
-  const auto data = doc->find("data");
-  if (data == doc->end() || !data->is_object()) return Failed("the answer has no object \"data\"");
-  return {PlatformAnswer::Outcome::Accepted, "", *data};
+  return ReadPlatformAnswer(response.body);
 }
 
 }  // namespace game

@@ -9,21 +9,10 @@
 #include "platform/net/http_client.h"
 #include "platform/store/key_value_store.h"
 #include "platform/util/json.h"
+#include "profile/platform_answer.h"
 #include "profile/platform_settings.h"
 
 namespace game {
-
-/// How a request of the platform ended.
-struct PlatformAnswer {
-  enum class Outcome {
-    Accepted,  ///< "errno" 1: `data` holds the answer's "data" object
-    Refused,   ///< "errno" not 1: `message` is the platform's word for the player
-    Failed,    ///< no usable answer (network, not JSON, keys missing): `message` is for the log
-  };
-  Outcome outcome = Outcome::Failed;
-  std::string message;
-  platform::Json data;
-};
 
 /// The player's account on the platform, for the requests made after the boot screen's login
 /// (the name, the level, the ranking). Each is signed as the login is, with a time of its own,
@@ -49,7 +38,8 @@ class PlatformAccount {
                                                             const Params& params,
                                                             std::string* problem);
 
-  /// Reads an answer {"errno", "msg", "data"}; "errno" as text that must be a decimal integer.
+  /// A response read as an answer: a network error fails, a body is read by
+  /// ReadPlatformAnswer.
   static PlatformAnswer Read(const platform::HttpResponse& response);
 };
 

@@ -28,7 +28,7 @@ TEST(PlatformAccountTest, AnswersAreAcceptedRefusedOrFailed) {
       {"refused, errno as text", body(R"({"errno":"-3","msg":"no","data":{}})"), Outcome::Refused,
        "no"},
       {"network", {true, "Connection refused", 0, ""}, Outcome::Failed, "Connection refused"},
-      {"not JSON", body("<html>busy</html>"), Outcome::Failed, "not a JSON object"},
+      {"not JSON", body("<html>busy</html>"), Outcome::Failed, "not JSON"},
       {"an array", body("[1]"), Outcome::Failed, "not a JSON object"},
       {"no errno", body(R"({"msg":"ok","data":{}})"), Outcome::Failed, "errno"},
       {"errno not decimal", body(R"({"errno":"1x","msg":"ok","data":{}})"), Outcome::Failed,
