@@ -116,6 +116,12 @@ Task LoadScene::Login() {
     LoginFailed();
     co_return;
   }
+  // Read before it is logged: the session token of an accepted login is cut out of the line.
+  const PlatformAnswer answer = ReadPlatformAnswer(response.body);
+  std::optional<std::string> token;
+  if (answer.outcome == PlatformAnswer::Outcome::Accepted) token = AnswerText(answer.data, "token");
+  token_ = token.value_or("");
+  AddRedacted(token_);
   log::Info("Received: " + Redact(response.body));
 
   // 5., 6.
@@ -124,7 +130,6 @@ Task LoadScene::Login() {
     log::Error("Login: " + problem.what);
     LoginFailed();
   };
-  const PlatformAnswer answer = ReadPlatformAnswer(response.body);
   if (answer.outcome == PlatformAnswer::Outcome::Failed) {
     problem.what = answer.message;
     co_return fail();
@@ -147,6 +152,9 @@ Task LoadScene::Login() {
   protocolUrl = *protocolLink;
   // Stored before the branch: the id is kept even if the player never finishes the form.
   store.Set(UID_KEY, uid);
+  // The token only in memory: the name and ranking requests carry it; without one (a
+  // platform that gives none) they are not sent.
+  PlatformAccount::SetToken(token_);
   const auto need = NeedInteger(*needRealName, "need_real_name", problem);
   if (!need) co_return fail();
   if (*need == 1) {
@@ -201,12 +209,7 @@ void LoadScene::Submit() {
                                          {"true_name", nameText}});
   // What the player typed never reaches the log, in whatever form an answer repeats it.
   redacted_ = {Platform().appSecret};
-  for (const std::string& typed : {idText, nameText}) {
-    redacted_.push_back(typed);
-    redacted_.push_back(UrlEscape(typed));
-    const std::string ascii = Json(typed).dump(-1, ' ', true, Json::error_handler_t::replace);
-    redacted_.push_back(ascii.substr(1, ascii.size() - 2));
-  }
+  for (const std::string& hidden : {idText, nameText, token_}) AddRedacted(hidden);
   StartTask(Verify(apiUrl + VERIFY_PATH + "?" + query));
 }
 
@@ -315,6 +318,15 @@ Task LoadScene::Load() {
   }
   log::Info("Loaded: the home screen replaces the boot screen");
   op->SetAllowActivation(true);
+}
+
+void LoadScene::AddRedacted(const std::string& hidden) {
+  if (hidden.empty()) return;
+  // As it is, as a URL carries it, and as an answer's JSON may spell it.
+  redacted_.push_back(hidden);
+  redacted_.push_back(UrlEscape(hidden));
+  const std::string ascii = Json(hidden).dump(-1, ' ', true, Json::error_handler_t::replace);
+  redacted_.push_back(ascii.substr(1, ascii.size() - 2));
 }
 
 std::string LoadScene::Redact(std::string text) const {

@@ -97,8 +97,11 @@ class LoadScene : public platform::Component {
   /// Ends a verification that did not get a usable answer.
   void VerifyFailed();
   void StartLoad();
-  /// `text` with the secret and what the player typed into the form cut out.
+  /// `text` with the secret, the session token and what the player typed into the form cut
+  /// out.
   std::string Redact(std::string text) const;
+  /// Cuts `hidden` out of what Redact passes on.
+  void AddRedacted(const std::string& hidden);
   void SetUsable(platform::Button* button, bool usable);
 
   std::string apiUrl;
@@ -108,6 +111,7 @@ class LoadScene : public platform::Component {
   std::string uid;
   std::string privacyUrl;
   std::string protocolUrl;
+  std::string token_;  ///< the login's session token, for the redaction of the log
   int disableProgress = 0;
   int toProgress = 0;
 

@@ -15,6 +15,11 @@ PlatformSettings& Current() {
   return settings;
 }
 
+std::string& Token() {
+  static std::string token;
+  return token;
+}
+
 std::string TrimSlash(std::string origin) {
   while (!origin.empty() && origin.back() == '/') origin.pop_back();
   return origin;
@@ -26,8 +31,14 @@ PlatformAnswer Failed(std::string why) {
 
 }  // namespace
 
-void PlatformAccount::SetSettings(PlatformSettings settings) { Current() = std::move(settings); }
+void PlatformAccount::SetSettings(PlatformSettings settings) {
+  Current() = std::move(settings);
+  Token().clear();
+}
 const PlatformSettings& PlatformAccount::Settings() { return Current(); }
+
+void PlatformAccount::SetToken(std::string token) { Token() = std::move(token); }
+bool PlatformAccount::HasToken() { return !Token().empty(); }
 
 std::string PlatformAccount::Sign(int64_t time) {
   return Md5Hex(std::string(PACKAGE_ID) + std::to_string(time) + Current().appSecret);
@@ -43,7 +54,7 @@ std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
     return std::nullopt;
   }
   const std::optional<std::string> uid = store.Get(UID_KEY);
-  if (!uid || uid->empty()) {
+  if (!uid || uid->empty() || Token().empty()) {
     if (problem) *problem = "not logged in to the platform yet";
     return std::nullopt;
   }
@@ -53,7 +64,8 @@ std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
   Params query = {{"package_id", PACKAGE_ID},
                   {"time", std::to_string(time)},
                   {"sign", Sign(time)},
-                  {"user_id", *uid}};
+                  {"user_id", *uid},
+                  {"token", Token()}};
   query.insert(query.end(), params.begin(), params.end());
   HttpRequest request;
   request.url = TrimSlash(settings.origin) + path + "?" + QueryString(query);

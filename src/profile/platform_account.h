@@ -16,23 +16,30 @@ namespace game {
 
 /// The player's account on the platform, for the requests made after the boot screen's login
 /// (the name, the level, the ranking). Each is signed as the login is, with a time of its own,
-/// and names the player by the id the login stored.
+/// names the player by the id the login stored and carries the session token of that login.
 class PlatformAccount {
  public:
   static constexpr const char* PACKAGE_ID = "20";
   /// The key under which the login keeps the player id.
   static constexpr const char* UID_KEY = "uid";
 
+  /// New settings end the session: its token belongs to the platform that gave it.
   static void SetSettings(PlatformSettings settings);
   static const PlatformSettings& Settings();
+
+  /// The session token of the last accepted login; kept in memory only (never stored, never
+  /// logged), so every start of the game logs in anew. Empty: no session.
+  static void SetToken(std::string token);
+  static bool HasToken();
 
   /// MD5 of package id, `time` in decimal and the secret, as 32 lowercase hex digits.
   static std::string Sign(int64_t time);
 
   using Params = std::vector<std::pair<std::string, std::string>>;
-  /// A GET of `path` with package_id, time (now), sign, user_id (from `store`), then `params`,
-  /// every value escaped. nullopt, with `problem` saying why, while there is no platform or no
-  /// player id yet.
+  /// A GET of `path` with package_id, time (now), sign, user_id (from `store`), token, then
+  /// `params`, every value escaped. nullopt, with `problem` saying why, while there is no
+  /// platform, no player id or no session token yet. The address carries the token: it is
+  /// never logged.
   static std::optional<platform::HttpRequest> SignedRequest(platform::KeyValueStore& store,
                                                             const std::string& path,
                                                             const Params& params,

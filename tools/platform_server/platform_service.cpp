@@ -5,6 +5,8 @@
 
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
+#include <openssl/rand.h>
+#include <openssl/sha.h>
 
 #include "platform/util/json.h"
 
@@ -16,6 +18,7 @@ using platform::Json;
 
 constexpr const char* MSG_OK = "ok";
 constexpr int64_t MAX_RANK_PAGE_SIZE = 50;
+constexpr size_t TOKEN_BYTES = 32;
 
 std::string Hex(const unsigned char* data, size_t size) {
   static constexpr char DIGITS[] = "0123456789abcdef";
@@ -102,6 +105,12 @@ std::string PlatformService::IdHash(std::string_view number) const {
   return Hex(reinterpret_cast<const unsigned char*>(mac.data()), mac.size());
 }
 
+std::string PlatformService::TokenHash(std::string_view token) {
+  unsigned char digest[SHA256_DIGEST_LENGTH];
+  SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+  return Hex(digest, sizeof digest);
+}
+
 TimePoint PlatformService::Now() const {
   return options_.clock ? options_.clock() : std::chrono::system_clock::now();
 }
@@ -128,8 +137,8 @@ bool PlatformService::CheckSigned(const Params& params, Signed& out, Reply& repl
   return true;
 }
 
-bool PlatformService::CheckPlayer(const Params& params, Signed& s, PlayerRecord& player,
-                                  Reply& reply) {
+bool PlatformService::CheckPlayer(const Params& params, Right right, Signed& s,
+                                  PlayerRecord& player, Reply& reply) {
   if (!CheckSigned(params, s, reply)) return false;
   if (std::llabs(s.time - LocalTimeStamp(s.now)) > options_.timeWindowSeconds) {
     reply = Refuse("请求时间与服务器时间相差过大，请校准设备时间");
@@ -144,6 +153,15 @@ bool PlatformService::CheckPlayer(const Params& params, Signed& s, PlayerRecord&
     return false;
   }
   player = std::move(*found);
+  if (right == Right::Read) return true;
+  // The sign only shows the request comes from a copy of the game, which anyone may hold:
+  // changing a player's data takes the token of that player's own login.
+  if (!Require(params, {"token"}, v, reply)) return false;
+  const auto owner = db_.SessionPlayer(TokenHash(v[0]), UnixSeconds(s.now));
+  if (!owner || *owner != player.id) {
+    reply = Refuse(MSG_BAD_TOKEN);
+    return false;
+  }
   return true;
 }
 
@@ -183,8 +201,15 @@ Reply PlatformService::Login(const Params& params, const std::string& origin) {
       needRealName = true;
     }
   }
+  unsigned char random[TOKEN_BYTES];
+  if (RAND_bytes(random, sizeof random) != 1) return Refuse("服务器繁忙，请稍后重试", 500);
+  const std::string token = Hex(random, sizeof random);
+  if (!db_.AddSession(player->id, TokenHash(token), nowUnix, nowUnix + options_.tokenSeconds,
+                      options_.tokensPerPlayer))
+    return Refuse("服务器繁忙，请稍后重试", 500);
   return Answer({{"need_real_name", needRealName ? 1 : 0},
                  {"user_id", player->id},
+                 {"token", token},
                  {"privacy_url", origin + "/privacy"},
                  {"protocol_url", origin + "/agreement"}});
 }
@@ -229,7 +254,7 @@ Reply PlatformService::SetInfo(const Params& params) {
   Signed s;
   PlayerRecord player;
   Reply reply;
-  if (!CheckPlayer(params, s, player, reply)) return reply;
+  if (!CheckPlayer(params, Right::Owner, s, player, reply)) return reply;
   std::vector<std::string> v;
   if (!Require(params, {"name", "country"}, v, reply)) return reply;
   // The game takes any name but the empty one, spaces alone too; no country is a choice.
@@ -243,7 +268,7 @@ Reply PlatformService::UpdateRank(const Params& params) {
   Signed s;
   PlayerRecord player;
   Reply reply;
-  if (!CheckPlayer(params, s, player, reply)) return reply;
+  if (!CheckPlayer(params, Right::Owner, s, player, reply)) return reply;
   std::vector<std::string> v;
   if (!Require(params, {"level"}, v, reply)) return reply;
   const auto level = ParseDecimal(v[0]);
@@ -257,7 +282,8 @@ Reply PlatformService::RankList(const Params& params) {
   Signed s;
   PlayerRecord player;
   Reply reply;
-  if (!CheckPlayer(params, s, player, reply)) return reply;
+  // Public rankings: the sign is enough, the id only says whose rank to name.
+  if (!CheckPlayer(params, Right::Read, s, player, reply)) return reply;
   std::vector<std::string> v;
   if (!Require(params, {"scope", "page"}, v, reply)) return reply;
   if (v[0] != "world" && v[0] != "local") return Refuse("参数 scope 应为 world 或 local", 400);

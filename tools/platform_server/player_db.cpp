@@ -25,6 +25,13 @@ CREATE TABLE IF NOT EXISTS players (
   level_at INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS players_by_level ON players (level DESC, level_at, id);
+CREATE TABLE IF NOT EXISTS sessions (
+  token_hash TEXT PRIMARY KEY,
+  player_id INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_by_player ON sessions (player_id, created_at);
 )sql";
 
 // A prepared statement that finalises itself.
@@ -140,6 +147,40 @@ bool PlayerDb::RecordLogin(int64_t id, int64_t stamp, int64_t nowUnix) {
   Statement s(db_, "UPDATE players SET login_stamp = ?, login_at = ? WHERE id = ?");
   s.Bind(1, stamp).Bind(2, nowUnix).Bind(3, id);
   return Done(db_, s.Step()) && sqlite3_changes(db_) == 1;
+}
+
+bool PlayerDb::AddSession(int64_t id, const std::string& tokenHash, int64_t nowUnix,
+                          int64_t expiresAt, int keep) {
+  std::lock_guard lock(mutex_);
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    platform::log::Error(std::string("platform database: ") + sqlite3_errmsg(db_));
+    return false;
+  }
+  bool ok = false;
+  {
+    Statement add(db_,
+                  "INSERT INTO sessions (token_hash, player_id, created_at, expires_at) "
+                  "VALUES (?, ?, ?, ?)");
+    add.Bind(1, tokenHash).Bind(2, id).Bind(3, nowUnix).Bind(4, expiresAt);
+    // The player's expired sessions go, and of the rest only the newest `keep`: a player
+    // logging in on a few devices stays logged in on each, a flood of logins keeps no pile.
+    Statement prune(db_,
+                    "DELETE FROM sessions WHERE player_id = ?1 AND (expires_at <= ?2 OR "
+                    "token_hash NOT IN (SELECT token_hash FROM sessions WHERE player_id = ?1 "
+                    "ORDER BY created_at DESC, rowid DESC LIMIT ?3))");
+    prune.Bind(1, id).Bind(2, nowUnix).Bind(3, keep);
+    ok = Done(db_, add.Step()) && Done(db_, prune.Step());
+  }
+  sqlite3_exec(db_, ok ? "COMMIT" : "ROLLBACK", nullptr, nullptr, nullptr);
+  return ok;
+}
+
+std::optional<int64_t> PlayerDb::SessionPlayer(const std::string& tokenHash, int64_t nowUnix) {
+  std::lock_guard lock(mutex_);
+  Statement s(db_, "SELECT player_id FROM sessions WHERE token_hash = ? AND expires_at > ?");
+  s.Bind(1, tokenHash).Bind(2, nowUnix);
+  if (s.Step() != SQLITE_ROW) return std::nullopt;
+  return s.Int(0);
 }
 
 PlayerDb::Bind PlayerDb::SetVerified(int64_t id, const std::string& idHash, int birthYear,

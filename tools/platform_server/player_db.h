@@ -57,6 +57,13 @@ class PlayerDb {
   int64_t Create(int64_t nowUnix);
   bool RecordLogin(int64_t id, int64_t stamp, int64_t nowUnix);
 
+  /// Opens a session of player `id` under the hash of its token, valid until `expiresAt`
+  /// (Unix seconds); the player's expired sessions and all but the newest `keep` are dropped.
+  bool AddSession(int64_t id, const std::string& tokenHash, int64_t nowUnix, int64_t expiresAt,
+                  int keep);
+  /// The player whose session has the token hash `tokenHash`, while it has not expired.
+  std::optional<int64_t> SessionPlayer(const std::string& tokenHash, int64_t nowUnix);
+
   enum class Bind { Ok, HashTaken, Failed };
   /// Stores the outcome of a verification; HashTaken when another player holds `idHash`.
   Bind SetVerified(int64_t id, const std::string& idHash, int birthYear, bool adult);
