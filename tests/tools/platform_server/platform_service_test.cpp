@@ -2,6 +2,9 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -45,6 +48,10 @@ class PlatformServiceTest : public ::testing::Test {
     for (const auto& m : more) p.push_back(m);
     return p;
   }
+  static Params With(Params p, const Params& more) {
+    p.insert(p.end(), more.begin(), more.end());
+    return p;
+  }
 
   /// Logs in (a new player without `userId`); the answer's data, or fails the test.
   Json LoginData(const std::string& userId = "") {
@@ -53,7 +60,14 @@ class PlatformServiceTest : public ::testing::Test {
     if (!userId.empty()) p.emplace_back("user_id", userId);
     const Json reply = Parse(service->Login(p, "https://platform.test"));
     EXPECT_EQ(reply["errno"], 1) << reply.dump();
+    if (reply["data"].contains("user_id"))
+      tokens[std::to_string(reply["data"]["user_id"].get<int64_t>())] =
+          reply["data"].value("token", "");
     return reply["data"];
+  }
+  /// The player and the token of the player's last login.
+  Params Owner(const std::string& userId) {
+    return {{"user_id", userId}, {"token", tokens[userId]}};
   }
   std::string NewPlayer() { return std::to_string(LoginData()["user_id"].get<int64_t>()); }
   /// A verification with the time and sign of the last login.
@@ -69,6 +83,7 @@ class PlatformServiceTest : public ::testing::Test {
   std::unique_ptr<PlayerDb> db;
   std::unique_ptr<PlatformService> service;
   Params lastLogin;
+  std::map<std::string, std::string> tokens;  ///< by player id
 };
 
 TEST_F(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
@@ -239,9 +254,11 @@ TEST_F(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
   }
 }
 
-TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberOrNameInTheClear) {
+TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTheClear) {
   const std::string name = "欧阳娜娜";
   const std::string id = NewPlayer();
+  const std::string token = tokens[id];
+  ASSERT_EQ(token.size(), 64u);
   ASSERT_EQ(Verify(id, ADULT_ID, name)["errno"], 1);
   ASSERT_EQ(Verify(NewPlayer(), MINOR_ID, "李小明")["errno"], 1);
   db.reset();  // everything on disk
@@ -253,10 +270,13 @@ TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberOrNameInTheClear) {
     bytes += s.str();
   }
   ASSERT_FALSE(bytes.empty());
-  for (const std::string& secret : {ADULT_ID, ADULT_ID.substr(0, 17), MINOR_ID, name,
-                                    std::string("李小明"), std::string("19900307")})
+  for (const std::string& secret :
+       {ADULT_ID, ADULT_ID.substr(0, 17), MINOR_ID, name, std::string("李小明"),
+        std::string("19900307"), token, token.substr(0, 32), token.substr(32)})
     EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
   EXPECT_NE(bytes.find(service->IdHash(ADULT_ID)), std::string::npos) << "the keyed hash is kept";
+  EXPECT_NE(bytes.find(PlatformService::TokenHash(token)), std::string::npos)
+      << "the token's hash is kept";
 }
 
 TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
@@ -275,17 +295,16 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
   for (P& p : players) {
     p.id = NewPlayer();
     now += seconds{1};  // Bo reaches 30 before Cai
-    EXPECT_EQ(
-        Parse(service->SetInfo(With(
-            SignedAt(), {{"user_id", p.id}, {"name", p.name}, {"country", p.country}})))["errno"],
-        1);
-    EXPECT_EQ(Parse(service->UpdateRank(With(
-                  SignedAt(), {{"user_id", p.id}, {"level", std::to_string(p.level)}})))["errno"],
+    EXPECT_EQ(Parse(service->SetInfo(With(With(SignedAt(), Owner(p.id)),
+                                          {{"name", p.name}, {"country", p.country}})))["errno"],
+              1);
+    EXPECT_EQ(Parse(service->UpdateRank(With(With(SignedAt(), Owner(p.id)),
+                                             {{"level", std::to_string(p.level)}})))["errno"],
               1);
   }
   NewPlayer();  // without a name: not ranked
   // A lower level never replaces a higher one.
-  service->UpdateRank(With(SignedAt(), {{"user_id", players[1].id}, {"level", "2"}}));
+  service->UpdateRank(With(With(SignedAt(), Owner(players[1].id)), {{"level", "2"}}));
 
   auto list = [&](const std::string& who, const char* scope, int page) {
     return Parse(service->RankList(
@@ -311,7 +330,7 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
     const char* msg;
   };
   const Bad bad[] = {
-      {With(SignedAt(), {{"user_id", players[0].id}, {"name", ""}, {"country", "China"}}),
+      {With(With(SignedAt(), Owner(players[0].id)), {{"name", ""}, {"country", "China"}}),
        "名字应为1至20个字"},
       {With(SignedAt(), {{"user_id", "42"}, {"name", "X"}, {"country", "China"}}), "用户不存在"},
       {With(SignedAt(now - seconds{400}),
@@ -345,7 +364,7 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
     return p;
   };
   for (const Endpoint& e : endpoints) {
-    const Params player = {{"user_id", id}};
+    const Params player = Owner(id);
     struct Case {
       const char* what;
       Params params;
@@ -418,8 +437,7 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
   };
   for (const Value& v : values) {
     SCOPED_TRACE(v.params[0].second);
-    const Json j =
-        Parse((service.get()->*v.call)(tail(tail(SignedAt(), {{"user_id", id}}), v.params)));
+    const Json j = Parse((service.get()->*v.call)(tail(tail(SignedAt(), Owner(id)), v.params)));
     EXPECT_EQ(j["errno"], v.msg ? 0 : 1) << j.dump();
     if (v.msg) {
       EXPECT_EQ(j["msg"], v.msg);
@@ -427,6 +445,114 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
   }
   EXPECT_EQ(db->Find(std::stoll(id))->displayName, "王 & 小明");
   EXPECT_EQ(db->Find(std::stoll(id))->country, "Viet Nam");
+}
+
+TEST_F(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin) {
+  const std::string id = NewPlayer();
+  const std::string other = NewPlayer();
+  const sys_seconds loggedIn = now;
+  using Call = Reply (PlatformService::*)(const Params&);
+  struct Endpoint {
+    const char* path;
+    Call call;
+    Params values;
+    std::function<bool(const PlayerRecord&)> changed;
+  };
+  const Endpoint endpoints[] = {
+      {"setinfo",
+       &PlatformService::SetInfo,
+       {{"name", "Ann"}, {"country", "China"}},
+       [](const PlayerRecord& p) { return p.displayName == "Ann"; }},
+      {"rank/update",
+       &PlatformService::UpdateRank,
+       {{"level", "7"}},
+       [](const PlayerRecord& p) { return p.level == 7; }},
+  };
+  const std::string forged(64, 'a');
+  struct Case {
+    const char* what;
+    Params token;
+    seconds after;  // since the login
+    int status;
+    const char* msg;  // nullptr: accepted
+  };
+  const Case cases[] = {
+      {"missing", {}, seconds{0}, 400, "缺少参数：token"},
+      {"empty", {{"token", ""}}, seconds{0}, 200, PlatformService::MSG_BAD_TOKEN},
+      {"forged", {{"token", forged}}, seconds{0}, 200, PlatformService::MSG_BAD_TOKEN},
+      {"its hash",
+       {{"token", PlatformService::TokenHash(tokens[id])}},
+       seconds{0},
+       200,
+       PlatformService::MSG_BAD_TOKEN},
+      {"another player's",
+       {{"token", tokens[other]}},
+       seconds{0},
+       200,
+       PlatformService::MSG_BAD_TOKEN},
+      {"twice", {{"token", tokens[id]}, {"token", tokens[id]}}, seconds{0}, 400, "参数重复：token"},
+      {"expired",
+       {{"token", tokens[id]}},
+       seconds{options.tokenSeconds},
+       200,
+       PlatformService::MSG_BAD_TOKEN},
+      // Last, as they change the player.
+      {"good", {{"token", tokens[id]}}, seconds{0}, 200, nullptr},
+      {"good a second before it expires",
+       {{"token", tokens[id]}},
+       seconds{options.tokenSeconds - 1},
+       200,
+       nullptr},
+  };
+  for (const Endpoint& e : endpoints) {
+    for (const Case& c : cases) {
+      db->SetProfile(std::stoll(id), "Me", "");
+      SCOPED_TRACE(std::string(e.path) + ": " + c.what);
+      now = loggedIn + c.after;
+      const Reply reply = (service.get()->*e.call)(
+          With(With(With(SignedAt(), {{"user_id", id}}), c.token), e.values));
+      EXPECT_EQ(reply.status, c.status);
+      const Json j = Parse(reply);
+      EXPECT_EQ(j["errno"], c.msg ? 0 : 1) << j.dump();
+      if (c.msg) {
+        EXPECT_EQ(j["msg"], c.msg);
+      }
+      EXPECT_EQ(e.changed(*db->Find(std::stoll(id))), c.msg == nullptr);
+    }
+  }
+  EXPECT_EQ(db->Find(std::stoll(other))->displayName, "");
+  EXPECT_EQ(db->Find(std::stoll(other))->level, 0);
+
+  // The public ranking reads with the sign alone and still names the caller's own rank.
+  const Json list = Parse(
+      service->RankList(With(SignedAt(), {{"user_id", id}, {"scope", "world"}, {"page", "0"}})));
+  EXPECT_EQ(list["errno"], 1) << list.dump();
+  EXPECT_EQ(list["data"]["self"]["rank"], 1);
+}
+
+TEST_F(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
+  options.tokensPerPlayer = 3;
+  service = std::make_unique<PlatformService>(options, *db);
+  const std::string id = NewPlayer();
+  std::vector<std::string> issued = {tokens[id]};
+  for (int i = 0; i < 3; ++i) {
+    now += seconds{i % 2};  // two logins within one second are told apart too
+    issued.push_back(LoginData(id)["token"]);
+    EXPECT_EQ(LoginData(id)["user_id"], std::stoll(id));
+    issued.push_back(tokens[id]);
+  }
+  ASSERT_EQ(issued.size(), 7u);
+  EXPECT_EQ(std::set<std::string>(issued.begin(), issued.end()).size(), issued.size())
+      << "every login has a token of its own";
+  auto accepted = [&](const std::string& token) {
+    const Json j = Parse(
+        service->UpdateRank(With(SignedAt(), {{"user_id", id}, {"token", token}, {"level", "1"}})));
+    return j["errno"] == 1;
+  };
+  for (size_t i = 0; i < issued.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(accepted(issued[i]), i + 3 >= issued.size());
+  }
 }
 
 }  // namespace
