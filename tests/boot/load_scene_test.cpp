@@ -20,6 +20,7 @@
 #include "platform/net/curl_http_client.h"
 #include "platform/util/local_time.h"
 #include "platform/util/md5.h"
+#include "profile/platform_account.h"
 #include "profile/player.h"
 #include "support/harness.h"
 
@@ -275,6 +276,49 @@ TEST_F(LoadSceneTest, ARefusedLoginShowsThePlatformsMessage) {
   EXPECT_FALSE(h.Visible("UI/Retry"));
   EXPECT_FALSE(h.Visible(PANEL));
   EXPECT_FALSE(h.Stored("uid"));
+}
+
+TEST_F(LoadSceneTest, TheLoginsTokenGoesWithTheLaterRequestsAndNowhereElse) {
+  const std::string token = "70ce2b11" + std::string(56, '9');
+  const std::string login =
+      R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":"1234567890",)"
+      R"("privacy_url":"https://p.test/privacy","protocol_url":"https://p.test/agreement")";
+  struct Case {
+    const char* what;
+    std::string body;
+    bool session;
+  };
+  const Case cases[] = {
+      {"with a token", login + R"(,"token":")" + token + R"("}})", true},
+      {"a platform that gives none", login + "}}", false},
+      {"refused", R"({"errno":0,"msg":"签名错误","data":{"token":")" + token + R"("}})", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    Canned(
+        [&](const auto&, httplib::Response& res) { res.set_content(c.body, "application/json"); });
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL) || Status() != DESIGNED_STATUS; }));
+    EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":"));
+    // A refusal gives no session: what its body holds is no token of ours.
+    if (c.session) {
+      for (const auto& line : log.Lines())
+        EXPECT_EQ(line.text.find(token), std::string::npos) << "logged: " << line.text;
+    }
+    for (const std::string& key : h.engine().Store().Keys())
+      EXPECT_EQ(h.engine().Store().Get(key).value_or("").find(token), std::string::npos)
+          << "stored under " << key;
+    std::string problem;
+    const auto later =
+        PlatformAccount::SignedRequest(h.engine().Store(), "/v1/rank/update", {}, &problem);
+    EXPECT_EQ(later.has_value(), c.session) << problem;
+    if (later) {
+      EXPECT_NE(later->url.find("&user_id=1234567890&token=" + token), std::string::npos)
+          << later->url;
+    }
+    h.engine().Store().Remove("uid");
+  }
 }
 
 TEST_F(LoadSceneTest, ABrokenLoginAnswerIsLoggedAndOffersARetry) {

@@ -66,16 +66,26 @@ TEST(PlatformAccountTest, RequestsAreSignedForTheStoredPlayer) {
   EXPECT_EQ(problem, "not logged in to the platform yet");
 
   store.Set(PlatformAccount::UID_KEY, "1234567890");
+  EXPECT_FALSE(PlatformAccount::SignedRequest(store, "/v1/x", {}, &problem))
+      << "the id alone is no session";
+  EXPECT_EQ(problem, "not logged in to the platform yet");
+  const std::string token = "0123456789abcdef" + std::string(48, 'e');
+  PlatformAccount::SetToken(token);
   const auto request =
       PlatformAccount::SignedRequest(store, "/v1/x", {{"name", "a b&c=d"}, {"n", ""}}, &problem);
   ASSERT_TRUE(request);
   const std::string time = std::to_string(UtilHelper::NowTimeStamp());
   EXPECT_EQ(request->url, "https://platform.test/v1/x?package_id=20&time=" + time +
                               "&sign=" + platform::Md5Hex("20" + time + secret) +
-                              "&user_id=1234567890&name=a%20b%26c%3Dd&n=");
+                              "&user_id=1234567890&token=" + token + "&name=a%20b%26c%3Dd&n=");
   EXPECT_EQ(request->url.find(secret), std::string::npos);
   EXPECT_EQ(request->connectTimeoutMs, 1500);
   EXPECT_EQ(request->timeoutMs, 4000);
+
+  // Another platform: the token was not its own.
+  PlatformAccount::SetSettings({"https://other.test", secret, 1500, 4000});
+  EXPECT_FALSE(PlatformAccount::SignedRequest(store, "/v1/x", {}, &problem));
+  EXPECT_EQ(problem, "not logged in to the platform yet");
 
   PlatformAccount::SetSettings({});
   platform::SetGlobalWallClock(nullptr);

@@ -34,7 +34,8 @@ class RankingTest : public test::PanelTest {
   }
 
   /// The stand-in platform on the test's clock, the game's client trusting only it, and the
-  /// player logged in (the id stored as the boot screen's login stores it).
+  /// player logged in (the id stored as the boot screen's login stores it, the token in the
+  /// platform's sessions).
   void StartPlatform() {
     platform_server::ServiceOptions service;
     service.clock = [this] { return clock.Now(); };
@@ -42,6 +43,12 @@ class RankingTest : public test::PanelTest {
     Connect(platform->Origin(), platform->CaFile());
     uid = Join("", "", 0);
     h.engine().Store().Set(PlatformAccount::UID_KEY, std::to_string(uid));
+    // The session token the player's login would have brought, each player's own.
+    token = std::to_string(uid);
+    token.insert(0, 64 - token.size(), 'c');
+    ASSERT_TRUE(platform->Db().AddSession(uid, platform_server::PlatformService::TokenHash(token),
+                                          Unix(), Unix() + 3600, 5));
+    PlatformAccount::SetToken(token);
   }
   void Connect(const std::string& origin, const std::string& caFile) {
     platform::CurlOptions options;
@@ -49,6 +56,7 @@ class RankingTest : public test::PanelTest {
     http = std::make_unique<platform::CurlHttpClient>(options);
     h.engine().SetHttp(http.get());
     PlatformAccount::SetSettings({origin, boot_test::SECRET, 5000, 10000});
+    PlatformAccount::SetToken(std::string(64, 'c'));
   }
   /// Another player of the platform, named and ranked (unnamed when `name` is empty).
   int64_t Join(const std::string& name, const std::string& country, int level) {
@@ -141,11 +149,13 @@ class RankingTest : public test::PanelTest {
   std::unique_ptr<CannedServer> canned;
   std::unique_ptr<platform::CurlHttpClient> http;
   int64_t uid = 0;
+  std::string token;
 };
 
 TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) {
   StartPlatform();
   Join("Ann", "China", 40);
+  platform::log::LogCapture log;
   OpenPopup();
   ASSERT_TRUE(RunUntil([&] { return platform->Db().Find(uid)->level == 1; }))
       << "the home screen sends the level";
@@ -157,15 +167,16 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
   EXPECT_EQ(P().name, "") << "kept only once the platform has it";
   ASSERT_TRUE(RunUntil([&] { return !h.Visible("UI/SetInfo"); })) << Warning();
 
-  // One signed request: the login's parameters with a time of its own, then the two values,
-  // each escaped whole ("&" and the space inside the name included).
+  // One signed request: the login's parameters with a time of its own, the login's token, then
+  // the two values, each escaped whole ("&" and the space inside the name included).
   std::string sent;
   for (const std::string& target : platform->Targets())
     if (target.starts_with("/v1/user/setinfo?")) sent = target;
   const std::string time = std::to_string(UtilHelper::NowTimeStamp());
   EXPECT_EQ(sent, "/v1/user/setinfo?package_id=20&time=" + time +
-                      "&sign=" + platform::Md5Hex("20" + time + boot_test::SECRET) + "&user_id=" +
-                      std::to_string(uid) + "&name=" + platform::UrlEscape(name) + "&country=");
+                      "&sign=" + platform::Md5Hex("20" + time + boot_test::SECRET) +
+                      "&user_id=" + std::to_string(uid) + "&token=" + token +
+                      "&name=" + platform::UrlEscape(name) + "&country=");
   EXPECT_NE(sent.find("%26%20"), std::string::npos);
   EXPECT_EQ(platform->Db().Find(uid)->displayName, name);
 
@@ -177,6 +188,9 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
   // The player has level 1 (sent when the home screen opened), behind Ann.
   EXPECT_EQ(Rows(), (std::vector<std::string>{"1 Ann 40", "2 " + name + " 1"}));
   EXPECT_EQ(Own(), "2 " + name);
+  ASSERT_FALSE(log.Lines().empty());
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find(token), std::string::npos) << line.text;
   // Without a country the local tab has nobody to show, and says why.
   Tap("TabLocal");
   EXPECT_EQ(Rows(), std::vector<std::string>{});
@@ -189,6 +203,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
     std::string name;
     std::function<void()> setUp;
     std::string warning;
+    bool sent = true;  // false: the platform must not see the request
   };
   const Case cases[] = {
       {"refused", "Bo",
@@ -226,7 +241,19 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          StartPlatform();
          h.engine().Store().Remove(PlatformAccount::UID_KEY);
        },
-       SetInfo::MSG_FAILED},
+       SetInfo::MSG_FAILED, false},
+      {"no session token (a platform that gave none)", "Bo",
+       [&] {
+         StartPlatform();
+         PlatformAccount::SetToken("");
+       },
+       SetInfo::MSG_FAILED, false},
+      {"a token the platform does not know", "Bo",
+       [&] {
+         StartPlatform();
+         PlatformAccount::SetToken(std::string(64, 'f'));
+       },
+       platform_server::PlatformService::MSG_BAD_TOKEN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -240,6 +267,10 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
     EXPECT_FALSE(h.Visible("UI/Leaderboard"));
     EXPECT_EQ(P().name, "");
     EXPECT_TRUE(Noti("NameButton"));
+    if (!c.sent && platform) {
+      for (const std::string& target : platform->Targets())
+        EXPECT_FALSE(target.starts_with("/v1/user/setinfo")) << target;
+    }
     canned.reset();
     platform.reset();
   }
