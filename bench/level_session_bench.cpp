@@ -39,6 +39,7 @@
 #include "level/game.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
+#include "platform/core/frame_order.h"
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
 #include "platform/util/json.h"
@@ -136,13 +137,48 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   const SdlRenderer::Stats before = backend->Drawing().GetStats();
 
   std::vector<double> times, cpu;
+  // With LEVEL_SESSION_FRAME_LOG set, a line per frame into that file: what the frame cost and
+  // what happened in it, to find the slow ones.
+  std::unique_ptr<std::FILE, int (*)(std::FILE*)> frameLog(nullptr, std::fclose);
+  if (const char* path = std::getenv("LEVEL_SESSION_FRAME_LOG")) {
+    frameLog.reset(std::fopen(path, "a"));
+    if (frameLog)
+      std::fprintf(frameLog.get(),
+                   "# %s\n# frame ms cpu_ms render_ms rasterised uploads upload_kb upload_ms "
+                   "texts text_ms present_ms box_scale dim_alpha particles rss_mb\n",
+                   options.offscreen ? "software" : "gpu");
+  }
+  Clock::time_point renderStart;
+  engine.AddPhaseHook(FramePhase::Destroy, [&](float) { renderStart = Clock::now(); });
+  SdlRenderer::Stats last = before;
   auto frame = [&](app::ScriptPlayer* script) {
     if (script) script->Feed(engine.GetInput(), engine.TimeUs() + STEP_US, backend->ScreenSize());
     const auto start = Clock::now();
     const double cpuStart = ThreadCpuMs();
     engine.RunFrame(STEP_US);
     cpu.push_back(ThreadCpuMs() - cpuStart);
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    const auto end = Clock::now();
+    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (!frameLog) return;
+    const SdlRenderer::Stats now = backend->Drawing().GetStats();
+    float boxScale = 0, dimAlpha = 0;
+    size_t particles = 0;
+    if (game::Game* g = game::Game::Instance.Get()) {
+      if (g->endBox && g->endBox->ActiveInHierarchy()) boxScale = g->endBox->Rect().scale.x;
+      if (g->endDim) dimAlpha = g->endDim->color.a;
+      if (g->winParticle) particles = g->winParticle->AliveCount();
+    }
+    std::fprintf(
+        frameLog.get(), "%zu %.2f %.2f %.2f %d %d %lld %.2f %d %.2f %.2f %.3f %.2f %zu %.1f\n",
+        times.size(), times.back(), cpu.back(),
+        std::chrono::duration<double, std::milli>(end - renderStart).count(),
+        now.rasterisations - last.rasterisations, now.uploads - last.uploads,
+        static_cast<long long>((now.uploadedBytes - last.uploadedBytes) / 1024),
+        static_cast<double>(now.uploadUs - last.uploadUs) / 1e3, now.textRenders - last.textRenders,
+        static_cast<double>(now.textRenderUs - last.textRenderUs) / 1e3,
+        static_cast<double>(now.presentUs - last.presentUs) / 1e3, static_cast<double>(boxScale),
+        static_cast<double>(dimAlpha), particles, StatusMb("VmRSS"));
+    last = now;
   };
   for (const game::SolveStep& drop : solved.winningDrops) {
     const int64_t ms = engine.TimeUs() / 1000 + 20;

@@ -25,6 +25,10 @@ constexpr float SHAKE_PIXELS = 9;
 // Longest triangle edge, in pixels, that SDL's software renderer maps textures onto well.
 constexpr float SOFTWARE_MAX_EDGE = 256;
 constexpr int SOFTWARE_MAX_SPLITS = 512;
+// Height of the strip of colour BlendFill blits, again and again, down a rectangle.
+constexpr int FILL_ROWS = 64;
+// Blended colour rectangles smaller than this many pixels are left to SDL's fill.
+constexpr float FILL_MIN_AREA = 64 * 64;
 // Time of a frame the uploads of pictures rasterised in the background may take.
 constexpr int64_t UPLOAD_BUDGET_US = 3000;
 // Time of a frame the hidden texts rendered ahead may take.
@@ -63,6 +67,7 @@ void SdlRenderer::SetWaitForPictures(bool wait) {
 }
 
 SdlRenderer::~SdlRenderer() {
+  if (fill_) SDL_DestroyTexture(fill_);
   texts_.reset();
   textures_.reset();
 }
@@ -80,8 +85,16 @@ int64_t SdlRenderer::NowUs() {
 void SdlRenderer::Shake() { shakeStartUs_ = NowUs(); }
 
 SdlRenderer::Stats SdlRenderer::GetStats() const {
-  return {textures_->Rasterisations(), texts_->Renders(), texts_->Size(), textures_->Waits(),
-          textures_->Skips()};
+  return {textures_->Rasterisations(),
+          texts_->Renders(),
+          texts_->Size(),
+          textures_->Waits(),
+          textures_->Skips(),
+          textures_->Uploads(),
+          textures_->UploadedBytes(),
+          textures_->UploadUs(),
+          texts_->RenderUs(),
+          presentUs_};
 }
 
 const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
@@ -182,6 +195,60 @@ void SdlRenderer::CopyClipped(SDL_Texture* texture, SDL_Color color) {
   SDL_SetTextureAlphaMod(texture, 255);
 }
 
+bool SdlRenderer::BlendFill(const SDL_FRect& rect, SDL_Color c) {
+  // SDL's software fill blends pixel by pixel in plain C: a dim over the whole screen costs
+  // milliseconds a frame. A blit of an opaque picture at a constant alpha onto a target of
+  // the same layout has SDL's fast path, several times quicker, and gives the same colours.
+  if (fillFailed_) return false;
+  const int width = static_cast<int>(std::ceil(viewport_.w));
+  if (!fill_ || fillWidth_ < width) {
+    if (fill_) SDL_DestroyTexture(fill_);
+    fill_ = nullptr;
+    uint32_t format = targetFormat_;
+    if (!format)
+      if (SDL_Window* window = SDL_RenderGetWindow(renderer_))
+        format = SDL_GetWindowPixelFormat(window);
+    int bpp = 0;
+    Uint32 r = 0, g = 0, b = 0, a = 0;
+    if (!format || !SDL_PixelFormatEnumToMasks(format, &bpp, &r, &g, &b, &a) || bpp != 32 ||
+        !(fill_ = SDL_CreateTexture(renderer_, SDL_MasksToPixelFormatEnum(32, r, g, b, 0),
+                                    SDL_TEXTUREACCESS_STREAMING, width, FILL_ROWS))) {
+      fillFailed_ = true;  // SDL's own fill it is, from now on
+      return false;
+    }
+    fillWidth_ = width;
+    fillColour_ = 0xffffffff;
+    SDL_SetTextureBlendMode(fill_, SDL_BLENDMODE_BLEND);
+  }
+  const uint32_t rgb = uint32_t{c.r} << 16 | uint32_t{c.g} << 8 | c.b;
+  if (rgb != fillColour_) {
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(fill_, nullptr, &pixels, &pitch) != 0) return false;
+    Uint32 format = 0;
+    SDL_QueryTexture(fill_, &format, nullptr, nullptr, nullptr);
+    SDL_PixelFormat* f = SDL_AllocFormat(format);
+    const Uint32 value = f ? SDL_MapRGB(f, c.r, c.g, c.b) : 0;
+    if (f) SDL_FreeFormat(f);
+    for (int y = 0; y < FILL_ROWS; ++y) {
+      auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(pixels) + y * pitch);
+      std::fill(row, row + fillWidth_, value);
+    }
+    SDL_UnlockTexture(fill_);
+    fillColour_ = rgb;
+  }
+  SDL_SetTextureAlphaMod(fill_, c.a);
+  // Whole pixels as SDL's fill takes them, strip by strip, each copied 1:1.
+  const int x = static_cast<int>(rect.x), y = static_cast<int>(rect.y);
+  const int w = std::min(fillWidth_, static_cast<int>(rect.w)), h = static_cast<int>(rect.h);
+  for (int top = 0; top < h; top += FILL_ROWS) {
+    const SDL_Rect src{0, 0, w, std::min(FILL_ROWS, h - top)};
+    const SDL_Rect dst{x, y + top, src.w, src.h};
+    SDL_RenderCopy(renderer_, fill_, &src, &dst);
+  }
+  return true;
+}
+
 void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color,
                                 Vec2 snap) {
   if (geometry_.empty()) return;
@@ -213,7 +280,7 @@ void SdlRenderer::DrawTriangles(SDL_Texture* texture, const Affine2& transform, 
     const SDL_FRect r{std::max(a.x, 0.0f), std::max(a.y, 0.0f),
                       std::min(b.x, viewport_.w) - std::max(a.x, 0.0f),
                       std::min(b.y, viewport_.h) - std::max(a.y, 0.0f)};
-    if (r.w > 0 && r.h > 0) {
+    if (r.w > 0 && r.h > 0 && !(c.a < 255 && r.w * r.h >= FILL_MIN_AREA && BlendFill(r, c))) {
       SDL_SetRenderDrawBlendMode(renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
       SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
       SDL_RenderFillRectF(renderer_, &r);
@@ -303,11 +370,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
   key.text = draw.text;
   const int wanted = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
   if (wanted < 1) return;
-  key.pixelSize = SteadyTextSize(draw, wanted);
+  TextSize& size = SteadyTextSize(draw, wanted);
+  key.pixelSize = size.rendered;
   // The rendered text is drawn `k` times its size while its size moves.
   const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = draw.bold;
-  if (draw.overflow == TextOverflow::Wrap) key.wrapWidth = WrapWidth(draw, scale, key.pixelSize, k);
+  if (draw.overflow == TextOverflow::Wrap)
+    key.wrapWidth = SteadyWrapWidth(size, WrapWidth(draw, scale, key.pixelSize, k));
   if (draw.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = draw.hAlign;
@@ -347,10 +416,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 }
 
 void SdlRenderer::EndFrame() {
+  const uint64_t presentStart = SDL_GetPerformanceCounter();
   if (present_)
     SDL_RenderPresent(renderer_);
   else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
+  presentUs_ += static_cast<int64_t>((SDL_GetPerformanceCounter() - presentStart) * 1'000'000 /
+                                     SDL_GetPerformanceFrequency());
   textures_->EndFrame(UPLOAD_BUDGET_US);
   if (!textsAhead_.empty()) {
     // Hidden texts of the screen, rendered ahead within a slice of the frame and kept until
@@ -384,7 +456,7 @@ int SdlRenderer::WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, floa
   return std::max(1, static_cast<int>(std::lround(draw.rect.w * perUnit * scale.x / scale.y)));
 }
 
-int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
+SdlRenderer::TextSize& SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
   // A label's text at any scale, whatever it says (a number counting up); without an owner,
   // the same words in the same font size, box and style.
   std::string id;
@@ -406,7 +478,7 @@ int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
     t.rendered = std::min(wanted, cap);
     t.wanted = wanted;
     t.frame = frame_;
-    return t.rendered;
+    return t;
   }
   if (t.frame != frame_) {
     t.frame = frame_;
@@ -419,7 +491,27 @@ int SdlRenderer::SteadyTextSize(const TextDraw& draw, int wanted) {
   }
   if (wanted != t.rendered && wanted == t.wanted && t.steadyFrames >= TEXT_STEADY_FRAMES)
     t.rendered = wanted;
-  return t.rendered;
+  return t;
+}
+
+int SdlRenderer::SteadyWrapWidth(TextSize& t, int wrap) {
+  if (t.wrapFrame != frame_) {
+    t.wrapFrame = frame_;
+    if (wrap == t.wrapWanted) {
+      ++t.wrapSteadyFrames;
+    } else {
+      t.wrapWanted = wrap;
+      t.wrapSteadyFrames = 0;
+    }
+  }
+  // At the rendered size the exact wrap width follows the scale to the pixel, so in the last
+  // frames of a pop-in (or an overshoot around rest) it would be new every frame.
+  if (t.wrap == 0 || t.wrapSize != t.rendered ||
+      (wrap == t.wrapWanted && t.wrapSteadyFrames >= TEXT_STEADY_FRAMES)) {
+    t.wrap = wrap;
+    t.wrapSize = t.rendered;
+  }
+  return t.wrap;
 }
 
 void SdlRenderer::PrepareImage(const ImageDraw& draw, bool shown) {
@@ -442,10 +534,12 @@ void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {
   key.text = d.text;
   const int wanted = std::min(512, static_cast<int>(std::lround(d.fontSize * scale.y)));
   if (wanted < 1) return;
-  key.pixelSize = SteadyTextSize(d, wanted);
+  TextSize& size = SteadyTextSize(d, wanted);
+  key.pixelSize = size.rendered;
   const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = d.bold;
-  if (d.overflow == TextOverflow::Wrap) key.wrapWidth = WrapWidth(d, scale, key.pixelSize, k);
+  if (d.overflow == TextOverflow::Wrap)
+    key.wrapWidth = SteadyWrapWidth(size, WrapWidth(d, scale, key.pixelSize, k));
   if (d.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = d.hAlign;

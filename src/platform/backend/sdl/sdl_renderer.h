@@ -16,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Vertex;
 struct SDL_Color;
+struct SDL_FRect;
 
 namespace platform {
 
@@ -33,6 +34,11 @@ class SdlRenderer : public RenderBackend {
     size_t cachedTexts = 0;
     int pictureWaits = 0;  ///< draws that waited for a picture not prepared ahead
     int pictureSkips = 0;  ///< draws skipped until a picture not prepared ahead was ready
+    int uploads = 0;       ///< textures of pictures uploaded so far
+    int64_t uploadedBytes = 0;
+    int64_t uploadUs = 0;      ///< the frame thread's time spent uploading pictures
+    int64_t textRenderUs = 0;  ///< ... rendering texts
+    int64_t presentUs = 0;     ///< ... presenting (or flushing) frames
   };
 
   /// `present`: show each frame on a window (otherwise the frame stays in the target
@@ -45,6 +51,10 @@ class SdlRenderer : public RenderBackend {
   /// worker has it. A new screen's first frame always waits for its pictures.
   void SetWaitForPictures(bool wait);
   ~SdlRenderer() override;
+
+  /// The pixel format of the surface a software renderer draws on (a window's is known
+  /// without).
+  void SetTargetFormat(uint32_t format) { targetFormat_ = format; }
 
   /// The viewport in output pixels (top-left origin), where the game is drawn.
   void SetViewport(Rect viewport);
@@ -70,12 +80,20 @@ class SdlRenderer : public RenderBackend {
   /// Puts `geometry_` into `vertices_` the way SDL's software renderer blits it when it is one
   /// whole picture upright on the screen; false (nothing put) otherwise.
   bool PushUprightQuad(const Affine2& transform, Vec2 snap, SDL_Color color);
+  /// Blends `rect` (target pixels, inside the viewport) with the colour `c` in software by
+  /// blitting an opaque picture of that colour; false when it cannot.
+  bool BlendFill(const SDL_FRect& rect, SDL_Color c);
   /// Copies the upright quad PushUprightQuad put into `vertices_`, cut to the viewport.
   void CopyClipped(SDL_Texture* texture, SDL_Color color);
   Vec2 ToTarget(const Affine2& transform, Vec2 local) const;
-  /// The pixel size a text is rendered at for a draw wanting `wanted`: the size it has
-  /// already while a scale animation moves it, the new one once it holds.
-  int SteadyTextSize(const TextDraw& draw, int wanted);
+  struct TextSize;
+  /// The size record of a text for a draw wanting `wanted` pixels; its `rendered` is the
+  /// pixel size to render at: the size it has already while a scale animation moves it, the
+  /// new one once it holds.
+  TextSize& SteadyTextSize(const TextDraw& draw, int wanted);
+  /// The wrap width to render `t` at, for a draw that would wrap at `wrap`: like the size,
+  /// the one it has while that moves (a box growing in), the new one once it holds.
+  int SteadyWrapWidth(TextSize& t, int wrap);
   /// The wrap width of a text rendered at `pixelSize`, drawn `k` times that size.
   static int WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, float k);
   /// Game time in microseconds (real time without an engine).
@@ -93,12 +111,23 @@ class SdlRenderer : public RenderBackend {
   Vec2 shake_;
   int64_t shakeStartUs_ = -1;
   uint64_t lastEvictMs_ = 0;
+  int64_t presentUs_ = 0;
+  uint32_t targetFormat_ = 0;    // 0: unknown (the window's, if there is one)
+  SDL_Texture* fill_ = nullptr;  // rows of one opaque colour, for BlendFill
+  int fillWidth_ = 0;
+  uint32_t fillColour_ = 0xffffffff;  // what `fill_` holds, as packed RGB (none: not RGB)
+  bool fillFailed_ = false;
   uint64_t frame_ = 0;
   struct TextSize {
     int rendered = 0;  // pixel size of the texture drawn
     int wanted = 0;    // pixel size last asked for
     int steadyFrames = 0;
     uint64_t frame = 0;
+    int wrap = 0;      // wrap width of the texture drawn (0: none yet)
+    int wrapSize = 0;  // the pixel size `wrap` is for
+    int wrapWanted = 0;
+    int wrapSteadyFrames = 0;
+    uint64_t wrapFrame = 0;
   };
   std::unordered_map<std::string, TextSize> textSizes_;  // by text, font size, box, style
   std::vector<TextCache::Key> textsAhead_;               // hidden texts to render, a few each frame

@@ -43,29 +43,43 @@ TextCache::~TextCache() {
     if (e.rendered.fill) SDL_DestroyTexture(e.rendered.fill);
     if (e.rendered.outline) SDL_DestroyTexture(e.rendered.outline);
   }
-  for (auto& [key, f] : fonts_) TTF_CloseFont(f.first);
+  if (face_) TTF_CloseFont(face_);
   if (ttfStarted_) TTF_Quit();
 }
 
-TTF_Font* TextCache::OpenFont(int pixelSize, bool bold, int outline, uint64_t nowMs) {
-  const FontKey key{pixelSize, bold, outline};
-  if (auto it = fonts_.find(key); it != fonts_.end()) {
-    it->second.second = nowMs;
-    return it->second.first;
+TTF_Font* TextCache::Face(int pixelSize, bool bold, int outline) {
+  if (!face_) {
+    face_ = TTF_OpenFontIndex(font_.file.c_str(), pixelSize, font_.index);
+    if (!face_) {
+      log::ErrorF("Cannot open the font {} at {} px: {}", font_.file, pixelSize, TTF_GetError());
+      return nullptr;
+    }
+    faceSize_ = pixelSize;
+    faceBold_ = false;
+    faceOutline_ = 0;
   }
-  TTF_Font* f = TTF_OpenFontIndex(font_.file.c_str(), pixelSize, font_.index);
-  if (!f) {
-    log::ErrorF("Cannot open the font {} at {} px: {}", font_.file, pixelSize, TTF_GetError());
-    return nullptr;
+  // Each change flushes the face's glyphs; texts are rendered whole and then cached, so
+  // that costs no more than the rendering itself.
+  if (bold != faceBold_) {
+    TTF_SetFontStyle(face_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    faceBold_ = bold;
   }
-  if (bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-  if (outline > 0) TTF_SetFontOutline(f, outline);
-  fonts_[key] = {f, nowMs};
-  return f;
+  if (outline != faceOutline_) {
+    TTF_SetFontOutline(face_, outline);
+    faceOutline_ = outline;
+  }
+  if (pixelSize != faceSize_) {
+    if (TTF_SetFontSize(face_, pixelSize) != 0) {
+      log::ErrorF("Cannot set the font {} to {} px: {}", font_.file, pixelSize, TTF_GetError());
+      return nullptr;
+    }
+    faceSize_ = pixelSize;
+  }
+  return face_;
 }
 
-SDL_Texture* TextCache::Render(const Key& key, int outline, uint64_t nowMs, int* w, int* h) {
-  TTF_Font* f = OpenFont(key.pixelSize, key.bold, outline, nowMs);
+SDL_Texture* TextCache::Render(const Key& key, int outline, int* w, int* h) {
+  TTF_Font* f = Face(key.pixelSize, key.bold, outline);
   if (!f) return nullptr;
   TTF_SetFontWrappedAlign(f, key.align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                              : key.align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
@@ -101,15 +115,18 @@ const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {
     }
     return &it->second.rendered;
   }
+  const uint64_t start = SDL_GetPerformanceCounter();
   Entry e;
   e.lastUsed = nowMs;
-  e.rendered.fill = Render(key, 0, nowMs, &e.rendered.width, &e.rendered.height);
+  e.rendered.fill = Render(key, 0, &e.rendered.width, &e.rendered.height);
   if (!e.rendered.fill) return nullptr;
   if (key.outline > 0) {
     e.rendered.outline =
-        Render(key, key.outline, nowMs, &e.rendered.outlineWidth, &e.rendered.outlineHeight);
+        Render(key, key.outline, &e.rendered.outlineWidth, &e.rendered.outlineHeight);
   }
   ++renders_;
+  renderUs_ += static_cast<int64_t>((SDL_GetPerformanceCounter() - start) * 1'000'000 /
+                                    SDL_GetPerformanceFrequency());
   return &entries_.emplace(key, e).first->second.rendered;
 }
 
@@ -135,13 +152,9 @@ void TextCache::Evict(uint64_t nowMs) {
       ++it;
     }
   }
-  for (auto it = fonts_.begin(); it != fonts_.end();) {
-    if (it->second.second < cutoff) {
-      TTF_CloseFont(it->second.first);
-      it = fonts_.erase(it);
-    } else {
-      ++it;
-    }
+  if (entries_.empty() && face_) {
+    TTF_CloseFont(face_);
+    face_ = nullptr;
   }
 }
 

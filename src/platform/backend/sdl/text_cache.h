@@ -61,12 +61,14 @@ class TextCache {
   void Unpin();
   bool Has(const Key& key) const { return entries_.count(key) != 0; }
   /// Drops entries unused since `nowMs - EVICT_AFTER_MS` (or EVICT_BRIEF_AFTER_MS for those
-  /// used only a few times), and fonts no entry needs.
+  /// used only a few times), and the font face once no entry is left.
   void Evict(uint64_t nowMs);
 
   size_t Size() const { return entries_.size(); }
   /// How many texts were rendered so far (cache misses).
   int Renders() const { return renders_; }
+  /// The time spent rendering them, in microseconds.
+  int64_t RenderUs() const { return renderUs_; }
 
  private:
   struct Entry {
@@ -75,21 +77,21 @@ class TextCache {
     int uses = 0;
     bool pinned = false;
   };
-  struct FontKey {
-    int pixelSize;
-    bool bold;
-    int outline;
-    auto Tie() const { return std::tie(pixelSize, bold, outline); }
-    bool operator<(const FontKey& o) const { return Tie() < o.Tie(); }
-  };
-  TTF_Font* OpenFont(int pixelSize, bool bold, int outline, uint64_t nowMs);
-  SDL_Texture* Render(const Key& key, int outline, uint64_t nowMs, int* w, int* h);
+  /// The font face set to `pixelSize`, `bold` and `outline`, opened on first use. One face
+  /// serves every size: a face of a CJK font costs megabytes and milliseconds to open, a
+  /// change of size only a flush of its glyph cache.
+  TTF_Font* Face(int pixelSize, bool bold, int outline);
+  SDL_Texture* Render(const Key& key, int outline, int* w, int* h);
 
   SDL_Renderer* renderer_;
   FontSpec font_;
   std::map<Key, Entry> entries_;
-  std::map<FontKey, std::pair<TTF_Font*, uint64_t>> fonts_;
+  TTF_Font* face_ = nullptr;
+  int faceSize_ = 0;
+  bool faceBold_ = false;
+  int faceOutline_ = 0;
   int renders_ = 0;
+  int64_t renderUs_ = 0;
   bool ttfStarted_ = false;
 };
 

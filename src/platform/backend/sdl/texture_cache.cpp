@@ -242,9 +242,13 @@ std::filesystem::path TextureCache::Resolve(const std::string& path) const {
 
 bool TextureCache::Adopt(Entry& e, SDL_Surface* surface, bool opaque) {
   if (!surface) return false;
+  const auto start = Clock::now();
   SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
   const int w = surface->w, h = surface->h;
   SDL_FreeSurface(surface);
+  uploadUs_ += std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+  ++uploads_;
+  uploadedBytes_ += int64_t{w} * h * 4;
   if (!texture) return false;
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

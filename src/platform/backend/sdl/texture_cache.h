@@ -88,6 +88,10 @@ class TextureCache {
   /// many were skipped for that instead.
   int Waits() const { return waits_; }
   int Skips() const { return skips_; }
+  /// Textures uploaded so far, their bytes, and the frame thread's time spent on it.
+  int Uploads() const { return uploads_; }
+  int64_t UploadedBytes() const { return uploadedBytes_; }
+  int64_t UploadUs() const { return uploadUs_; }
 
  private:
   struct Entry {
@@ -138,6 +142,9 @@ class TextureCache {
   int requested_ = 0;
   int waits_ = 0;
   int skips_ = 0;
+  int uploads_ = 0;
+  int64_t uploadedBytes_ = 0;
+  int64_t uploadUs_ = 0;
 };
 
 }  // namespace platform

@@ -36,6 +36,11 @@ bool Near(Color a, Color b, float tolerance = 0.08f) {
 
 std::string Describe(Color c) { return c.ToHex(); }
 
+Color Mix(Color under, Color over, float alpha) {
+  return {under.r + (over.r - under.r) * alpha, under.g + (over.g - under.g) * alpha,
+          under.b + (over.b - under.b) * alpha, 1};
+}
+
 void Write(const fs::path& file, const std::string& bytes) {
   fs::create_directories(file.parent_path());
   std::ofstream(file, std::ios::binary) << bytes;
@@ -178,6 +183,21 @@ TEST_F(SdlRenderTest, ImagesLandWhereTheirTransformAndFillPutThem) {
       {"plain colour quad",
        Picture("", square, Affine2::Translate({700, 300}), GREEN),
        {{{700, 300}, GREEN}, {{700, 410}, EMPTY}}},
+      // A dim is blended as a blit of an opaque strip of its colour: the colour, its place
+      // and its edges must be those of the plain fill; a second colour must not keep the first.
+      {"half-clear red quad",
+       Picture("", square, Affine2::Translate({700, 300}), {1, 0, 0, 0.5f}),
+       {{{700, 300}, Mix(EMPTY, RED, 0.5f)},
+        {{602, 202}, Mix(EMPTY, RED, 0.5f)},
+        {{797, 397}, Mix(EMPTY, RED, 0.5f)},
+        {{700, 403}, EMPTY},
+        {{597, 300}, EMPTY}}},
+      {"half-clear blue quad past the screen's edges",
+       Picture("", {-600, -300, 1200, 600}, Affine2::Translate({0, 1900}), {0, 0, 1, 0.75f}),
+       {{{5, 1915}, Mix(EMPTY, BLUE, 0.75f)},
+        {{590, 1700}, Mix(EMPTY, BLUE, 0.75f)},
+        {{610, 1700}, EMPTY},
+        {{300, 1580}, EMPTY}}},
       {"tinted by its colour",
        Picture("white.svg", square, Affine2::Translate({700, 300}), BLUE),
        {{{700, 300}, BLUE}}},
@@ -484,20 +504,45 @@ TEST_F(SdlRenderTest, TextIsRenderedOnceAndTintedPerDraw) {
 }
 
 TEST_F(SdlRenderTest, TextInAScaleAnimationIsRenderedAgainOnlyAtItsFinalSize) {
-  const int before = backend->Drawing().GetStats().textRenders;
-  auto drawAt = [&](float s) {
-    TextDraw d = Text("胜利", {-200, -60, 400, 120}, {540, 960}, 80);
-    d.transform = Affine2::TRS({540, 960}, 0, {s, s});
-    d.outline = {0, 0, 0, 1};
-    Frame([&](RenderBackend& r) { r.DrawText(d); });
+  // The last frames of an out-back ease, settling on rest from just above it: at rest size
+  // the exact wrap width moves with every one of them.
+  const std::vector<float> settle = {1.01f, 1.04f, 1.03f, 1.02f, 1.01f, 1.006f, 1.003f, 1.001f};
+  std::vector<float> fromFar, prepared(3, 1.0f);  // a label rendered ahead at rest
+  for (float s = 3.0f; s > 1.0f; s -= 0.1f) fromFar.push_back(s);
+  for (float s = 0.6f; s < 1.0f; s += 0.05f) prepared.push_back(s);
+  for (std::vector<float>* run : {&fromFar, &prepared}) {
+    run->insert(run->end(), settle.begin(), settle.end());
+    run->insert(run->end(), 10, 1.0f);
+  }
+  struct Case {
+    const char* name;
+    const std::vector<float>& scales;
+    TextOverflow overflow;
+    int renders;
   };
-  for (float s = 3.0f; s > 1.0f; s -= 0.1f) drawAt(s);  // a pop-in
-  for (int i = 0; i < 10; ++i) drawAt(1.0f);
-  EXPECT_EQ(backend->Drawing().GetStats().textRenders, before + 2)
-      << "once as it came in, once at rest";
-  const Rect ink = Ink({300, 880, 480, 160});
-  EXPECT_GT(ink.w, 100);
-  EXPECT_LT(ink.w, 260) << "drawn at its resting size";
+  const Case cases[] = {
+      {"from far, one line", fromFar, TextOverflow::Overflow, 2},  // as it came in, at rest
+      {"from far, wrapped", fromFar, TextOverflow::Wrap, 2},
+      {"ready at rest, one line", prepared, TextOverflow::Overflow, 1},
+      {"ready at rest, wrapped", prepared, TextOverflow::Wrap, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    backend = Offscreen();
+    ASSERT_NE(backend, nullptr);
+    const int before = backend->Drawing().GetStats().textRenders;
+    for (float s : c.scales) {
+      TextDraw d = Text("胜利", {-200, -60, 400, 120}, {540, 960}, 80);
+      d.transform = Affine2::TRS({540, 960}, 0, {s, s});
+      d.outline = {0, 0, 0, 1};
+      d.overflow = c.overflow;
+      Frame([&](RenderBackend& r) { r.DrawText(d); });
+    }
+    EXPECT_EQ(backend->Drawing().GetStats().textRenders, before + c.renders);
+    const Rect ink = Ink({300, 880, 480, 160});
+    EXPECT_GT(ink.w, 100);
+    EXPECT_LT(ink.w, 260) << "drawn at its resting size";
+  }
 }
 
 TEST_F(SdlRenderTest, OutlineSurroundsTheText) {
@@ -512,6 +557,49 @@ TEST_F(SdlRenderTest, OutlineSurroundsTheText) {
   for (float x = ink.x; x < ink.x + ink.w && !green; x += 1)
     green = Near(At(x, ink.Center().y), GREEN, 0.3f);
   EXPECT_TRUE(green);
+}
+
+TEST_F(SdlRenderTest, TextLooksTheSameWhateverWasRenderedBefore) {
+  // One font face serves every size, weight and outline: what an earlier text set must not
+  // leak into the next one's pixels.
+  const TextDraw plain = Text("中a", {-300, -200, 600, 400}, {540, 960}, 160);
+  const Rect area{140, 660, 800, 600};
+  Frame([&](RenderBackend& r) { r.DrawText(plain); });
+  const Rect fresh = Ink(area, 1);
+  ASSERT_GT(fresh.w, 0);
+  std::vector<Color> row;
+  for (float x = fresh.x; x < fresh.x + fresh.w; x += 1) row.push_back(At(x, fresh.Center().y));
+
+  struct Before {
+    const char* name;
+    bool bold;
+    bool outline;
+    float size;
+  };
+  const Before cases[] = {{"outlined", false, true, 240},
+                          {"bold", true, false, 160},
+                          {"bold and outlined", true, true, 90},
+                          {"another size", false, false, 60}};
+  for (const Before& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A new backend each time: its cache holds nothing, so `plain` is rendered anew after `c`.
+    backend = Offscreen();
+    ASSERT_NE(backend, nullptr);
+    TextDraw first = Text("楼b", {-300, -200, 600, 400}, {540, 960}, c.size);
+    first.bold = c.bold;
+    if (c.outline) first.outline = GREEN;
+    Frame([&](RenderBackend& r) { r.DrawText(first); });
+    Frame([&](RenderBackend& r) { r.DrawText(plain); });
+    const Rect ink = Ink(area, 1);
+    EXPECT_EQ(ink.x, fresh.x);
+    EXPECT_EQ(ink.w, fresh.w);
+    EXPECT_EQ(ink.y, fresh.y);
+    EXPECT_EQ(ink.h, fresh.h);
+    int differing = 0;
+    for (size_t i = 0; i < row.size(); ++i)
+      differing += !Near(At(fresh.x + static_cast<float>(i), fresh.Center().y), row[i], 0.02f);
+    EXPECT_EQ(differing, 0);
+  }
 }
 
 TEST_F(SdlRenderTest, VibrationWithoutMotorShakesThePicture) {
