@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -148,6 +149,10 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
                    "texts text_ms present_ms box_scale dim_alpha particles rss_mb\n",
                    options.offscreen ? "software" : "gpu");
   }
+  // With LEVEL_SESSION_SHOTS set to a folder, the software case saves pictures of the win
+  // panel there.
+  const char* shots = std::getenv("LEVEL_SESSION_SHOTS");
+  int shotsTaken = 0;
   Clock::time_point renderStart;
   engine.AddPhaseHook(FramePhase::Destroy, [&](float) { renderStart = Clock::now(); });
   SdlRenderer::Stats last = before;
@@ -159,6 +164,16 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     cpu.push_back(ThreadCpuMs() - cpuStart);
     const auto end = Clock::now();
     times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    if (shots && options.offscreen) {
+      // The win panel as it grows in (past two thirds of its way) and at rest, to compare.
+      game::Game* g = game::Game::Instance.Get();
+      const float scale =
+          g && g->endBox && g->endBox->ActiveInHierarchy() ? g->endBox->Rect().scale.x : 0;
+      if (shotsTaken == 0 && scale >= 0.85f) {
+        backend->SavePng(std::filesystem::path(shots) / "panel_growing.png");
+        ++shotsTaken;
+      }
+    }
     if (!frameLog) return;
     const SdlRenderer::Stats now = backend->Drawing().GetStats();
     float boxScale = 0, dimAlpha = 0;
@@ -192,6 +207,8 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     if (session.Outcome() != "open") break;
   }
   for (int i = 0; i < AFTER_WIN_FRAMES; ++i) frame(nullptr);
+  if (shots && options.offscreen)
+    backend->SavePng(std::filesystem::path(shots) / "panel_at_rest.png");
   out.won = session.Outcome() == "won";
   out.peakMb = StatusMb("VmHWM");
   const SdlRenderer::Stats after = backend->Drawing().GetStats();
