@@ -60,8 +60,11 @@ class TestPlatform {
     options.keyFile = certificate_.key;
     options.threads = 2;
     options.observer = [this](const std::string&, const std::string& target) {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
       targets_.push_back(target);
+      // A held request waits here, before the server handles it.
+      if (!held_.empty() && target.starts_with(held_))
+        released_.wait_for(lock, std::chrono::seconds(30), [this] { return held_.empty(); });
     };
     if (service.secret.empty()) service.secret = SECRET;
     if (db_) server_ = platform_server::PlatformServer::Start(options, service, *db_, &error);
@@ -78,12 +81,31 @@ class TestPlatform {
     std::lock_guard lock(mutex_);
     return targets_;
   }
+  /// Requests whose target starts with `prefix` are answered only after Release, so a test
+  /// sees what the game shows while a request is on its way.
+  void Hold(std::string prefix) {
+    std::lock_guard lock(mutex_);
+    held_ = std::move(prefix);
+  }
+  void Release() {
+    {
+      std::lock_guard lock(mutex_);
+      held_.clear();
+    }
+    released_.notify_all();
+  }
+  ~TestPlatform() {
+    Release();
+    Stop();
+  }
 
  private:
   platform_server::CertificateFiles certificate_;
   std::unique_ptr<platform_server::PlayerDb> db_;
   std::unique_ptr<platform_server::PlatformServer> server_;
   mutable std::mutex mutex_;
+  std::condition_variable released_;
+  std::string held_;
   std::vector<std::string> targets_;
 };
 

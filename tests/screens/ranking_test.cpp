@@ -161,10 +161,12 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
       << "the home screen sends the level";
   const std::string name = "王 & 小明";
   Type(name);
+  platform->Hold("/v1/user/setinfo");
   Save();
   EXPECT_EQ(Warning(), "Connecting...");
   EXPECT_FALSE(SaveUsable());
   EXPECT_EQ(P().name, "") << "kept only once the platform has it";
+  platform->Release();
   ASSERT_TRUE(RunUntil([&] { return !h.Visible("UI/SetInfo"); })) << Warning();
 
   // One signed request: the login's parameters with a time of its own, the login's token, then
