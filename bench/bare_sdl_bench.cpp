@@ -287,8 +287,9 @@ class BareReplay {
     TTF_SetFontWrappedAlign(f, align == RecordedDraw::START ? TTF_WRAPPED_ALIGN_LEFT
                                : align == RecordedDraw::END ? TTF_WRAPPED_ALIGN_RIGHT
                                                             : TTF_WRAPPED_ALIGN_CENTER);
-    SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(
-        f, std::get<0>(key).c_str(), {255, 255, 255, 255}, wrap > 0 ? wrap + 2 * outline : 0);
+    SDL_Surface* s =
+        TTF_RenderUTF8_Blended_Wrapped(f, std::get<0>(key).c_str(), {255, 255, 255, 255},
+                                       wrap > 0 ? static_cast<Uint32>(wrap + 2 * outline) : 0);
     if (!s) return nullptr;
     w = s->w;
     h = s->h;
@@ -363,11 +364,11 @@ class BareReplay {
 
 // Records the demo with demo_recorder into a temporary file and reads it back.
 bool Record(int width, int height, int frames, const char* screen, bench::DemoRecording& recording,
-            std::string& error) {
+            std::string* error) {
   char file[] = "/tmp/floorbound-demo-XXXXXX";
   const int fd = mkstemp(file);
   if (fd < 0) {
-    error = "cannot make a temporary file";
+    if (error) *error = "cannot make a temporary file";
     return false;
   }
   close(fd);
@@ -381,13 +382,13 @@ bool Record(int width, int height, int frames, const char* screen, bench::DemoRe
     waitpid(pid, &status, 0);
   const bool ok = status == 0 && bench::ReadRecording(file, recording);
   std::remove(file);
-  if (!ok) error = std::string("cannot record the demo with ") + DEMO_RECORDER;
+  if (!ok && error) *error = std::string("cannot record the demo with ") + DEMO_RECORDER;
   return ok;
 }
 
 // A screen's frames ("demo" or "home") from the start through the warm-up and the timed ones,
 // at its FrameBenchSize; recorded once per run.
-const bench::DemoRecording* BenchRecording(std::string& error, const std::string& screen) {
+const bench::DemoRecording* BenchRecording(std::string* error, const std::string& screen) {
   struct Recorded {
     bench::DemoRecording recording;
     std::string failure;
@@ -399,8 +400,8 @@ const bench::DemoRecording* BenchRecording(std::string& error, const std::string
     it->second.ok =
         Record(bench::FrameBenchSize(screen).width, bench::FrameBenchSize(screen).height,
                bench::WARM_FRAMES + bench::TIMED_FRAMES, screen.c_str(), it->second.recording,
-               it->second.failure);
-  error = it->second.failure;
+               &it->second.failure);
+  if (error) *error = it->second.failure;
   return it->second.ok ? &it->second.recording : nullptr;
 }
 
@@ -438,7 +439,7 @@ void RunReplay(benchmark::State& state, SDL_Renderer* renderer,
 
 void BM_BareFrameSoftware(benchmark::State& state, const std::string& screen) {
   std::string error;
-  const bench::DemoRecording* recording = BenchRecording(error, screen);
+  const bench::DemoRecording* recording = BenchRecording(&error, screen);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;
@@ -473,7 +474,7 @@ void BM_BareFrameGpu(benchmark::State& state, const std::string& screen) {
     return;
   }
   std::string error;
-  const bench::DemoRecording* recording = BenchRecording(error, screen);
+  const bench::DemoRecording* recording = BenchRecording(&error, screen);
   if (!recording) {
     state.SkipWithError(error.c_str());
     return;

@@ -194,7 +194,7 @@ std::vector<std::string> BareArgs(const std::string& recording, int frames) {
 
 // What a screen draws in its first `frames` frames in the game's window, recorded into the
 // data folder for the bare program; empty (with `error`) when that fails.
-std::string RecordDemo(const DataDir& data, int frames, std::string& error,
+std::string RecordDemo(const DataDir& data, int frames, std::string* error,
                        const Screen& screen = DEMO) {
   const platform::Vec2 size = platform::SdlBackendOptions{}.windowSize;
   const std::string file = (data.path / fmt::format("{}-{}.rec", screen.name, frames)).string();
@@ -210,7 +210,7 @@ std::string RecordDemo(const DataDir& data, int frames, std::string& error,
   if (posix_spawn(&pid, DEMO_RECORDER, nullptr, nullptr, const_cast<char**>(argv), environ) == 0)
     waitpid(pid, &status, 0);
   if (status == 0) return file;
-  error = std::string("cannot record the demo with ") + DEMO_RECORDER;
+  if (error) *error = std::string("cannot record the demo with ") + DEMO_RECORDER;
   return {};
 }
 
@@ -236,7 +236,7 @@ void BM_FirstFrame(benchmark::State& state, const Env& env, const Screen& screen
     return;
   }
   std::string error;
-  const std::string recording = RecordDemo(data, 1, error, screen);
+  const std::string recording = RecordDemo(data, 1, &error, screen);
   if (recording.empty()) {
     state.SkipWithError(error.c_str());
     return;
@@ -308,7 +308,7 @@ void BM_IdleHomeCpu(benchmark::State& state, const Env& env) {
   if (!HaveDisplay(state)) return;
   DataDir data;
   std::string error;
-  const std::string recording = RecordDemo(data, MEMORY_FRAMES, error, HOME);
+  const std::string recording = RecordDemo(data, MEMORY_FRAMES, &error, HOME);
   if (recording.empty()) {
     state.SkipWithError(error.c_str());
     return;
@@ -336,7 +336,7 @@ void BM_DemoPeakMemory(benchmark::State& state, const Env& env) {
   if (!HaveDisplay(state)) return;
   DataDir data;
   std::string error;
-  const std::string recording = RecordDemo(data, MEMORY_FRAMES, error);
+  const std::string recording = RecordDemo(data, MEMORY_FRAMES, &error);
   if (recording.empty()) {
     state.SkipWithError(error.c_str());
     return;

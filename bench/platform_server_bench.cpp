@@ -77,7 +77,7 @@ void RunLogins(benchmark::State& state, bool returning) {
     std::atomic<int> failures{0};
     std::vector<std::thread> clients;
     const auto start = Clock::now();
-    for (int c = 0; c < CLIENTS; ++c) {
+    for (size_t c = 0; c < latencies.size(); ++c) {
       clients.emplace_back([&, c] {
         std::string userId;
         for (int i = 0; i < LOGINS_PER_CLIENT; ++i) {

@@ -363,16 +363,16 @@ std::optional<Vec2> ScriptPlayer::Pressable(platform::Engine* engine, const Step
 bool ScriptPlayer::Run(platform::Engine* engine, platform::Input& input, Vec2 screen, const Step& s,
                        int64_t timeUs) {
   using platform::PointerInput;
-  auto at = [&](const Step& step) { return ToViewport(step.reference, screen); };
+  auto onScreen = [&](const Step& step) { return ToViewport(step.reference, screen); };
   switch (s.kind) {
     case Step::Press:
-      input.PushPointer({PointerInput::Down, 0, at(s)});
+      input.PushPointer({PointerInput::Down, 0, onScreen(s)});
       break;
     case Step::Move:
-      input.PushPointer({PointerInput::Move, 0, at(s)});
+      input.PushPointer({PointerInput::Move, 0, onScreen(s)});
       break;
     case Step::Release:
-      input.PushPointer({PointerInput::Up, 0, at(s)});
+      input.PushPointer({PointerInput::Up, 0, onScreen(s)});
       break;
     case Step::Key:
       input.PushKeyDown(s.key);

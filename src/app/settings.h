@@ -45,13 +45,13 @@ struct Settings {
 /// message naming the file and the problem when the file cannot be read or is not valid: not
 /// JSON, a section that is not an object, or a member of the wrong type or out of range
 /// ("ads.appID must be a text, not a number"). Unknown members are only warnings.
-std::optional<Settings> LoadSettings(
+[[nodiscard]] std::optional<Settings> LoadSettings(
     const std::filesystem::path& file, std::string* error,
     const std::function<const char*(const char*)>& getenv = nullptr);
 
 /// The same for the text of a settings file, without the environment; `name` stands for the
 /// file in messages.
-std::optional<Settings> ParseSettings(std::string_view text, const std::string& name,
-                                      std::string* error);
+[[nodiscard]] std::optional<Settings> ParseSettings(std::string_view text, const std::string& name,
+                                                    std::string* error);
 
 }  // namespace app

@@ -70,7 +70,8 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
     if (!text) return fmt::format("{}: cannot read the file", file.string());
     if (Json::accept(*text)) continue;
     std::string error;
-    platform::ParseJson(*text, &error);
+    // It does not parse (checked above): parsed again only for the message saying why.
+    (void)platform::ParseJson(*text, &error);
     return fmt::format("{}: not valid JSON: {}", file.string(), error);
   }
 

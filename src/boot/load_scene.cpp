@@ -150,8 +150,9 @@ Task LoadScene::Login() {
   uid = *userId;
   privacyUrl = *privacyLink;
   protocolUrl = *protocolLink;
-  // Stored before the branch: the id is kept even if the player never finishes the form.
-  store.Set(UID_KEY, uid);
+  // Stored before the branch: the id is kept even if the player never finishes the form. A
+  // write the store refuses is logged there; this session goes on with the id it holds.
+  (void)store.Set(UID_KEY, uid);
   // The token only in memory: the name and ranking requests carry it; without one (a
   // platform that gives none) they are not sent.
   PlatformAccount::SetToken(token_);

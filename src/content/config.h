@@ -49,7 +49,7 @@ class Config {
   /// The configuration, loaded on first use from the asset "Config". Null when it cannot be
   /// loaded (missing, not JSON, or a member of the wrong type); each such access logs the
   /// error and the next one tries again.
-  static const Config* Instance();
+  [[nodiscard]] static const Config* Instance();
 
   /// Installs `config` as the instance (tests); nullptr forgets the instance, so the next
   /// Instance() loads the asset again.

@@ -339,7 +339,8 @@ Json HeroTower(int32_t heroAtk, float frameScale) {
 Json EnemyTower(const Tower& tower, int t, float frameScale) {
   Json floors = Json::array();
   const int n = static_cast<int>(tower.slots.size());
-  for (int s = n - 1; s >= 0; --s) floors.push_back(Floor(tower.slots[s], s, frameScale));
+  for (int s = n - 1; s >= 0; --s)
+    floors.push_back(Floor(tower.slots[static_cast<size_t>(s)], s, frameScale));
   return Node(std::string(names::TOWER_PREFIX) + std::to_string(t),
               Placed(Vec(0, 0), Vec(0.5, 0), Vec(FIRST_TOWER_X + TOWER_STEP * t, GROUND_Y),
                      Vec(FLOOR_WIDTH, FLOOR_HEIGHT * n)),

@@ -1,5 +1,7 @@
 #include "content/level_rules.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -80,7 +82,7 @@ std::span<const OccupantRule> OccupantRules() { return RULES; }
 const OccupantRule& RuleOf(EnemyType type) {
   const auto index = static_cast<size_t>(type);
   if (index >= RULES.size())
-    throw std::out_of_range("no occupant kind " + std::to_string(static_cast<int>(type)));
+    throw std::out_of_range(fmt::format("no occupant kind {}", static_cast<int>(type)));
   return RULES[index];
 }
 

@@ -26,8 +26,9 @@ LevelModel::LevelModel(const Level& level, int towersInViewAtStart)
 
 int LevelModel::Index(int tower, int slot) const {
   if (tower < 0 || tower >= static_cast<int>(level_.towers.size())) return -1;
-  if (slot < 0 || slot >= static_cast<int>(level_.towers[tower].slots.size())) return -1;
-  const int index = towerFirstIndex_[tower] + slot;
+  const auto t = static_cast<size_t>(tower);
+  if (slot < 0 || slot >= static_cast<int>(level_.towers[t].slots.size())) return -1;
+  const int index = towerFirstIndex_[t] + slot;
   return index < MAX_FLOORS ? index : -1;
 }
 
@@ -45,7 +46,7 @@ bool LevelModel::IsWon(const LevelState& state) const {
 bool LevelModel::Accepts(const LevelState& state, int tower, int slot) const {
   const int index = Index(tower, slot);
   if (index < 0) return false;
-  if (floorHasLock_[index] && !state.hasKey) return false;
+  if (floorHasLock_[static_cast<size_t>(index)] && !state.hasKey) return false;
   if (towersInViewAtStart_ >= 0 && tower >= towersInViewAtStart_) {
     bool panned = false;
     for (uint64_t mask : towerMasks_)
@@ -59,7 +60,9 @@ DropOutcome LevelModel::Drop(LevelState& state, int tower, int slot) const {
   if (!Accepts(state, tower, slot)) return DropOutcome::Refused;
   const int index = Index(tower, slot);
   if ((state.cleared >> index & 1) != 0) return DropOutcome::Nothing;
-  const std::vector<Enemy>& occupants = level_.towers[tower].slots[slot].enemies;
+  // Accepted, so both are in range.
+  const std::vector<Enemy>& occupants =
+      level_.towers[static_cast<size_t>(tower)].slots[static_cast<size_t>(slot)].enemies;
   for (auto it = occupants.rbegin(); it != occupants.rend(); ++it) {
     const Meeting meeting = Meet(*it, state.heroAtk, state.hasKey);
     // The change is the hero's even when the meeting kills him, as the screen shows it.
@@ -184,9 +187,9 @@ SolveResult SolveMerged(const Level& level, const LevelModel& model,
     bool repeatable = false;  // a chest or lock can stop the move after gains: no bound
   };
   std::vector<FloorBound> floors;
-  for (int t = 0; t < static_cast<int>(level.towers.size()); ++t)
-    for (int sl = 0; sl < static_cast<int>(level.towers[t].slots.size()); ++sl) {
-      FloorBound f{model.Index(t, sl), 0, 1, {}, false};
+  for (size_t t = 0; t < level.towers.size(); ++t)
+    for (size_t sl = 0; sl < level.towers[t].slots.size(); ++sl) {
+      FloorBound f{model.Index(static_cast<int>(t), static_cast<int>(sl)), 0, 1, {}, false};
       for (const Enemy& e : level.towers[t].slots[sl].enemies) {
         const OccupantGroup g = GroupOf(e.type);
         if (g == OccupantGroup::Food)
@@ -244,7 +247,8 @@ SolveResult SolveMerged(const Level& level, const LevelModel& model,
     children.clear();
     for (int m = 0; m < static_cast<int>(moves.size()); ++m) {
       LevelState child = state;
-      const DropOutcome outcome = model.Drop(child, moves[m].first, moves[m].second);
+      const auto [tower, slot] = moves[static_cast<size_t>(m)];
+      const DropOutcome outcome = model.Drop(child, tower, slot);
       if (outcome != DropOutcome::Cleared && outcome != DropOutcome::Stopped) continue;
       if (outcome == DropOutcome::Stopped) {
         if (child == state) continue;
@@ -295,9 +299,9 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
     return result;
   }
   std::vector<Move> moves;
-  for (int t = 0; t < static_cast<int>(level.towers.size()); ++t)
-    for (int s = 0; s < static_cast<int>(level.towers[t].slots.size()); ++s)
-      moves.push_back({t, s});
+  for (size_t t = 0; t < level.towers.size(); ++t)
+    for (size_t s = 0; s < level.towers[t].slots.size(); ++s)
+      moves.push_back({static_cast<int>(t), static_cast<int>(s)});
 
   const LevelState start = model.Start();
   if (model.IsWon(start)) {
@@ -320,9 +324,10 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
     // stop early (and can be repeated), so a capped search still finds the plain wins.
     if (frame.next < 2 * moves.size()) {
       const bool repeatPass = frame.next >= moves.size();
-      const int m = static_cast<int>(frame.next++ % moves.size());
+      const size_t next = frame.next++ % moves.size();
+      const int m = static_cast<int>(next);
       LevelState child = frame.state;
-      const DropOutcome outcome = model.Drop(child, moves[m].tower, moves[m].slot);
+      const DropOutcome outcome = model.Drop(child, moves[next].tower, moves[next].slot);
       if (outcome == DropOutcome::Refused || outcome == DropOutcome::Nothing) continue;
       if ((outcome == DropOutcome::Stopped) != repeatPass) continue;
       if (outcome == DropOutcome::Stopped) {
@@ -379,9 +384,10 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
   if (result.solvable) {
     LevelState state = start;
     while (!model.IsWon(state)) {
-      const int m = memo.at(state).bestMove;
-      model.Drop(state, moves[m].tower, moves[m].slot);
-      result.winningDrops.push_back({moves[m].tower, moves[m].slot, state.heroAtk});
+      // A state with a winning order has a best move.
+      const Move& m = moves[static_cast<size_t>(memo.at(state).bestMove)];
+      model.Drop(state, m.tower, m.slot);
+      result.winningDrops.push_back({m.tower, m.slot, state.heroAtk});
     }
   }
   return result;

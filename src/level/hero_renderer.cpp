@@ -4,6 +4,7 @@
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "profile/player.h"
 
@@ -53,7 +54,9 @@ void HeroRenderer::ReloadAnimationData(const SkeletonRef& animationData) {
   if (animationData.Empty()) return;
   SkeletonCache& cache = Engine::Current().Skeletons();
   cache.Drop(animationData.path);
-  cache.Get(animationData.path);
+  std::string error;
+  if (!cache.Get(animationData.path, &error))
+    platform::log::ErrorF("The hero's skeleton cannot be reloaded: {}", error);
 }
 
 void HeroRenderer::ReinitializeComponent(SkeletonGraphic* component) {

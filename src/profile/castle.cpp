@@ -4,7 +4,7 @@
 
 namespace game {
 
-Castle::Castle(std::string name) : name(std::move(name)), buildings(BUILDING_COUNT) {}
+Castle::Castle(std::string castleName) : name(std::move(castleName)), buildings(BUILDING_COUNT) {}
 
 std::string Castle::GetSpriteName(const Building& building) const {
   int position = 0;
@@ -18,8 +18,9 @@ std::string Castle::GetSpriteName(const Building& building) const {
 }
 
 std::string Castle::GetSpriteName(int index) const {
-  const int level =
-      index >= 0 && index < static_cast<int>(buildings.size()) ? buildings[index].index : 0;
+  const int level = index >= 0 && index < static_cast<int>(buildings.size())
+                        ? buildings[static_cast<size_t>(index)].index
+                        : 0;
   return fmt::format("{}-{}{}", name, index + 1, level);
 }
 

@@ -62,7 +62,8 @@ std::string BackUp(const std::string& text) {
   const std::string base = fmt::format("{}_corrupt_{}", KeyHelper::PLAYER_DATA_KEY, unixTime);
   std::string key = base;
   for (int n = 2; StorageHelper::HasData(key); ++n) key = fmt::format("{}_{}", base, n);
-  StorageHelper::SetText(key, text);
+  if (!StorageHelper::SetText(key, text))
+    platform::log::ErrorF("The unreadable player profile could not be kept under \"{}\"", key);
   return key;
 }
 

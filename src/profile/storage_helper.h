@@ -15,7 +15,7 @@ class StorageHelper {
   /// Stores the compact JSON text of `data` under `key`; false when the store refused it
   /// (LastFailure() says why).
   template <class T>
-  static bool SaveData(std::string_view key, const T& data) {
+  [[nodiscard]] static bool SaveData(std::string_view key, const T& data) {
     const platform::Json document = data;
     // A name typed on a device can hold broken UTF-8; such bytes must not make a save fail.
     return SetText(key, document.dump(-1, ' ', false, platform::Json::error_handler_t::replace));
@@ -40,7 +40,7 @@ class StorageHelper {
   };
   static StoredText ReadText(std::string_view key);
   /// Stores `text` under `key`; false when the store refused it.
-  static bool SetText(std::string_view key, std::string_view text);
+  [[nodiscard]] static bool SetText(std::string_view key, std::string_view text);
   /// Why the last call failed, None when it succeeded.
   static platform::StoreFailure LastFailure();
   static bool HasData(std::string_view key);

@@ -1,5 +1,7 @@
 #include "screens/daily_reward.h"
 
+#include <fmt/format.h>
+
 #include <cmath>
 #include <string>
 
@@ -105,7 +107,7 @@ void DailyReward::UpdateText() {
   for (size_t i = 0; i < rewards.size() && i < coinTexts.size(); ++i)
     if (Label* label = coinTexts[i].Get()) label->text = std::to_string(rewards[i]);
   Element* root = GetElement();
-  if (Label* x = FirstNamed<Label>(root, "X5Text")) x->text = "x" + std::to_string(Factor());
+  if (Label* x = FirstNamed<Label>(root, "X5Text")) x->text = fmt::format("x{}", Factor());
   if (Label* t = FirstNamed<Label>(root, "Text", "WatchCoinButton"))
     t->text = std::to_string(Amount(Player::Instance().ClaimDailyRewardIndex()) * Factor());
 }

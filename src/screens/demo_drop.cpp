@@ -34,7 +34,7 @@ void DemoDrop::OnEndDrag(PointerEventData& data) {
   }
   GetElement()->SetWorldPosition(Vec3(goal->WorldPosition().XY(), home_.z));
   dropped_ = true;
-  GetEngine().Store().Set(key, "1");
+  (void)GetEngine().Store().Set(key, "1");  // a refused write is logged by the store
   platform::log::InfoF("Demo piece dropped on {}", goal->Name());
   if (platform::Element* s = status.Get())
     if (auto* label = s->GetComponent<platform::Label>(); label && !doneText.empty())

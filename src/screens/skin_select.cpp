@@ -9,6 +9,7 @@
 #include "content/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/button.h"
@@ -53,7 +54,9 @@ void ReloadAnimationData(const SkeletonRef& data) {
   if (data.Empty()) return;
   SkeletonCache& cache = Engine::Current().Skeletons();
   cache.Drop(data.path);
-  cache.Get(data.path);
+  std::string error;
+  if (!cache.Get(data.path, &error))
+    platform::log::ErrorF("A skin's skeleton cannot be reloaded: {}", error);
 }
 
 void ReinitializeComponent(SkeletonGraphic* graphic) {

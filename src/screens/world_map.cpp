@@ -55,7 +55,7 @@ void SetActive(const ElementRef& e, bool active) { SetActive(e.Get(), active); }
 /// A build level as the map shows it: stored levels outside 0 to 5 count as the nearest end.
 int LevelOf(const Castle& castle, int building) {
   if (building < 0 || building >= static_cast<int>(castle.buildings.size())) return 0;
-  return std::clamp(castle.buildings[building].index, 0, WorldMap::MAX_LEVEL);
+  return std::clamp(castle.buildings[static_cast<size_t>(building)].index, 0, WorldMap::MAX_LEVEL);
 }
 
 std::vector<Castle>& Castles() { return Player::Instance().world.castles; }
@@ -69,11 +69,11 @@ bool WorldMap::Affordable(const Castle& castle, int building) const {
 
 void WorldMap::Awake() {
   const std::vector<Castle>& all = Castles();
-  const int count = std::min<int>(6, static_cast<int>(all.size()));
-  for (int k = 0; k < count; ++k) {
+  const size_t count = std::min<size_t>(6, all.size());
+  for (size_t k = 0; k < count; ++k) {
     bool finished = !all[k].buildings.empty();
     for (const Building& b : all[k].buildings) finished = finished && b.index >= MAX_LEVEL;
-    if (finished) curMap = k;
+    if (finished) curMap = static_cast<int>(k);
   }
   SetActive(buildWindow, false);
 }
@@ -133,8 +133,10 @@ void WorldMap::InitMapPic() {
 }
 
 void WorldMap::FillRow(int r, const Castle& castle) {
-  Element* row = castles[r].Get();
-  offered_[r] = -1;
+  // r counts the rows shown, below both the rows and the offers.
+  const auto at = static_cast<size_t>(r);
+  Element* row = castles[at].Get();
+  offered_[at] = -1;
   if (!row) return;
   const int level = LevelOf(castle, r);
 
@@ -188,7 +190,7 @@ void WorldMap::FillRow(int r, const Castle& castle) {
           if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
           if (self) self->BuildAct(r);
         });
-        offered_[r] = level;
+        offered_[at] = level;
       }
     }
   }
@@ -198,7 +200,7 @@ void WorldMap::FillRow(int r, const Castle& castle) {
 void WorldMap::OpenPopUp() {
   std::vector<Castle>& all = Castles();
   if (curMap < 0 || curMap >= static_cast<int>(all.size())) return;
-  const Castle& castle = all[curMap];
+  const Castle& castle = all[static_cast<size_t>(curMap)];
   const int rows = std::min<int>(static_cast<int>(castles.size()), Castle::BUILDING_COUNT);
   for (int r = 0; r < rows; ++r) FillRow(r, castle);
   PanelFrame::Show(buildWindow.Get());
@@ -207,10 +209,11 @@ void WorldMap::OpenPopUp() {
 void WorldMap::BuildAct(int index) {
   std::vector<Castle>& all = Castles();
   if (curMap < 0 || curMap >= static_cast<int>(all.size())) return;
-  Castle& castle = all[curMap];
+  Castle& castle = all[static_cast<size_t>(curMap)];
   if (index < 0 || index >= static_cast<int>(castle.buildings.size())) return;
-  const int level = castle.buildings[index].index;
-  const bool stillOffered = index < static_cast<int>(offered_.size()) && offered_[index] == level;
+  const auto at = static_cast<size_t>(index);
+  const int level = castle.buildings[at].index;
+  const bool stillOffered = at < offered_.size() && offered_[at] == level;
   // The window may show an offer that no longer holds (coins spent elsewhere, the building
   // raised meanwhile): refuse it and show what holds now.
   if (level < 0 || level >= MAX_LEVEL || !stillOffered ||
@@ -218,19 +221,22 @@ void WorldMap::BuildAct(int index) {
     OpenPopUp();
     return;
   }
-  offered_[index] = -1;
+  offered_[at] = -1;
   StartTask(Build(index));
 }
 
 Task WorldMap::Build(int index) {
   PanelFrame::Hide(buildWindow.Get());
   Player& player = Player::Instance();
-  Castle& castle = player.world.castles[curMap];
-  const int price = Price(castle.buildings[index].index);
-  castle.buildings[index].index += 1;
+  // BuildAct checked both against the castles and their buildings.
+  const auto mapAt = static_cast<size_t>(curMap);
+  const auto at = static_cast<size_t>(index);
+  Castle& castle = player.world.castles[mapAt];
+  const int price = Price(castle.buildings[at].index);
+  castle.buildings[at].index += 1;
   player.SetCoin(SatSub(player.Coin(), price));  // saves the raised level too
 
-  const ElementRef map = curMap < static_cast<int>(maps.size()) ? maps[curMap] : ElementRef();
+  const ElementRef map = mapAt < maps.size() ? maps[mapAt] : ElementRef();
   if (!map) co_return;
   Element* spot = map->Find(fmt::format("Castle{}", index + 1));
   const Vec3 target =

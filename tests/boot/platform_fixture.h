@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 
@@ -34,7 +35,7 @@ inline fs::path ScratchDir(const char* suite) {
   static const harness::ScratchDir root(suite);
   static int made = 0;
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  fs::path dir = root / info->test_suite_name() / (info->name() + ("-" + std::to_string(++made)));
+  fs::path dir = root / info->test_suite_name() / fmt::format("{}-{}", info->name(), ++made);
   fs::create_directories(dir);
   return dir;
 }

@@ -24,7 +24,7 @@ TEST_P(MeetingRule, DecidesTheMeeting) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, MeetingRule, ::testing::ValuesIn(meeting_table::Cases()),
-                         [](const auto& info) { return meeting_table::TestName(info.param); });
+                         [](const auto& tested) { return meeting_table::TestName(tested.param); });
 
 TEST(MeetingRule, APickUpWithoutItsPictureIsPassedBy) {
   for (const Enemy e : {Enemy{T::Sword, 4}, Enemy{T::Food, 20}, Enemy{T::Key, 0}}) {

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Gold, princess and an opened chest change nothing; a level of them always wins.
         Case{"NothingToFight", MakeLevel(1, {{{{T::Gold, 100}}, {{T::Princess, 0}}}}), true, 2, 2,
              1}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<Case>& tested) { return std::string(tested.param.name); });
 
 // The solver's model plays each meeting of the table as the rule decides it: the move's
 // outcome, the attack (lost or not) and the key.
@@ -141,7 +141,7 @@ TEST_P(SolverMeetings, AgreeWithTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SolverMeetings, ::testing::ValuesIn(meeting_table::Cases()),
-                         [](const auto& info) { return meeting_table::TestName(info.param); });
+                         [](const auto& tested) { return meeting_table::TestName(tested.param); });
 
 TEST(LevelModel, ChestWithoutKeyKeepsWhatCameBeforeItAndTheFloorStaysOpen) {
   // The sword (last) is taken before the chest stops the move; each new drop takes it again.
@@ -241,8 +241,8 @@ TEST(Solve, MergedSearchAnswersALevelTooBigToCount) {
   // 24 floors of weak monsters in any order: far too many orders to count, one answer found
   // without exploring them.
   std::vector<std::vector<Floor>> towers(4);
-  for (int t = 0; t < 4; ++t)
-    for (int s = 0; s < 6; ++s) towers[t].push_back({{T::Monster1, 1 + t + s}});
+  for (size_t t = 0; t < towers.size(); ++t)
+    for (int s = 0; s < 6; ++s) towers[t].push_back({{T::Monster1, 1 + static_cast<int>(t) + s}});
   const Level level = MakeLevel(10, towers);
   const SolveResult r = Solve(level);
   EXPECT_TRUE(r.complete);
@@ -255,8 +255,8 @@ TEST(Solve, MergedSearchAnswersALevelTooBigToCount) {
 TEST(Solve, MergedSearchSaysUnsolvableOnlyAfterEveryUndominatedState) {
   // Every order of the first 20 floors ends at the same attack, below the last monster.
   std::vector<std::vector<Floor>> towers(4);
-  for (int t = 0; t < 4; ++t)
-    for (int s = 0; s < 5; ++s) towers[t].push_back({{T::Sword, 1}});
+  for (auto& tower : towers)
+    for (int s = 0; s < 5; ++s) tower.push_back({{T::Sword, 1}});
   towers[3].push_back({{T::Monster1, 1000}});
   const Level level = MakeLevel(10, towers);
   const SolveResult r = Solve(level);

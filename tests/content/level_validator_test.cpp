@@ -195,8 +195,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "HeroTower/HeroSlot/HeroDrag/Player", "\"GUI/Attack\""},
         BrokenTemplate{"NoTowerExplosion", [](Json& d) { Remove(d, "HeroTower/ExplosionTower"); },
                        "HeroTower", "\"ExplosionTower\""}),
-    [](const ::testing::TestParamInfo<BrokenTemplate>& info) {
-      return std::string(info.param.name);
+    [](const ::testing::TestParamInfo<BrokenTemplate>& tested) {
+      return std::string(tested.param.name);
     });
 
 // The validator reads each meeting of the table as the rule decides it: a level whose one
@@ -229,7 +229,7 @@ TEST_P(ValidatorMeetings, AgreeWithTheTable) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ValidatorMeetings, ::testing::ValuesIn(meeting_table::Cases()),
-                         [](const auto& info) { return meeting_table::TestName(info.param); });
+                         [](const auto& tested) { return meeting_table::TestName(tested.param); });
 
 TEST(LevelValidation, ALevelNoOrderWinsIsReported) {
   RegisterTypes();

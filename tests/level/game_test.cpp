@@ -124,7 +124,7 @@ TEST_P(FightTest, OneFloorOneOccupant) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, FightTest, ::testing::ValuesIn(meeting_table::Cases()),
-                         [](const auto& info) { return meeting_table::TestName(info.param); });
+                         [](const auto& tested) { return meeting_table::TestName(tested.param); });
 
 TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
   // [Monster1 12, Sword 5] with 8: the sword comes first (13), then the monster (25).

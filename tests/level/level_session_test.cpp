@@ -1,5 +1,6 @@
 #include "app/level_session.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -147,9 +148,8 @@ struct ScreenBox {
 };
 
 std::string Show(const ScreenBox& b) {
-  return "[" + std::to_string(static_cast<int>(b.x0)) + ".." +
-         std::to_string(static_cast<int>(b.x1)) + " x " + std::to_string(static_cast<int>(b.y0)) +
-         ".." + std::to_string(static_cast<int>(b.y1)) + "]";
+  return fmt::format("[{}..{} x {}..{}]", static_cast<int>(b.x0), static_cast<int>(b.x1),
+                     static_cast<int>(b.y0), static_cast<int>(b.y1));
 }
 
 TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {

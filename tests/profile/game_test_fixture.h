@@ -129,7 +129,7 @@ class GameTest : public ::testing::Test {
     return text ? platform::Json::parse(*text) : platform::Json();
   }
   void StoreProfile(const platform::Json& document) {
-    h.store.Set(KeyHelper::PLAYER_DATA_KEY, document.dump());
+    ASSERT_TRUE(h.store.Set(KeyHelper::PLAYER_DATA_KEY, document.dump()));
   }
   /// Sets the wall clock to a local date-time of the current zone.
   void SetLocalNow(const platform::LocalDateTime& local) { clock.Set(platform::FromLocal(local)); }

@@ -65,7 +65,7 @@ TEST(PlatformAccountTest, RequestsAreSignedForTheStoredPlayer) {
   EXPECT_FALSE(PlatformAccount::SignedRequest(store, "/v1/x", {}, &problem));
   EXPECT_EQ(problem, "not logged in to the platform yet");
 
-  store.Set(PlatformAccount::UID_KEY, "1234567890");
+  ASSERT_TRUE(store.Set(PlatformAccount::UID_KEY, "1234567890"));
   EXPECT_FALSE(PlatformAccount::SignedRequest(store, "/v1/x", {}, &problem))
       << "the id alone is no session";
   EXPECT_EQ(problem, "not logged in to the platform yet");

@@ -133,7 +133,7 @@ TEST_F(PlayerTest, UnreadableDocumentIsKeptAsideAndANewProfileGoesOn) {
     SCOPED_TRACE(text);
     Player::ForgetCurrent();
     h.store.RemoveAll();
-    h.store.Set("player_data", text);
+    ASSERT_TRUE(h.store.Set("player_data", text));
     clock.Set(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000 + n++)));
     platform::log::LogCapture log;
     Player& p = Player::Instance();
@@ -153,7 +153,7 @@ TEST_F(PlayerTest, UnreadableDocumentIsKeptAsideAndANewProfileGoesOn) {
 TEST_F(PlayerTest, BackupsOfTheSameSecondDoNotOverwriteEachOther) {
   for (const char* text : {"first{", "second{"}) {
     Player::ForgetCurrent();
-    h.store.Set("player_data", text);
+    ASSERT_TRUE(h.store.Set("player_data", text));
     Player::Instance();
   }
   EXPECT_EQ(*h.Stored("player_data_corrupt_0"), "first{");

@@ -214,7 +214,7 @@ TEST_F(ProfileRepairOnScreenTest, TheLevelScreenStartsAtLevelOneFromALevelOfZero
     Player::ForgetCurrent();
     Json doc = Player();
     doc["curLevelIndex"] = stored;
-    h.store.Set("player_data", doc.dump());
+    ASSERT_TRUE(h.store.Set("player_data", doc.dump()));
     h.LoadScreen(ScreenId::Level);
     h.AdvanceMs(600);
     EXPECT_TRUE(h.LabelText("UI/Title/Text").starts_with("关卡 1:"))

@@ -23,7 +23,7 @@ class LeaderboardTest : public test::PanelTest {};
 
 TEST_F(LeaderboardTest, UpdatePanelReturnsAtOnceAndTheLatestPageAloneIsShown) {
   PlatformAccount::SetSettings({"https://platform.test", "00112233445566778899aabbccddeeff"});
-  h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+  EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
   PlatformAccount::SetToken(std::string(64, 'c'));
   // Every answer is the same page, held back until the test lets them come.
   h.http.SetHandler([](const platform::HttpRequest& r) {

@@ -42,7 +42,7 @@ class RankingTest : public test::PanelTest {
     platform = std::make_unique<TestPlatform>(dir, service);
     Connect(platform->Origin(), platform->CaFile());
     uid = Join("", "", 0);
-    h.engine().Store().Set(PlatformAccount::UID_KEY, std::to_string(uid));
+    EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, std::to_string(uid)));
     // The session token the player's login would have brought, each player's own.
     token = std::to_string(uid);
     token.insert(0, 64 - token.size(), 'c');
@@ -211,7 +211,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
       {"refused", "Bo",
        [&] {
          StartPlatform();
-         h.engine().Store().Set(PlatformAccount::UID_KEY, "42");
+         EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "42"));
        },
        "用户不存在"},
       {"network failure", "Bo",
@@ -226,7 +226,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
            res.set_content("<html>busy</html>", "text/html");
          });
          Connect(canned->Origin(), canned->CaFile());
-         h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+         EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
        },
        SetInfo::MSG_FAILED},
       {"no errno", "Bo",
@@ -235,7 +235,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
            res.set_content(R"({"msg":"ok","data":{}})", "application/json");
          });
          Connect(canned->Origin(), canned->CaFile());
-         h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+         EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
        },
        SetInfo::MSG_FAILED},
       {"not logged in", "Bo",
@@ -355,7 +355,7 @@ TEST_F(RankingTest, TheLoadingIndicatorShowsWhileAPageIsOnItsWay) {
         "application/json");
   });
   Connect(canned->Origin(), canned->CaFile());
-  h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+  EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
   P().name = "Me";
   EnterHome();
   CloseAll();

@@ -21,7 +21,7 @@ class SetInfoTest : public test::PanelTest {
   SetInfoTest() {
     // A platform that takes every name (its own rules are tested against the real one).
     PlatformAccount::SetSettings({"https://platform.test", "00112233445566778899aabbccddeeff"});
-    h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890");
+    EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
     PlatformAccount::SetToken(std::string(64, 'c'));
     h.http.SetHandler([](const platform::HttpRequest&) {
       return platform::FakeHttpClient::Ok(R"({"errno":1,"msg":"ok","data":{}})");

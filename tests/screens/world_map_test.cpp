@@ -133,7 +133,7 @@ TEST_F(WorldMapTest, RowsShowLevelPriceStarsAndPreview) {
     SCOPED_TRACE("building " + std::to_string(c.building + 1) + " at " + std::to_string(c.level));
     Open([&](Player& p) {
       p.coin = c.coins;
-      p.world.castles[0].buildings[c.building].index = c.level;
+      p.world.castles[0].buildings.at(static_cast<size_t>(c.building)).index = c.level;
     });
     OpenBuildWindow();
     const int r = c.building;
@@ -167,7 +167,7 @@ TEST_F(WorldMapTest, TheMapAtCreationIsTheLastFullyBuiltCastle) {
     SCOPED_TRACE(testing::PrintToString(c.finished));
     Open([&](Player& p) {
       for (int k : c.finished)
-        for (Building& b : p.world.castles[k].buildings) b.index = 5;
+        for (Building& b : p.world.castles.at(static_cast<size_t>(k)).buildings) b.index = 5;
     });
     EXPECT_EQ(Map().curMap, c.map);
     for (int k = 0; k < 6; ++k)
@@ -229,7 +229,7 @@ TEST_F(WorldMapTest, MarksFollowWhatCanBePaidForAndVisitsSwitchMaps) {
   EXPECT_FALSE(Shown("Map/CastleNoti"));
   EXPECT_TRUE(Shown("UI/MapButton/Noti"));
   const std::vector<bool> visits = {true, false, false, true, true, true};
-  for (int k = 0; k < 6; ++k) {
+  for (size_t k = 0; k < visits.size(); ++k) {
     const std::string noti =
         "UI/MapsWindow/Window/Content/Maps/Visit" + std::to_string(k + 1) + "/Noti";
     EXPECT_EQ(h.Find(noti)->ActiveSelf(), visits[k]) << "map " << k;

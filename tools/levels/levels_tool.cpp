@@ -82,7 +82,7 @@ int SolveLevel(const Config& config, int level, std::ostream& out) {
                        config.levels.size());
     return 2;
   }
-  const Level& data = config.levels[level - 1];
+  const Level& data = config.levels[static_cast<size_t>(level) - 1];  // 1 <= level, checked
   // The answer from the fast search; the orders counted as far as a bounded search goes.
   SolveOptions answer = Options();
   answer.countOrders = false;

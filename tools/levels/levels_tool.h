@@ -13,7 +13,8 @@ std::filesystem::path DefaultConfigFile();
 
 /// Reads a configuration file with the game's reader. Problems go to `err`; nullopt when the
 /// file is missing, not JSON, or has members the reader refuses.
-std::optional<Config> LoadConfig(const std::filesystem::path& file, std::ostream& err);
+[[nodiscard]] std::optional<Config> LoadConfig(const std::filesystem::path& file,
+                                               std::ostream& err);
 
 /// Registers the component types the level templates use.
 void RegisterTypes();

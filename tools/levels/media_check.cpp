@@ -70,8 +70,8 @@ size_t CheckMedia(const fs::path& root, std::ostream& out) {
   for (const auto& [asset, where] : firstNamed) {
     std::string error;
     const bool sound = EndsWith(asset, ".wav") || EndsWith(asset, ".ogg");
-    const bool ok = sound ? platform::DecodesAsSound(root / asset, error)
-                          : platform::DecodesAsPicture(root / asset, error);
+    const bool ok = sound ? platform::DecodesAsSound(root / asset, &error)
+                          : platform::DecodesAsPicture(root / asset, &error);
     if (ok) continue;
     out << fmt::format("{}: {} \"{}\": {}\n", where, sound ? "sound" : "picture", asset, error);
     ++problems;

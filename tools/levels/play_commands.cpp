@@ -13,7 +13,7 @@ namespace game::levels_tool {
 namespace {
 
 bool ParseMoves(const std::string& text, std::vector<std::pair<int, int>>& out,
-                std::string& error) {
+                std::string* error) {
   std::stringstream in(text);
   std::string item;
   while (std::getline(in, item, ',')) {
@@ -29,7 +29,7 @@ bool ParseMoves(const std::string& text, std::vector<std::pair<int, int>>& out,
       if (used != slot.size()) throw std::invalid_argument(item);
       out.emplace_back(t, s);
     } catch (const std::exception&) {
-      error = "a move is written tower:slot, not \"" + item + "\"";
+      if (error) *error = "a move is written tower:slot, not \"" + item + "\"";
       return false;
     }
   }
@@ -50,7 +50,7 @@ int Simulate(const Config& config, int level, const std::string& moves, bool jso
   if (!CheckLevel(config, level, err)) return 2;
   std::vector<std::pair<int, int>> drops;
   std::string error;
-  if (!ParseMoves(moves, drops, error)) {
+  if (!ParseMoves(moves, drops, &error)) {
     err << error << "\n";
     return 2;
   }

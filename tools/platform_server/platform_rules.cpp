@@ -72,7 +72,7 @@ bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
   }
   if (i + static_cast<size_t>(extra) >= s.size()) return false;
   for (int k = 1; k <= extra; ++k) {
-    const auto cc = static_cast<unsigned char>(s[i + k]);
+    const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
     if ((cc & 0xc0) != 0x80) return false;
     cp = (cp << 6) | (cc & 0x3f);
   }
@@ -127,7 +127,7 @@ char IdCardCheckCharacter(std::string_view digits) {
   static constexpr int WEIGHTS[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
   static constexpr char CHECK[] = "10X98765432";
   int sum = 0;
-  for (int i = 0; i < 17; ++i) sum += (digits[i] - '0') * WEIGHTS[i];
+  for (size_t i = 0; i < 17; ++i) sum += (digits[i] - '0') * WEIGHTS[i];
   return CHECK[sum % 11];
 }
 
@@ -140,7 +140,7 @@ std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std:
   IdCard card;
   card.number = std::string(text);
   if (card.number[17] == 'x') card.number[17] = 'X';
-  for (int i = 0; i < 17; ++i)
+  for (size_t i = 0; i < 17; ++i)
     if (card.number[i] < '0' || card.number[i] > '9')
       return fail("the first 17 characters must be digits");
   const char last = card.number[17];
@@ -149,9 +149,9 @@ std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std:
   const int province = (card.number[0] - '0') * 10 + (card.number[1] - '0');
   if (std::find(PROVINCES.begin(), PROVINCES.end(), province) == PROVINCES.end())
     return fail("no such province code");
-  auto number = [&](int from, int count) {
+  auto number = [&](size_t from, size_t count) {
     int v = 0;
-    for (int i = from; i < from + count; ++i) v = v * 10 + (card.number[i] - '0');
+    for (size_t i = from; i < from + count; ++i) v = v * 10 + (card.number[i] - '0');
     return v;
   };
   card.birth = {number(6, 4), number(10, 2), number(12, 2)};

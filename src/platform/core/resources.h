@@ -20,7 +20,7 @@ class Resources {
   static std::filesystem::path PathOf(std::string_view name);
   /// The JSON document of asset `name`; nullopt when the file is missing or is not JSON (both
   /// logged as errors with the file's path).
-  static std::optional<Json> LoadJson(std::string_view name);
+  [[nodiscard]] static std::optional<Json> LoadJson(std::string_view name);
 };
 
 // Asset references read and write as their path text (null reads as no asset), so records

@@ -72,7 +72,7 @@ class [[nodiscard]] Task {
 
 /// Suspends until at least `ms` milliseconds of game time have passed.
 struct WaitMs {
-  explicit WaitMs(int64_t ms) : ms(ms) {}
+  explicit WaitMs(int64_t waitMs) : ms(waitMs) {}
   int64_t ms;
   bool await_ready() const noexcept { return false; }
   void await_suspend(std::coroutine_handle<> h);

@@ -15,25 +15,26 @@ namespace platform::design {
 
 /// Reads and parses a design document. Throws DesignError naming `name` when the file is
 /// missing or is not JSON.
-Json ReadDocument(const std::filesystem::path& file, const std::string& name);
+[[nodiscard]] Json ReadDocument(const std::filesystem::path& file, const std::string& name);
 
 /// Builds the roots of a screen document `{"roots": [element, ...]}`. Elements are
 /// `{"name", "active", "layer", "rect", "components": [{"type", fields...}], "children"}`,
 /// or `{"template": "path.json", "overrides": {"child/path": {...}}, ...}` to reuse a
 /// template document. Throws DesignError naming the document and the JSON path.
-std::vector<std::unique_ptr<Element>> BuildScreen(const Json& document, const std::string& name);
+[[nodiscard]] std::vector<std::unique_ptr<Element>> BuildScreen(const Json& document,
+                                                                const std::string& name);
 
 /// Builds the element of a template document (one element object), read once and cached.
-std::unique_ptr<Element> BuildTemplate(const std::string& assetPath);
+[[nodiscard]] std::unique_ptr<Element> BuildTemplate(const std::string& assetPath);
 /// Builds a template from a document already in memory.
-std::unique_ptr<Element> BuildTemplate(const Json& document, const std::string& name);
+[[nodiscard]] std::unique_ptr<Element> BuildTemplate(const Json& document, const std::string& name);
 
 /// Drops the cached template documents (content tools and tests that rewrite them).
 void ClearTemplateCache();
 
 /// A deep copy of a live element: names, activity, layout, layer and every reflected field of
 /// every component. References that point inside `source` point into the copy.
-std::unique_ptr<Element> Clone(const Element& source);
+[[nodiscard]] std::unique_ptr<Element> Clone(const Element& source);
 
 /// Clones `source` as the last child of `parent` (it wakes up if `parent` is live).
 Element* Instantiate(const Element& source, Element* parent);

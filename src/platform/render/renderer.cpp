@@ -124,9 +124,9 @@ void Renderer::Prepare(Engine& engine, RenderBackend& backend, Vec2 screenSize) 
 }
 
 void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
-  const void* scene = engine.Screens().Active();
-  if (scene != preparedScene_) {
-    preparedScene_ = scene;
+  const void* activeScene = engine.Screens().Active();
+  if (activeScene != preparedScene_) {
+    preparedScene_ = activeScene;
     framesSincePrepared_ = 0;
     Prepare(engine, backend, screenSize);
     backend.ScreenStarts();

@@ -49,8 +49,8 @@ void Animation::Apply(Skeleton& skeleton, float time) const {
     if (!tl.attachment.empty()) {
       auto next = KeyAfter(tl.attachment, time);
       if (next != tl.attachment.begin()) {
-        const auto& name = (next - 1)->value;
-        pose.attachment.assign(name ? *name : std::string());
+        const auto& shown = (next - 1)->value;
+        pose.attachment.assign(shown ? *shown : std::string());
       }
     }
   }

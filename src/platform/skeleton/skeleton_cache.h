@@ -19,20 +19,23 @@ class SkeletonCache {
 
   /// The cached data, loading it on first use. On failure returns nullptr and, when `error` is
   /// given, writes why; failures are not cached, so a later call tries again.
-  std::shared_ptr<const SkeletonData> Get(std::string_view path, std::string* error = nullptr);
+  [[nodiscard]] std::shared_ptr<const SkeletonData> Get(std::string_view path,
+                                                        std::string* error = nullptr);
   /// Forgets the cached data; the next Get reads the file again.
   void Drop(std::string_view path);
   void Clear();
   /// Reads the file again now and caches the result. On failure returns nullptr and keeps the
   /// data cached before, so a broken edit does not take a character away.
-  std::shared_ptr<const SkeletonData> Reload(std::string_view path, std::string* error = nullptr);
+  [[nodiscard]] std::shared_ptr<const SkeletonData> Reload(std::string_view path,
+                                                           std::string* error = nullptr);
 
   bool IsCached(std::string_view path) const;
   const std::filesystem::path& Root() const { return root; }
 
  private:
   static std::string Key(std::string_view path);
-  std::shared_ptr<const SkeletonData> Load(const std::string& key, std::string* error) const;
+  [[nodiscard]] std::shared_ptr<const SkeletonData> Load(const std::string& key,
+                                                         std::string* error) const;
 
   std::filesystem::path root;
   std::unordered_map<std::string, std::shared_ptr<const SkeletonData>> entries;

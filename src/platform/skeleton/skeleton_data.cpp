@@ -54,17 +54,17 @@ int IndexByName(const std::vector<T>& items, std::string_view name) {
 
 }  // namespace
 
-const AttachmentData* Skin::Find(int slot, std::string_view name) const {
+const AttachmentData* Skin::Find(int slot, std::string_view attachmentName) const {
   if (slot < 0 || static_cast<size_t>(slot) >= attachments.size()) return nullptr;
   const auto& map = attachments[static_cast<size_t>(slot)];
-  auto it = map.find(name);
+  auto it = map.find(attachmentName);
   return it != map.end() ? &it->second : nullptr;
 }
 
 /// Reads one skeleton document into SkeletonData, stopping at the first error.
 class SkeletonParser {
  public:
-  SkeletonParser(std::string_view source, SkeletonData& out) : source(source), out(out) {}
+  SkeletonParser(std::string_view sourceName, SkeletonData& data) : source(sourceName), out(data) {}
 
   bool Parse(const json& root) {
     if (!IsObject(root, "")) return false;
@@ -359,12 +359,12 @@ class SkeletonParser {
   SkeletonData& out;
 };
 
-std::shared_ptr<const SkeletonData> SkeletonData::Parse(const json& json,
+std::shared_ptr<const SkeletonData> SkeletonData::Parse(const json& document,
                                                         std::string_view sourceName,
                                                         std::string* error) {
   auto data = std::make_shared<SkeletonData>();
   SkeletonParser parser(sourceName, *data);
-  if (!parser.Parse(json)) {
+  if (!parser.Parse(document)) {
     if (error) *error = std::move(parser.error);
     return nullptr;
   }

@@ -60,8 +60,8 @@ struct Skin {
   /// One map per slot, indexed like SkeletonData::Slots().
   std::vector<std::map<std::string, AttachmentData, std::less<>>> attachments;
 
-  /// The attachment `name` of slot `slot`, or nullptr.
-  const AttachmentData* Find(int slot, std::string_view name) const;
+  /// The attachment `attachmentName` of slot `slot`, or nullptr.
+  const AttachmentData* Find(int slot, std::string_view attachmentName) const;
 };
 
 /// Everything loaded from one skeleton file. Immutable once parsed and shared between all the
@@ -71,8 +71,9 @@ class SkeletonData {
   /// Parses our skeleton JSON. On failure returns nullptr and, when `error` is given, writes a
   /// message naming the source and the JSON path, e.g.
   /// `hero.json: /bones/2/parent: unknown bone "x"`.
-  static std::shared_ptr<const SkeletonData> Parse(const nlohmann::json& json,
-                                                   std::string_view sourceName, std::string* error);
+  [[nodiscard]] static std::shared_ptr<const SkeletonData> Parse(const nlohmann::json& document,
+                                                                 std::string_view sourceName,
+                                                                 std::string* error);
 
   /// The character's box in design pixels; the origin is at its feet.
   float Width() const { return width; }

@@ -26,7 +26,7 @@ class FaultyStore final : public KeyValueStore {
     last_ = inner_.LastFailure();
     return value;
   }
-  bool Set(std::string_view key, std::string_view value) override {
+  [[nodiscard]] bool Set(std::string_view key, std::string_view value) override {
     if (WriteFails()) return false;
     ++writes;
     const bool stored = inner_.Set(key, value);

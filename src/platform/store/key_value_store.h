@@ -44,7 +44,7 @@ class KeyValueStore {
   virtual std::optional<std::string> Get(std::string_view key) = 0;
   /// Stores `value` under `key`, replacing any previous value. Returns false and logs an error
   /// when it cannot be stored.
-  virtual bool Set(std::string_view key, std::string_view value) = 0;
+  [[nodiscard]] virtual bool Set(std::string_view key, std::string_view value) = 0;
   virtual bool Has(std::string_view key) = 0;
   /// Removes `key`; nothing happens when it is absent.
   virtual void Remove(std::string_view key) = 0;

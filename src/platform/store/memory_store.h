@@ -14,7 +14,7 @@ class MemoryStore final : public KeyValueStore {
     if (it == values_.end()) return std::nullopt;
     return it->second;
   }
-  bool Set(std::string_view key, std::string_view value) override {
+  [[nodiscard]] bool Set(std::string_view key, std::string_view value) override {
     values_.insert_or_assign(std::string(key), std::string(value));
     return true;
   }

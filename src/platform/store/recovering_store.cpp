@@ -42,7 +42,7 @@ fs::path RecoveringStore::AsideName(const fs::path& file) {
   fs::path candidate = base;
   std::error_code ec;
   for (int n = 2; fs::exists(candidate, ec) || fs::exists(WithSuffix(candidate, "-wal"), ec); ++n) {
-    candidate = WithSuffix(base, ("-" + std::to_string(n)).c_str());
+    candidate = WithSuffix(base, fmt::format("-{}", n).c_str());
   }
   return candidate;
 }

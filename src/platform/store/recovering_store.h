@@ -42,7 +42,7 @@ class RecoveringStore final : public KeyValueStore {
 
   /// Opens `file` as described above; a damaged file is moved to a name with the local time
   /// ("prefs.sqlite3.damaged-20240601-093000"). Never null.
-  static std::unique_ptr<RecoveringStore> Open(const std::filesystem::path& file);
+  [[nodiscard]] static std::unique_ptr<RecoveringStore> Open(const std::filesystem::path& file);
 
   const Opening& Opened() const { return opened_; }
   const std::filesystem::path& File() const { return file_; }
@@ -50,7 +50,7 @@ class RecoveringStore final : public KeyValueStore {
   SqliteStore* Database() { return inner_.get(); }
 
   std::optional<std::string> Get(std::string_view key) override;
-  bool Set(std::string_view key, std::string_view value) override;
+  [[nodiscard]] bool Set(std::string_view key, std::string_view value) override;
   bool Has(std::string_view key) override;
   void Remove(std::string_view key) override;
   void RemoveAll() override;

@@ -27,12 +27,12 @@ class SqliteStore final : public KeyValueStore {
   /// Opens or creates `file`, creating its parent folders. Returns nullptr and logs an error
   /// when the folder or the file cannot be created, or the file is not a database; `why`, when
   /// given, then says which (Damaged for a file that is not a sound database).
-  static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
-                                           StoreFailure* why = nullptr);
+  [[nodiscard]] static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& file,
+                                                         StoreFailure* why = nullptr);
   /// Opens an existing `file` for reading only (a file or folder the game may not write).
   /// Every write fails with ReadOnly.
-  static std::unique_ptr<SqliteStore> OpenReadOnly(const std::filesystem::path& file,
-                                                   StoreFailure* why = nullptr);
+  [[nodiscard]] static std::unique_ptr<SqliteStore> OpenReadOnly(const std::filesystem::path& file,
+                                                                 StoreFailure* why = nullptr);
   /// Every key and value that can still be read from a damaged `file`, in key order. Never
   /// writes to the file.
   static std::vector<std::pair<std::string, std::string>> Salvage(
@@ -44,7 +44,7 @@ class SqliteStore final : public KeyValueStore {
   SqliteStore& operator=(const SqliteStore&) = delete;
 
   std::optional<std::string> Get(std::string_view key) override;
-  bool Set(std::string_view key, std::string_view value) override;
+  [[nodiscard]] bool Set(std::string_view key, std::string_view value) override;
   bool Has(std::string_view key) override;
   void Remove(std::string_view key) override;
   void RemoveAll() override;

@@ -37,7 +37,7 @@ class JsonReadProblems {
 
 /// Parses `text`; on a syntax error returns nullopt and, when `error` is given, stores the
 /// parser's message there.
-std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+[[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
 
 /// Records `problem` for the member being read (see JsonReadProblems).
 void JsonReportProblem(std::string_view problem);

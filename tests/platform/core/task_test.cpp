@@ -84,13 +84,13 @@ TEST_F(TaskTest, DestroyingTheOwnerDuringAWaitNeverResumes) {
 
 TEST_F(TaskTest, NextFrameEndOfFrameAndUntil) {
   bool flag = false;
-  auto seq = [](Sequencer* s, bool* flag) -> Task {
+  auto seq = [](Sequencer* s, bool* released) -> Task {
     const uint64_t f0 = s->GetEngine().FrameCount();
     co_await NextFrame{};
     s->Mark(s->GetEngine().FrameCount() == f0 + 1 ? "next-frame" : "wrong-frame");
     co_await EndOfFrame{};
     s->Mark("end-of-frame");
-    co_await Until([flag] { return *flag; });
+    co_await Until([released] { return *released; });
     s->Mark("until");
   };
   a->StartTask(seq(a, &flag));

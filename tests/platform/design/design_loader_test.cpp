@@ -110,7 +110,7 @@ TEST_F(DesignLoaderTest, ErrorsNameTheDocumentAndTheJsonPath) {
   };
   for (const auto& c : cases) {
     try {
-      design::BuildScreen(Json::parse(c.doc), "bad.json");
+      (void)design::BuildScreen(Json::parse(c.doc), "bad.json");  // only the error counts
       ADD_FAILURE() << "no error for " << c.doc;
     } catch (const DesignError& e) {
       EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos)

@@ -56,7 +56,8 @@ TEST(LogCaptureTest, CollectsWholeLinesFromManyThreads) {
   for (const LogLine& line : lines) {
     int t = -1, i = -1;
     ASSERT_EQ(std::sscanf(line.text.c_str(), "thread %d line %d", &t, &i), 2) << line.text;
-    ASSERT_EQ(i, next[t]++);
+    ASSERT_TRUE(t >= 0 && t < THREADS) << line.text;
+    ASSERT_EQ(i, next[static_cast<size_t>(t)]++);
   }
 }
 

@@ -138,7 +138,7 @@ TEST_F(RecoveringStoreTest, ADamagedFileIsMovedAsideWithATimeStampAndANewOneMade
 TEST_F(RecoveringStoreTest, TwoDamagedFilesInOneSecondKeepBoth) {
   for (const char* text : {"first", "second"}) {
     std::ofstream(file_) << text;
-    RecoveringStore::Open(file_);
+    EXPECT_NE(RecoveringStore::Open(file_), nullptr);  // and closed again at once
   }
   ASSERT_EQ(Aside(dir_).size(), 2u);
   EXPECT_EQ(ReadAll(dir_ / "prefs.sqlite3.damaged-20240601-093005"), "first");

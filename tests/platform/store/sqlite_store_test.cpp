@@ -91,7 +91,7 @@ TEST_P(KeyValueStoreTest, KeysThatLookLikeSqlArePlainKeys) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, KeyValueStoreTest, testing::Values("memory", "sqlite"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& tested) { return std::string(tested.param); });
 
 TEST(SqliteStoreTest, ValuesSurviveReopening) {
   TempDir dir;

@@ -110,7 +110,7 @@ TEST_F(DropdownTest, AnUnknownKeyOfAnOptionIsADesignError) {
   const char* doc = R"({"roots": [{"name": "D", "components": [
       {"type": "Dropdown", "options": [{"text": "A", "colour": "#fff"}]}]}]})";
   try {
-    design::BuildScreen(Json::parse(doc), "bad.json");
+    (void)design::BuildScreen(Json::parse(doc), "bad.json");  // only the error counts
     FAIL() << "loaded";
   } catch (const DesignError& e) {
     EXPECT_NE(std::string(e.what()).find("/roots/0/components/0/options/0/colour"),

@@ -11,27 +11,27 @@ namespace platform {
 
 namespace {
 
-bool Exists(const std::filesystem::path& file, std::string& error) {
+bool Fail(std::string* error, std::string why) {
+  if (error) *error = std::move(why);
+  return false;
+}
+
+bool Exists(const std::filesystem::path& file, std::string* error) {
   std::error_code ec;
   if (std::filesystem::is_regular_file(file, ec)) return true;
-  error = "no such file";
-  return false;
+  return Fail(error, "no such file");
 }
 
 }  // namespace
 
-bool DecodesAsPicture(const std::filesystem::path& file, std::string& error) {
+bool DecodesAsPicture(const std::filesystem::path& file, std::string* error) {
   if (!Exists(file, error)) return false;
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!rw) return Fail(error, SDL_GetError());
   const bool svg = file.extension() == ".svg";
   if (svg && !IMG_isSVG(rw)) {
     SDL_RWclose(rw);
-    error = "not an SVG document";
-    return false;
+    return Fail(error, "not an SVG document");
   }
   // The SVG reader draws whatever shapes it finds, so a cut-off file would still "decode".
   if (svg) {
@@ -43,17 +43,15 @@ bool DecodesAsPicture(const std::filesystem::path& file, std::string& error) {
     while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
     if (!tail.ends_with("</svg>")) {
       SDL_RWclose(rw);
-      error = "the SVG document is cut off (no closing </svg>)";
-      return false;
+      return Fail(error, "the SVG document is cut off (no closing </svg>)");
     }
   }
   // A small raster is enough to know that the picture parses and has something to draw.
   SDL_Surface* surface = svg ? IMG_LoadSizedSVG_RW(rw, 64, 0) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!surface) {
-    error = IMG_GetError();
-    if (error.empty()) error = "does not decode";
-    return false;
+    const std::string why = IMG_GetError();
+    return Fail(error, why.empty() ? "does not decode" : why);
   }
   bool drawn = false;
   if (SDL_Surface* rgba = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA32, 0)) {
@@ -64,31 +62,19 @@ bool DecodesAsPicture(const std::filesystem::path& file, std::string& error) {
     SDL_FreeSurface(rgba);
   }
   SDL_FreeSurface(surface);
-  if (!drawn) {
-    error = "decodes to an empty picture";
-    return false;
-  }
+  if (!drawn) return Fail(error, "decodes to an empty picture");
   return true;
 }
 
-bool DecodesAsSound(const std::filesystem::path& file, std::string& error) {
+bool DecodesAsSound(const std::filesystem::path& file, std::string* error) {
   if (!Exists(file, error)) return false;
-  if (file.extension() != ".wav") {
-    error = "not a WAV file";
-    return false;
-  }
+  if (file.extension() != ".wav") return Fail(error, "not a WAV file");
   SDL_AudioSpec spec;
   Uint8* buffer = nullptr;
   Uint32 length = 0;
-  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) {
-    error = SDL_GetError();
-    return false;
-  }
+  if (!SDL_LoadWAV(file.c_str(), &spec, &buffer, &length)) return Fail(error, SDL_GetError());
   SDL_FreeWAV(buffer);
-  if (length == 0) {
-    error = "holds no sound";
-    return false;
-  }
+  if (length == 0) return Fail(error, "holds no sound");
   return true;
 }
 
