@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <random>
 
 #include <fmt/format.h>
@@ -53,17 +54,29 @@ bool Debug() {
   return config && config->debug;
 }
 
+// The text of an unreadable profile whose copy the store refused: kept here, and written
+// before any save, so that no save ever replaces the only copy of it.
+std::optional<std::string>& PendingBackup() {
+  static std::optional<std::string> text;
+  return text;
+}
+
 // Keeps a document the game could not read under a key of its own, so that a damaged profile
-// can still be looked at and recovered by hand instead of being overwritten.
-std::string BackUp(const std::string& text) {
+// can still be looked at and recovered by hand instead of being overwritten. The key, or
+// nullopt while the store refuses the copy (then it stays pending).
+std::optional<std::string> BackUp(const std::string& text) {
   const auto unixTime = std::chrono::duration_cast<std::chrono::seconds>(
                             platform::GlobalWallClock().Now().time_since_epoch())
                             .count();
   const std::string base = fmt::format("{}_corrupt_{}", KeyHelper::PLAYER_DATA_KEY, unixTime);
   std::string key = base;
   for (int n = 2; StorageHelper::HasData(key); ++n) key = fmt::format("{}_{}", base, n);
-  if (!StorageHelper::SetText(key, text))
+  if (!StorageHelper::SetText(key, text)) {
     platform::log::ErrorF("The unreadable player profile could not be kept under \"{}\"", key);
+    PendingBackup() = text;
+    return std::nullopt;
+  }
+  PendingBackup().reset();
   return key;
 }
 
@@ -139,7 +152,7 @@ Player& Player::Instance() {
   }
 
   if (!problems.empty()) {
-    const std::string backup = BackUp(text);
+    const std::string backup = BackUp(text).value_or("(not yet: the store refused it)");
     if (unreadable) {
       platform::log::Error(
           fmt::format("The stored player profile is {}; kept it under \"{}\" and started a new one",
@@ -167,6 +180,8 @@ void Player::Save(Player& p) {
   if (Debug()) platform::log::Info("Save player as json:\n" + Indented(p));
   if (SaveGuard::Blocked()) {
     SaveGuard::Saved(false, SaveGuard::Failure());
+  } else if (PendingBackup() && !BackUp(*PendingBackup())) {
+    SaveGuard::Saved(false, StorageHelper::LastFailure());
   } else {
     const bool stored = StorageHelper::SaveData(KeyHelper::PLAYER_DATA_KEY, p);
     SaveGuard::Saved(stored, stored ? platform::StoreFailure::None : StorageHelper::LastFailure());
@@ -177,12 +192,16 @@ void Player::Save(Player& p) {
 
 void Player::Reset() {
   // Wiping the profile is the player's own choice, which also ends a block on saving.
+  PendingBackup().reset();
   StorageHelper::DeleteData(KeyHelper::PLAYER_DATA_KEY);
   SaveGuard::Reset();
   Current().reset();
 }
 
-void Player::ForgetCurrent() { Current().reset(); }
+void Player::ForgetCurrent() {
+  Current().reset();
+  PendingBackup().reset();
+}
 
 void Player::SetCurLevelIndex(int32_t value) {
   // Level numbers start at 1; the level screen indexes its data with it.

@@ -143,6 +143,36 @@ TEST_F(SaveGuardTest, AProfileThatCannotBeReadIsNeverOverwritten) {
   }
 }
 
+TEST_F(SaveGuardTest, ADamagedProfileIsNotReplacedBeforeItsCopyIsKept) {
+  Json damaged = Json(Player());
+  damaged["coin"] = 9000;
+  damaged["claimDailyRewardIndex"] = 9;  // repaired on reading
+  StoreProfile(damaged);
+  const std::string original = *h.Stored(KeyHelper::PLAYER_DATA_KEY);
+  auto backups = [&] {
+    std::vector<std::string> texts;
+    for (const std::string& key : h.store.Keys())
+      if (key.starts_with("player_data_corrupt_")) texts.push_back(*h.Stored(key));
+    return texts;
+  };
+  Player::ForgetCurrent();
+  faulty.failWrites = StoreFailure::Full;
+  Player& p = Player::Instance();
+  EXPECT_EQ(p.claimDailyRewardIndex, 0);
+  p.SetCoin(9100);
+  EXPECT_TRUE(SaveGuard::Unsaved());
+  EXPECT_EQ(*h.Stored(KeyHelper::PLAYER_DATA_KEY), original) << "the only copy stays";
+  EXPECT_TRUE(backups().empty());
+
+  // Space again: the copy is kept first, then the repaired profile saved.
+  faulty.failWrites = StoreFailure::None;
+  h.AdvanceMs(static_cast<int64_t>(SaveGuard::RETRY_SECONDS * 1000) + 100);
+  EXPECT_FALSE(SaveGuard::Unsaved());
+  EXPECT_EQ(backups(), std::vector<std::string>{original});
+  EXPECT_EQ(StoredCoins(), 9100);
+  EXPECT_EQ(StoredProfile()["claimDailyRewardIndex"], 0);
+}
+
 TEST_F(SaveGuardTest, APassingReadErrorIsReadAgain) {
   Json played = Json(Player());
   played["coin"] = 9000;
