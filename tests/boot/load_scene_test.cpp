@@ -1,10 +1,5 @@
 #include "boot/load_scene.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -22,6 +17,7 @@
 #include "platform/util/md5.h"
 #include "profile/platform_account.h"
 #include "profile/player.h"
+#include "support/closed_port.h"
 #include "support/harness.h"
 
 namespace game {
@@ -45,17 +41,7 @@ const auto WEDNESDAY = std::chrono::sys_days{std::chrono::year{2025} / 3 / 5} + 
 const std::string ADULT_ID = MakeIdCard("110105", "19900307");
 const std::string MINOR_ID = MakeIdCard("310104", "20120501");
 
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using harness::ClosedPort;
 
 // A screen load that a test moves by hand.
 struct FakeLoad {
@@ -108,16 +94,7 @@ class LoadSceneTest : public ::testing::Test {
   }
   LoadScene* Scene() { return h.engine().Screens().FindFirst<LoadScene>(); }
 
-  /// Frames on until `done`, while real time passes for the network (bounded).
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      h.Frames(1);
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return boot_test::RunUntil(h, done); }
   std::string Status() { return h.LabelText("UI/Status"); }
   std::string Alert() { return h.LabelText("UI/VerifyPanel/Alert"); }
   bool Usable(const char* path) {

@@ -21,6 +21,7 @@
 #include "platform_server/platform_server.h"
 #include "platform_server/player_db.h"
 #include "platform_server/self_signed_cert.h"
+#include "support/harness.h"
 #include "support/scratch_dir.h"
 
 namespace boot_test {
@@ -38,6 +39,18 @@ inline fs::path ScratchDir(const char* suite) {
   fs::path dir = root / info->test_suite_name() / fmt::format("{}-{}", info->name(), ++made);
   fs::create_directories(dir);
   return dir;
+}
+
+/// Frames on until `done`, while real time passes for the network (bounded by a generous
+/// limit, so a hung request fails the test rather than the run).
+inline bool RunUntil(harness::Harness& h, const std::function<bool()>& done) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    h.Frames(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
 }
 
 /// An 18-character identity card number with the right check character.

@@ -31,17 +31,9 @@ wait_log() {  # pattern seconds
   return 1
 }
 
-# The colour the window shows at a mock-up point, as "r g b".
-pixel() {  # x y
-  local px py
-  read -r px py < <(to_window "$1" "$2")
-  import -window "$wid" -crop "1x1+$px+$py" -depth 8 txt:- 2>/dev/null |
-    sed -nE 's/.*\(([0-9.]+),([0-9.]+),([0-9.]+).*/\1 \2 \3/p' | awk '{printf "%d %d %d\n", $1, $2, $3}'
-}
-
 # Waits until the window's pixel at a mock-up point does (or, with "!", does not) look like
 # `r g b` within 24 per channel.
-wait_pixel() {  # x y "r g b" seconds [!]
+wait_rgb() {  # x y "r g b" seconds [!]
   local want=($3) got
   for _ in $(seq $(($4 * 5))); do
     got=($(pixel "$1" "$2"))
@@ -77,19 +69,6 @@ clear_input() {  # x y
   xdotool key --delay 30 --repeat 24 BackSpace
 }
 
-# xdotool types a character outside the keyboard map by binding it to a spare key just
-# before the key press, and the game can see the press before the binding. Bind the name's
-# characters to spare keys beforehand, as a Chinese keyboard layout would have them.
-bind_keys() {  # text
-  local map=$work/keymap.xkb code=240 sym
-  xkbcomp -xkb "$DISPLAY" "$map" 2>/dev/null || fail "cannot read the keyboard map"
-  for sym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' "$1"); do
-    sed -i "s/key <I$code> {[^}]*};/key <I$code> { [ $sym ] };/" "$map"
-    code=$((code + 1))
-  done
-  xkbcomp "$map" "$DISPLAY" 2>/dev/null || fail "cannot set the keyboard map"
-}
-
 received() { grep -c 'Received:' "$work/game.log"; }
 
 WHITE="255 255 255"
@@ -111,13 +90,13 @@ start_game
 # The first start: the platform wants a real name.
 wait_log 'Received: \{"errno":1,.*"need_real_name":1' "$wait_limit" || fail "no login asking for a real name"
 [[ -n $(stored uid) ]] || fail "the player id was not stored before the form"
-wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" || fail "the verification form did not show"
+wait_rgb $NAME_FIELD_LEFT "$WHITE" "$wait_limit" || fail "the verification form did not show"
 shot "${test_name}_form"
 
 for attempt in 1 2 3; do
   type_into 540 790 "$NAME"
   type_into 540 940 "$ID_CARD"
-  wait_pixel 200 940 "$WHITE" "$wait_limit" || fail "the form is gone"
+  wait_rgb 200 940 "$WHITE" "$wait_limit" || fail "the form is gone"
   shot "${test_name}_form_filled"
   answers=$(received)
   click 540 1290  # 提交认证
@@ -129,10 +108,10 @@ for attempt in 1 2 3; do
   clear_input 540 790
   clear_input 540 940
 done
-wait_pixel $BAR_START "$GREEN" "$wait_limit" || fail "the bar does not fill"
+wait_rgb $BAR_START "$GREEN" "$wait_limit" || fail "the bar does not fill"
 shot "${test_name}_bar"
 wait_log 'Loaded: the home screen' "$wait_limit" || fail "the bar never finished"
-wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
+wait_rgb $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
 shot "${test_name}_home"
 
 # A name for the leaderboard: the popup sends it to the platform, which then ranks the player.
@@ -165,7 +144,7 @@ stop_game
 start_game
 wait_log 'Received: \{"errno":1,.*"need_real_name":0' "$wait_limit" || fail "the second login asked again"
 wait_log 'Loaded: the home screen' "$wait_limit" || fail "the second start did not reach home"
-wait_pixel $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
+wait_rgb $NAME_FIELD_LEFT "$WHITE" "$wait_limit" ! || fail "the boot screen stayed"
 shot "${test_name}_second_home"
 stop_game
 [[ $(stored uid) == "$first_uid" ]] || fail "the player id changed: $first_uid, then $(stored uid)"

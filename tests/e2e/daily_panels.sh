@@ -25,56 +25,6 @@ done
 shot_as() { shot "e2e_daily_$1"; }
 started=$SECONDS
 
-# Waits until `profile EXPR` prints VALUE; false after SECONDS.
-wait_for() {  # expr value seconds
-  local end=$((SECONDS + $3))
-  while ((SECONDS < end)); do
-    [[ $(profile "$1") == "$2" ]] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game exited"
-    sleep 0.1
-  done
-  return 1
-}
-
-# The colour of a mock-up point in the window, as "r g b".
-pixel() {  # x y
-  local x y
-  read -r x y < <(to_window "$1" "$2")
-  import -window "$wid" -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null |
-    awk 'NR == 2 { sub(/^[^(]*\(/, ""); sub(/\).*/, ""); gsub(/,/, " "); print }'
-}
-
-# Whether the pixel at (x, y) satisfies a Python condition over r, g, b.
-is_pixel() {  # x y condition
-  local rgb
-  rgb=$(pixel "$1" "$2")
-  [[ -n $rgb ]] && python3 -c "r, g, b = map(int, '$rgb'.split()); exit(0 if ($3) else 1)"
-}
-
-# Waits until the pixel at (x, y) satisfies the condition; false after SECONDS.
-wait_pixel() {  # x y condition seconds
-  local end=$((SECONDS + $4))
-  while ((SECONDS < end)); do
-    is_pixel "$1" "$2" "$3" && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game exited"
-    sleep 0.1
-  done
-  return 1
-}
-
-# xdotool types a character outside the keyboard map by binding it to a spare key just before
-# the key press, and the game can see the press before the binding. Bind the name's characters
-# to spare keys beforehand, as a Chinese keyboard layout would have them.
-bind_keys() {  # text
-  local map=$work/keymap.xkb code=240 sym
-  xkbcomp -xkb "$DISPLAY" "$map" 2>/dev/null || fail "cannot read the keyboard map"
-  for sym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' "$1"); do
-    sed -i "s/key <I$code> {[^}]*};/key <I$code> { [ $sym ] };/" "$map"
-    code=$((code + 1))
-  done
-  xkbcomp "$map" "$DISPLAY" 2>/dev/null || fail "cannot set the keyboard map"
-}
-
 GREEN='g > 150 and r < 170 and b < 120'
 ORANGE='r > 220 and 110 < g < 190 and b < 90'
 PARCHMENT='r > 230 and g > 200 and 140 < b < 240'

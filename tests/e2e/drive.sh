@@ -15,6 +15,7 @@
 #   stored KEY / profile MEMBER   a stored value / a member of the saved profile (or a Python
 #                                 expression over it as p)
 #   wait_for_profile MEMBER VALUE [SECS]
+#   wait_for MEMBER VALUE SECS   the same, false (not failing) after SECS
 #   stop_game                     closes the game as a window manager would; it must exit 0
 #
 # `wait_for_log` reads the log in order: each call looks only after the line the previous one
@@ -162,6 +163,17 @@ wait_for_profile() {  # member value [seconds]
     ((SECONDS < deadline)) || fail "$1 did not become $2 within $limit s (it is $(profile "$1"))"
     sleep 0.2
   done
+}
+
+# Waits until `profile EXPR` prints VALUE; false after SECONDS.
+wait_for() {  # expr value seconds
+  local end=$((SECONDS + $3))
+  while ((SECONDS < end)); do
+    [[ $(profile "$1") == "$2" ]] && return 0
+    kill -0 "$game" 2>/dev/null || fail "the game exited"
+    sleep 0.1
+  done
+  return 1
 }
 
 # Polls a command every 0.1 s until it succeeds; false after `seconds`.

@@ -25,49 +25,11 @@ export FLOORBOUND_AD_DELAY_MS=200 FLOORBOUND_AD_INIT_DELAY_MS=100 FLOORBOUND_AD_
 # Straight to the home screen: this drive does not depend on the boot screen's login.
 start_game --screen 1
 
-# Waits until `profile EXPR` prints VALUE; false after SECONDS.
-wait_for() {  # expr value seconds
-  local end=$((SECONDS + $3))
-  while ((SECONDS < end)); do
-    [[ $(profile "$1") == "$2" ]] && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game exited"
-    sleep 0.1
-  done
-  return 1
-}
-
 # Waits until the game's log has COUNT lines containing TEXT.
 wait_log() {  # text count seconds
   local end=$((SECONDS + $3))
   while ((SECONDS < end)); do
     (($(grep -c -- "$1" "$work/game.log") >= $2)) && return 0
-    kill -0 "$game" 2>/dev/null || fail "the game exited"
-    sleep 0.1
-  done
-  return 1
-}
-
-# The colour of a mock-up point in the window, as "r g b".
-pixel() {  # x y
-  local x y
-  read -r x y < <(to_window "$1" "$2")
-  # "0,0: (r,g,b)  #rrggbb  name" on the second line
-  import -window "$wid" -crop "1x1+$x+$y" -depth 8 txt:- 2>/dev/null |
-    awk 'NR == 2 { sub(/^[^(]*\(/, ""); sub(/\).*/, ""); gsub(/,/, " "); print }'
-}
-
-# Whether the pixel at (x, y) satisfies a Python condition over r, g, b.
-is_pixel() {  # x y condition
-  local rgb
-  rgb=$(pixel "$1" "$2")
-  [[ -n $rgb ]] && python3 -c "r, g, b = map(int, '$rgb'.split()); exit(0 if ($3) else 1)"
-}
-
-# Waits until the pixel at (x, y) satisfies the condition; false after SECONDS.
-wait_pixel() {  # x y condition seconds
-  local end=$((SECONDS + $4))
-  while ((SECONDS < end)); do
-    is_pixel "$1" "$2" "$3" && return 0
     kill -0 "$game" 2>/dev/null || fail "the game exited"
     sleep 0.1
   done

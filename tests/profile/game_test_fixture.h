@@ -131,6 +131,13 @@ class GameTest : public ::testing::Test {
   void StoreProfile(const platform::Json& document) {
     ASSERT_TRUE(h.store.Set(KeyHelper::PLAYER_DATA_KEY, document.dump()));
   }
+  /// Every key that holds a backup of an unreadable profile.
+  std::vector<std::string> BackupKeys() {
+    std::vector<std::string> keys;
+    for (const std::string& key : h.store.Keys())
+      if (key.starts_with("player_data_corrupt_")) keys.push_back(key);
+    return keys;
+  }
   /// Sets the wall clock to a local date-time of the current zone.
   void SetLocalNow(const platform::LocalDateTime& local) { clock.Set(platform::FromLocal(local)); }
 

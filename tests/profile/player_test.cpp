@@ -29,13 +29,6 @@ class PlayerTest : public test::GameTest {
     doc["world"]["castles"][2]["buildings"][4]["index"] = 3;
     return doc;
   }
-  /// Every key that holds a backup of an unreadable profile.
-  std::vector<std::string> BackupKeys() {
-    std::vector<std::string> keys;
-    for (const std::string& key : h.store.Keys())
-      if (key.starts_with("player_data_corrupt_")) keys.push_back(key);
-    return keys;
-  }
 };
 
 TEST_F(PlayerTest, NewProfileIsStoredAtOnceWithEveryMemberInOrder) {

@@ -47,12 +47,6 @@ class ProfileRepairTest : public test::GameTest {
     doc["coin"] = 1234;
     return doc;
   }
-  std::vector<std::string> BackupKeys() {
-    std::vector<std::string> keys;
-    for (const std::string& key : h.store.Keys())
-      if (key.starts_with("player_data_corrupt_")) keys.push_back(key);
-    return keys;
-  }
 };
 
 TEST_F(ProfileRepairTest, ImpossibleValuesAreRepairedOnReadSavedAndTheOriginalKept) {

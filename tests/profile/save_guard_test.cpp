@@ -151,8 +151,7 @@ TEST_F(SaveGuardTest, ADamagedProfileIsNotReplacedBeforeItsCopyIsKept) {
   const std::string original = *h.Stored(KeyHelper::PLAYER_DATA_KEY);
   auto backups = [&] {
     std::vector<std::string> texts;
-    for (const std::string& key : h.store.Keys())
-      if (key.starts_with("player_data_corrupt_")) texts.push_back(*h.Stored(key));
+    for (const std::string& key : BackupKeys()) texts.push_back(*h.Stored(key));
     return texts;
   };
   Player::ForgetCurrent();

@@ -75,16 +75,7 @@ class RankingTest : public test::PanelTest {
     return std::chrono::duration_cast<std::chrono::seconds>(clock.Now().time_since_epoch()).count();
   }
 
-  /// Frames on until `done`, while real time passes for the network (bounded).
-  bool RunUntil(const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + 30s;
-    while (!done()) {
-      if (std::chrono::steady_clock::now() > deadline) return false;
-      h.Frames(1);
-      std::this_thread::sleep_for(1ms);
-    }
-    return true;
-  }
+  bool RunUntil(const std::function<bool()>& done) { return boot_test::RunUntil(h, done); }
 
   void OpenPopup() {
     EnterHome();

@@ -1,10 +1,5 @@
 #include "platform/net/curl_http_client.h"
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -22,6 +17,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
+#include "support/closed_port.h"
 #include "support/scratch_dir.h"
 
 // cpp-httplib comes prebuilt, without ThreadSanitizer: its worker threads read function-local
@@ -88,18 +84,7 @@ void PollUntil(HttpClient& http, const std::function<bool()>& done) {
   }
 }
 
-// A loopback port that nothing listens on.
-int ClosedPort() {
-  const int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-  close(fd);
-  return ntohs(address.sin_port);
-}
+using harness::ClosedPort;
 
 TEST(CurlHttpClientTest, ReportsStatusBodyAndNetworkErrors) {
   TestServer server(std::make_unique<httplib::Server>());
