@@ -22,6 +22,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import gen_panels  # noqa: E402
+from design_doc import image  # noqa: E402
 from home_layout import BUILDING_SIZE, CASTLES, HERO_FEET, PLOTS  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -46,18 +47,6 @@ def rect(pos=None, size=None, anchor=None, pivot=None, **extra):
     if size is not None:
         r["size"] = size
     return r
-
-
-def image(picture=None, color=None, hits=False, **extra):
-    c = {"type": "Image"}
-    if picture:
-        c["picture"] = picture
-    if color:
-        c["color"] = color
-    if not hits:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
 
 
 def label(text, size=44, color="#ffffff", outline=INK, bold=True, **extra):

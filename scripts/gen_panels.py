@@ -13,6 +13,10 @@ and alike, so they are made here rather than by hand.
 
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from design_doc import image  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 OUT = os.path.join(ROOT, "assets", "screens", "parts")
@@ -48,18 +52,6 @@ def node(name, r=None, comps=None, children=None, active=None):
     if children:
         e["children"] = children
     return e
-
-
-def image(picture=None, color=None, hits=False, **extra):
-    c = {"type": "Image"}
-    if picture:
-        c["picture"] = picture
-    if color:
-        c["color"] = color
-    if not hits:
-        c["raycastTarget"] = False
-    c.update(extra)
-    return c
 
 
 def label(text, size=44, color=WHITE, outline=INK + "ff", bold=False, align=None, **extra):
