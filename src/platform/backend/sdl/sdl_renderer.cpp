@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <iterator>
+#include <optional>
 
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/texture_cache.h"
@@ -362,26 +363,33 @@ void SdlRenderer::DrawImage(const ImageDraw& draw) {
   DrawTriangles(texture, draw.transform, color, {});
 }
 
-void SdlRenderer::DrawText(const TextDraw& draw) {
-  if (draw.text.empty() || draw.color.a <= 0) return;
-  const Vec2 scale = draw.transform.ScaleFactors();
-  if (scale.x <= 0 || scale.y <= 0) return;
+std::optional<TextCache::Key> SdlRenderer::TextKeyFor(const TextDraw& draw, Vec2 scale, float* k) {
+  if (scale.x <= 0 || scale.y <= 0) return std::nullopt;
+  const int wanted = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
+  if (wanted < 1) return std::nullopt;
   TextCache::Key key;
   key.text = draw.text;
-  const int wanted = std::min(512, static_cast<int>(std::lround(draw.fontSize * scale.y)));
-  if (wanted < 1) return;
   TextSize& size = SteadyTextSize(draw, wanted);
   key.pixelSize = size.rendered;
   // The rendered text is drawn `k` times its size while its size moves.
-  const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
+  *k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
   key.bold = draw.bold;
   if (draw.overflow == TextOverflow::Wrap)
-    key.wrapWidth = SteadyWrapWidth(size, WrapWidth(draw, scale, key.pixelSize, k));
+    key.wrapWidth = SteadyWrapWidth(size, WrapWidth(draw, scale, key.pixelSize, *k));
   if (draw.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = draw.hAlign;
+  return key;
+}
+
+void SdlRenderer::DrawText(const TextDraw& draw) {
+  if (draw.text.empty() || draw.color.a <= 0) return;
+  const Vec2 scale = draw.transform.ScaleFactors();
+  float k = 1;
+  const std::optional<TextCache::Key> key = TextKeyFor(draw, scale, &k);
+  if (!key) return;
   const uint64_t nowMs = SDL_GetTicks64();
-  const TextCache::Rendered* text = texts_->Get(key, nowMs);
+  const TextCache::Rendered* text = texts_->Get(*key, nowMs);
   if (!text) return;
 
   // The text's size in the element's own units, placed by the alignment.
@@ -528,27 +536,16 @@ void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {
   // SDL_ttf renders on this thread only; a text ready before its first frame is enough.
   TextDraw d = draw;
   d.color.a = 1;
-  const Vec2 scale = d.transform.ScaleFactors();
-  if (d.text.empty() || scale.x <= 0 || scale.y <= 0) return;
-  TextCache::Key key;
-  key.text = d.text;
-  const int wanted = std::min(512, static_cast<int>(std::lround(d.fontSize * scale.y)));
-  if (wanted < 1) return;
-  TextSize& size = SteadyTextSize(d, wanted);
-  key.pixelSize = size.rendered;
-  const float k = static_cast<float>(wanted) / static_cast<float>(key.pixelSize);
-  key.bold = d.bold;
-  if (d.overflow == TextOverflow::Wrap)
-    key.wrapWidth = SteadyWrapWidth(size, WrapWidth(d, scale, key.pixelSize, k));
-  if (d.outline.a > 0)
-    key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
-  key.align = d.hAlign;
+  if (d.text.empty()) return;
+  float k = 1;
+  std::optional<TextCache::Key> key = TextKeyFor(d, d.transform.ScaleFactors(), &k);
+  if (!key) return;
   // A hidden text is rendered later, a few a frame: rendering every hidden label of a
   // screen here would hold its first frame.
   if (render)
-    texts_->Get(key, SDL_GetTicks64());
-  else if (!texts_->Has(key))
-    textsAhead_.push_back(std::move(key));
+    texts_->Get(*key, SDL_GetTicks64());
+  else if (!texts_->Has(*key))
+    textsAhead_.push_back(std::move(*key));
 }
 
 int SdlRenderer::PreparationsAsked() const { return textures_->Requested(); }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -96,6 +97,10 @@ class SdlRenderer : public RenderBackend {
   int SteadyWrapWidth(TextSize& t, int wrap);
   /// The wrap width of a text rendered at `pixelSize`, drawn `k` times that size.
   static int WrapWidth(const TextDraw& draw, Vec2 scale, int pixelSize, float k);
+  /// The cache key a text draw is rendered under at `scale`, and in `k` how many times its
+  /// rendered size it is drawn; nullopt when it is too small to draw. Drawing and preparing
+  /// ahead share it, so a text prepared ahead is the one the frame draws.
+  std::optional<TextCache::Key> TextKeyFor(const TextDraw& draw, Vec2 scale, float* k);
   /// Game time in microseconds (real time without an engine).
   static int64_t NowUs();
 
