@@ -1,9 +1,11 @@
 // The level solver on levels of 10, 14, 18 and 24 floors, made here from a fixed seed: each
 // solvable in many orders, with monsters, weapons and food as the shipped levels mix them,
-// only bigger. A 24-floor level should solve in under 100 ms. The same levels with a strong
-// last monster show what proving that there is no answer costs.
+// only bigger. The same levels with a strong last monster show what proving that there is no
+// answer costs. And the hard set: levels of 24 and 32 floors that few orders win and the
+// obvious play loses, each to be solved in under 100 ms.
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,27 +15,18 @@
 #include "content/level.h"
 #include "content/level_rules.h"
 #include "content/level_solver.h"
+#include "hard_levels.h"
 
 namespace {
 
 using namespace game;
-
-// A small fixed generator, so that every machine builds the same levels.
-struct Lcg {
-  uint64_t state;
-  uint32_t Next() {
-    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
-    return static_cast<uint32_t>(state >> 33);
-  }
-  int Below(int n) { return static_cast<int>(Next() % static_cast<uint32_t>(n)); }
-};
 
 // `floors` floors in towers of four (the last takes what is left), filled along a random
 // order of the floors in which the hero always wins: mostly monsters a little weaker than the
 // hero is at that point, some weapons and food (which makes the attack depend on the order),
 // as the shipped levels mix them.
 Level MakeLevel(int floors, uint64_t seed, bool strongLast = false) {
-  Lcg rng{seed};
+  bench::Lcg rng{seed};
   Level level;
   level.heroAtk = 10;
   const int towers = (floors + 3) / 4;
@@ -81,8 +74,7 @@ void BM_Solve(benchmark::State& state) {
     r = Solve(level);
     benchmark::DoNotOptimize(r);
   }
-  state.counters["solvable"] = r.solvable;
-  state.counters["complete"] = r.complete;
+  state.counters["solvable"] = r.Solvable();
   state.counters["states"] = static_cast<double>(r.statesExplored);
   state.counters["drops"] = static_cast<double>(r.winningDrops.size());
 }
@@ -98,8 +90,8 @@ void BM_SolveStrongLastMonster(benchmark::State& state) {
     r = Solve(level);
     benchmark::DoNotOptimize(r);
   }
-  state.counters["solvable"] = r.solvable;
-  state.counters["complete"] = r.complete;
+  state.counters["solvable"] = r.Solvable();
+  state.counters["unknown"] = r.answer == SolveAnswer::Unknown;
   state.counters["states"] = static_cast<double>(r.statesExplored);
 }
 BENCHMARK(BM_SolveStrongLastMonster)
@@ -108,5 +100,41 @@ BENCHMARK(BM_SolveStrongLastMonster)
     ->Arg(18)
     ->Arg(24)
     ->Unit(benchmark::kMillisecond);
+
+// The hard set: twenty levels of 24 and of 32 floors (bench/hard_levels.h), each solvable by
+// construction, won by few orders and lost by the obvious play. Every level is timed on its own;
+// the counters give the median and the worst of the set, in milliseconds, and how many came back
+// unknown (a limit reached) or, wrongly, unsolvable.
+constexpr int HARD_SET_SIZE = 20;
+
+void BM_SolveHardSet(benchmark::State& state) {
+  const int floors = static_cast<int>(state.range(0));
+  const std::vector<Level> levels = bench::HardSet(floors, HARD_SET_SIZE);
+  std::vector<double> ms(levels.size(), 1e300);
+  int unknown = 0, unsolvable = 0;
+  double states = 0;
+  for (auto _ : state) {
+    unknown = unsolvable = 0;
+    states = 0;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      const auto t0 = std::chrono::steady_clock::now();
+      const SolveResult r = Solve(levels[i]);
+      const auto t1 = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(r);
+      ms[i] = std::min(ms[i], std::chrono::duration<double, std::milli>(t1 - t0).count());
+      unknown += r.answer == SolveAnswer::Unknown;
+      unsolvable += r.answer == SolveAnswer::Unsolvable;
+      states = std::max(states, static_cast<double>(r.statesExplored));
+    }
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  state.counters["median_ms"] = (sorted[sorted.size() / 2 - 1] + sorted[sorted.size() / 2]) / 2;
+  state.counters["worst_ms"] = sorted.back();
+  state.counters["unknown"] = unknown;
+  state.counters["unsolvable"] = unsolvable;
+  state.counters["most_states"] = states;
+}
+BENCHMARK(BM_SolveHardSet)->Arg(24)->Arg(32)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "content/level_rules.h"
+#include "content/level_search.h"
 
 namespace game {
 
@@ -43,17 +44,23 @@ bool LevelModel::IsWon(const LevelState& state) const {
   return Fits() && (state.cleared & allFloors_) == allFloors_;
 }
 
+bool LevelModel::Panned(const LevelState& state) const {
+  for (uint64_t mask : towerMasks_)
+    if (mask != 0 && (state.cleared & mask) == mask) return true;
+  return false;
+}
+
 bool LevelModel::Accepts(const LevelState& state, int tower, int slot) const {
   const int index = Index(tower, slot);
   if (index < 0) return false;
   if (floorHasLock_[static_cast<size_t>(index)] && !state.hasKey) return false;
-  if (towersInViewAtStart_ >= 0 && tower >= towersInViewAtStart_) {
-    bool panned = false;
-    for (uint64_t mask : towerMasks_)
-      panned = panned || (mask != 0 && (state.cleared & mask) == mask);
-    if (!panned) return false;
-  }
+  if (towersInViewAtStart_ >= 0 && tower >= towersInViewAtStart_ && !Panned(state)) return false;
   return true;
+}
+
+bool LevelModel::AllTowersInView(const LevelState& state) const {
+  return towersInViewAtStart_ < 0 ||
+         static_cast<int>(level_.towers.size()) <= towersInViewAtStart_ || Panned(state);
 }
 
 DropOutcome LevelModel::Drop(LevelState& state, int tower, int slot) const {
@@ -129,173 +136,23 @@ bool AttackIsMonotonic(const Level& level) {
   return true;
 }
 
-namespace {
-
-// What the merged search keeps per set of cleared floors and key: the view (which towers are
-// in sight) follows from the cleared floors, so these two say which drops are accepted.
-struct FloorsAndKey {
-  uint64_t cleared;
-  bool hasKey;
-  int32_t atk;  // compared only where the attack is not monotonic
-  bool operator==(const FloorsAndKey&) const = default;
-};
-struct FloorsAndKeyHash {
-  size_t operator()(const FloorsAndKey& k) const {
-    uint64_t h = k.cleared * 0x9e3779b97f4a7c15ULL ^ (k.hasKey ? 0x51afd7ed558ccd6dULL : 0);
-    h ^= static_cast<uint64_t>(static_cast<uint32_t>(k.atk)) * 0xc4ceb9fe1a85ec53ULL;
-    return static_cast<size_t>(h ^ (h >> 29));
-  }
-};
-
-// Depth first from the start, the most promising drop first (one that clears a floor, then
-// the highest attack after it), keeping per cleared floors and key only the highest attack
-// seen: every rule is monotonic in the attack (a monster falls to any attack above its own
-// and gives the same; items, food of a positive multiplier and traps give at least as much to
-// a higher attack; keys, locks and chests do not look at it), so from the same floors and key
-// a higher attack wins whatever a lower one wins. A dominated state is never expanded.
-SolveResult SolveMerged(const Level& level, const LevelModel& model,
-                        const std::vector<std::pair<int, int>>& moves, const SolveOptions& options,
-                        SolveResult result) {
-  const bool monotonic = AttackIsMonotonic(level);
-  struct Node {
-    LevelState state;
-    int parent;
-    int move;
-  };
-  std::vector<Node> nodes;
-  std::unordered_map<FloorsAndKey, int32_t, FloorsAndKeyHash> best;
-  auto keyOf = [&](const LevelState& s) {
-    return FloorsAndKey{s.cleared, s.hasKey, monotonic ? 0 : s.heroAtk};
-  };
-  // Records `s` unless a state with the same floors and key has an attack at least as high.
-  auto improves = [&](const LevelState& s) {
-    auto [it, added] = best.try_emplace(keyOf(s), s.heroAtk);
-    if (added) return true;
-    if (!monotonic || s.heroAtk <= it->second) return false;
-    it->second = s.heroAtk;
-    return true;
-  };
-  // An upper bound of what the floors not cleared yet can give: every positive gain added
-  // and every multiplier above one applied on top (adding first and multiplying last is the
-  // most any order gets). A state in which some monster left cannot be passed even so, with
-  // everything but that monster's own value, can never win (used only where the attack is
-  // monotonic: no negative multipliers).
-  struct FloorBound {
-    int index;
-    double gain = 0, factor = 1;
-    std::vector<double> monsters;
-    bool repeatable = false;  // a chest or lock can stop the move after gains: no bound
-  };
-  std::vector<FloorBound> floors;
-  for (size_t t = 0; t < level.towers.size(); ++t)
-    for (size_t sl = 0; sl < level.towers[t].slots.size(); ++sl) {
-      FloorBound f{model.Index(static_cast<int>(t), static_cast<int>(sl)), 0, 1, {}, false};
-      for (const Enemy& e : level.towers[t].slots[sl].enemies) {
-        const OccupantGroup g = GroupOf(e.type);
-        if (g == OccupantGroup::Food)
-          f.factor *= std::max(1.0, e.atk / 10.0);
-        else if (g != OccupantGroup::Key && g != OccupantGroup::Gold &&
-                 g != OccupantGroup::Princess && g != OccupantGroup::Chest &&
-                 g != OccupantGroup::Lock)
-          f.gain += std::max(0, e.atk);
-        if (g == OccupantGroup::Monster || g == OccupantGroup::DrainingMonster)
-          f.monsters.push_back(e.atk);
-        if (g == OccupantGroup::Chest || g == OccupantGroup::Lock) f.repeatable = true;
-      }
-      floors.push_back(f);
-    }
-  auto hopeless = [&](const LevelState& s) {
-    if (!monotonic) return false;
-    double gain = 0, factor = 1;
-    for (const FloorBound& f : floors) {
-      if (f.index < 0 || (s.cleared >> f.index & 1) != 0) continue;
-      if (f.repeatable) return false;
-      gain += f.gain;
-      factor *= f.factor;
-    }
-    const double atk = std::max(0.0, static_cast<double>(s.heroAtk));
-    for (const FloorBound& f : floors) {
-      if (f.index < 0 || (s.cleared >> f.index & 1) != 0) continue;
-      for (double m : f.monsters)
-        if ((atk + gain - std::max(0.0, m)) * factor <= m) return true;
-    }
-    return false;
-  };
-
-  const LevelState start = model.Start();
-  nodes.push_back({start, -1, -1});
-  improves(start);
-  std::vector<int> stack;
-  if (!hopeless(start)) stack.push_back(0);
-  struct Child {
-    LevelState state;
-    int move;
-    bool cleared;
-  };
-  std::vector<Child> children;
-  int won = -1;
-  while (!stack.empty() && won < 0) {
-    const int index = stack.back();
-    stack.pop_back();
-    const LevelState state = nodes[static_cast<size_t>(index)].state;
-    // Overtaken by a higher attack on the same floors since it was queued.
-    if (monotonic && best.at(keyOf(state)) != state.heroAtk) continue;
-    if (++result.statesExplored > options.maxStates) {
-      result.complete = false;
+const char* ToString(SolveAnswer answer) {
+  switch (answer) {
+    case SolveAnswer::Won:
+      return "won";
+    case SolveAnswer::Unsolvable:
+      return "unsolvable";
+    case SolveAnswer::Unknown:
       break;
-    }
-    children.clear();
-    for (int m = 0; m < static_cast<int>(moves.size()); ++m) {
-      LevelState child = state;
-      const auto [tower, slot] = moves[static_cast<size_t>(m)];
-      const DropOutcome outcome = model.Drop(child, tower, slot);
-      if (outcome != DropOutcome::Cleared && outcome != DropOutcome::Stopped) continue;
-      if (outcome == DropOutcome::Stopped) {
-        if (child == state) continue;
-        result.repeatableMoves = true;
-      }
-      if (model.IsWon(child)) {
-        nodes.push_back({child, index, m});
-        won = static_cast<int>(nodes.size()) - 1;
-        break;
-      }
-      children.push_back({child, m, outcome == DropOutcome::Cleared});
-    }
-    if (won >= 0) break;
-    // Pushed worst first, so that the best is searched next.
-    std::sort(children.begin(), children.end(), [](const Child& a, const Child& b) {
-      if (a.cleared != b.cleared) return !a.cleared;
-      return a.state.heroAtk < b.state.heroAtk;
-    });
-    for (const Child& c : children) {
-      if (hopeless(c.state) || !improves(c.state)) continue;
-      nodes.push_back({c.state, index, c.move});
-      stack.push_back(static_cast<int>(nodes.size()) - 1);
-    }
   }
-  if (won >= 0) {
-    result.solvable = true;
-    result.complete = true;
-    std::vector<SolveStep> steps;
-    for (int n = won; nodes[static_cast<size_t>(n)].parent >= 0;
-         n = nodes[static_cast<size_t>(n)].parent) {
-      const Node& node = nodes[static_cast<size_t>(n)];
-      const auto [tower, slot] = moves[static_cast<size_t>(node.move)];
-      steps.push_back({tower, slot, node.state.heroAtk});
-    }
-    result.winningDrops.assign(steps.rbegin(), steps.rend());
-  }
-  return result;
+  return "unknown";
 }
-
-}  // namespace
 
 SolveResult Solve(const Level& level, const SolveOptions& options) {
   SolveResult result;
   const LevelModel model(level, options.towersInViewAtStart);
   if (!model.Fits()) {
     result.error = "more than " + std::to_string(LevelModel::MAX_FLOORS) + " floors";
-    result.complete = false;
     return result;
   }
   std::vector<Move> moves;
@@ -305,15 +162,11 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
 
   const LevelState start = model.Start();
   if (model.IsWon(start)) {
-    result.solvable = true;
+    result.answer = SolveAnswer::Won;
     result.winningOrders = result.totalOrders = 1;
     return result;
   }
-  if (!options.countOrders) {
-    std::vector<std::pair<int, int>> pairs;
-    for (const Move& m : moves) pairs.emplace_back(m.tower, m.slot);
-    return SolveMerged(level, model, pairs, options, result);
-  }
+  if (!options.countOrders) return SearchForWin(level, model, options);
 
   std::unordered_map<LevelState, Entry, StateHash> memo;
   std::vector<Frame> stack;
@@ -356,7 +209,7 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
         continue;
       }
       if (memo.size() >= options.maxStates) {
-        result.complete = false;
+        result.limitReached = std::to_string(options.maxStates) + " states";
         continue;
       }
       Entry* childEntry = &memo[child];  // unordered_map keeps element addresses on rehash
@@ -380,8 +233,11 @@ SolveResult Solve(const Level& level, const SolveOptions& options) {
   const Entry& root = memo.at(start);
   result.winningOrders = root.winning;
   result.totalOrders = root.total;
-  result.solvable = root.winning > 0;
-  if (result.solvable) {
+  if (root.winning > 0)
+    result.answer = SolveAnswer::Won;
+  else
+    result.answer = result.limitReached.empty() ? SolveAnswer::Unsolvable : SolveAnswer::Unknown;
+  if (result.Solvable()) {
     LevelState state = start;
     while (!model.IsWon(state)) {
       // A state with a winning order has a best move.

@@ -53,11 +53,15 @@ class LevelModel {
   /// Whether a drop on (tower, slot) is accepted: the floor exists, is in view, and holds no
   /// lock unless a key has been taken. A cleared floor accepts the drop (and nothing happens).
   bool Accepts(const LevelState& state, int tower, int slot) const;
+  /// Every tower is in view: none waits for the camera's pan (or it has panned).
+  bool AllTowersInView(const LevelState& state) const;
   /// Applies a drop on (tower, slot) to `state`: occupants from the last to the first, each
   /// met by the one occupant rule. A lost move leaves the attack the hero fell with.
   DropOutcome Drop(LevelState& state, int tower, int slot) const;
 
  private:
+  bool Panned(const LevelState& state) const;
+
   const Level& level_;
   int towersInViewAtStart_;
   int floorCount_ = 0;
@@ -69,7 +73,8 @@ class LevelModel {
 
 /// Limits of a search.
 struct SolveOptions {
-  /// Distinct states the search may visit; past it the result is incomplete.
+  /// Distinct states the search may visit; past it the answer is SolveAnswer::Unknown (unless
+  /// a win was found first).
   size_t maxStates = 1'000'000;
   /// See LevelModel.
   int towersInViewAtStart = -1;
@@ -88,13 +93,25 @@ struct SolveStep {
   bool operator==(const SolveStep&) const = default;
 };
 
+/// What a search concluded about a level.
+enum class SolveAnswer {
+  Won,         ///< some order of drops wins: SolveResult::winningDrops is one
+  Unsolvable,  ///< every order was ruled out: none wins
+  Unknown,     ///< a limit stopped the search before it knew (SolveResult::limitReached), or
+               ///< the level cannot be searched at all (SolveResult::error)
+};
+
+/// "won", "unsolvable" or "unknown".
+const char* ToString(SolveAnswer answer);
+
 /// What the search found. An order is a sequence of drops that each change something, from
 /// the start to a won or lost level or to a state where no drop changes anything.
 struct SolveResult {
-  bool solvable = false;
-  /// False when the state limit stopped the search: the counts are then lower bounds and an
-  /// unsolvable answer is not final.
-  bool complete = true;
+  SolveAnswer answer = SolveAnswer::Unknown;
+  /// The limit that stopped the search, in words ("1000000 states"); empty when none did.
+  /// With a limit reached the answer is Won or Unknown, never Unsolvable, and the counts are
+  /// lower bounds.
+  std::string limitReached;
   /// Why the level could not be searched at all (empty when it could).
   std::string error;
   /// One winning sequence of drops (empty when not solvable).
@@ -108,6 +125,8 @@ struct SolveResult {
   /// without a key), so the same floor can be entered again and again. Orders that come back
   /// to a state they passed are not counted.
   bool repeatableMoves = false;
+
+  bool Solvable() const { return answer == SolveAnswer::Won; }
 };
 
 /// Whether a higher attack never does worse than a lower one on `level`: true unless it holds
@@ -115,8 +134,8 @@ struct SolveResult {
 /// search may drop any state whose floors and key another state reached with a higher attack.
 bool AttackIsMonotonic(const Level& level);
 
-/// Searches the drops of `level`: for one winning sequence, or (countOrders) through every
-/// order, memoised on the state.
+/// Searches the drops of `level`: for one winning sequence (see level_search.h), or
+/// (countOrders) through every order, memoised on the state.
 SolveResult Solve(const Level& level, const SolveOptions& options = {});
 
 }  // namespace game

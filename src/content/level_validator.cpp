@@ -440,13 +440,26 @@ void CheckStandardFit(const Level& level, int number, std::vector<LevelProblem>&
 }
 
 // Does some order of drops win the level, by the meeting rule?
-void CheckWinnable(const Level& level, int number, int towersInViewAtStart,
+void CheckWinnable(const Level& level, int number, int towersInViewAtStart, size_t maxStates,
                    std::vector<LevelProblem>& out) {
   SolveOptions options;
   options.towersInViewAtStart = towersInViewAtStart;
+  options.maxStates = maxStates;
   const SolveResult r = Solve(level, options);
-  if (r.error.empty() && r.complete && !r.solvable)
-    out.push_back({number, "towers", "no order of drops wins the level"});
+  if (!r.error.empty()) return;  // the data checks name what stops the search
+  switch (r.answer) {
+    case SolveAnswer::Won:
+      break;
+    case SolveAnswer::Unsolvable:
+      out.push_back({number, "towers", "no order of drops wins the level"});
+      break;
+    case SolveAnswer::Unknown:
+      // Not knowing is no pass: a level that might be unwinnable must not ship.
+      out.push_back({number, "towers",
+                     "the search for a winning order stopped at its limit of " + r.limitReached +
+                         " before it could tell whether one exists"});
+      break;
+  }
 }
 
 }  // namespace
@@ -502,7 +515,8 @@ std::vector<LevelProblem> ValidateTemplate(const Level& level, int levelNumber,
   return TemplateChecker(level, levelNumber).Run(document, documentName);
 }
 
-std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber) {
+std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber,
+                                        size_t maxSearchStates) {
   std::vector<LevelProblem> out = ValidateLevelData(level, levelNumber);
   const bool dataSound = out.empty();
   Json document;
@@ -534,7 +548,9 @@ std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber) {
   if (standard) CheckStandardFit(level, levelNumber, out);
   // Only a level whose data is sound is searched; the camera shows the standard layout's
   // towers a few at a time, a template of its own is taken to show them all.
-  if (dataSound) CheckWinnable(level, levelNumber, standard ? TOWERS_IN_VIEW_AT_START : -1, out);
+  if (dataSound)
+    CheckWinnable(level, levelNumber, standard ? TOWERS_IN_VIEW_AT_START : -1, maxSearchStates,
+                  out);
   std::vector<LevelProblem> layout = ValidateTemplate(level, levelNumber, document, name);
   out.insert(out.end(), layout.begin(), layout.end());
   return out;

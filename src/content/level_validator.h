@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "content/level.h"
+#include "content/level_solver.h"
 #include "platform/util/json.h"
 
 namespace game {
@@ -39,7 +41,9 @@ std::vector<LevelProblem> ValidateTemplate(const Level& level, int levelNumber,
 
 /// Both checks, with the level's template read from the assets (or the standard layout when
 /// `layoutTemplate` is empty). A generated template that no longer matches the data is a
-/// problem too, and so is sound data that no order of drops wins.
-std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber);
+/// problem too, and so is sound data that no order of drops wins, or that the search for one
+/// cannot settle within `maxSearchStates`.
+std::vector<LevelProblem> ValidateLevel(const Level& level, int levelNumber,
+                                        size_t maxSearchStates = SolveOptions{}.maxStates);
 
 }  // namespace game

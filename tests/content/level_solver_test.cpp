@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "content/level_rules.h"
 #include "content/meeting_table.h"
 
@@ -50,8 +52,8 @@ TEST_P(SolveTable, FindsTheKnownAnswer) {
   SolveOptions counting;
   counting.countOrders = true;
   const SolveResult r = Solve(c.level, counting);
-  EXPECT_TRUE(r.complete);
-  EXPECT_EQ(r.solvable, c.solvable);
+  EXPECT_EQ(r.limitReached, "");
+  EXPECT_EQ(r.Solvable(), c.solvable);
   EXPECT_EQ(r.winningOrders, c.winningOrders);
   EXPECT_EQ(r.totalOrders, c.totalOrders);
   if (c.solvable) {
@@ -70,8 +72,7 @@ TEST_P(SolveTable, FindsTheKnownAnswer) {
   }
   // The search that keeps only the highest attack per cleared floors gives the same answer.
   const SolveResult merged = Solve(c.level);
-  EXPECT_TRUE(merged.complete);
-  EXPECT_EQ(merged.solvable, c.solvable);
+  EXPECT_EQ(merged.answer, c.solvable ? SolveAnswer::Won : SolveAnswer::Unsolvable);
   if (c.solvable) ExpectWins(c.level, merged.winningDrops);
 }
 
@@ -181,13 +182,13 @@ TEST(LevelModel, LockedFloorRefusesTheHeroUntilAKeyIsTaken) {
 TEST(Solve, TowersOffScreenWaitForTheCameraPan) {
   // Tower 1 first is the only way to win, but it is out of view until a tower is cleared.
   const Level level = MakeLevel(5, {{{{T::Monster1, 7}}}, {{{T::Monster2, 3}}}});
-  EXPECT_TRUE(Solve(level).solvable);
+  EXPECT_TRUE(Solve(level).Solvable());
   SolveOptions options;
   options.towersInViewAtStart = 1;
-  EXPECT_FALSE(Solve(level, options).solvable);
+  EXPECT_EQ(Solve(level, options).answer, SolveAnswer::Unsolvable);
   options.countOrders = true;
   const SolveResult r = Solve(level, options);
-  EXPECT_FALSE(r.solvable);
+  EXPECT_EQ(r.answer, SolveAnswer::Unsolvable);
   EXPECT_EQ(r.totalOrders, 1u);
 }
 
@@ -199,9 +200,9 @@ TEST(Solve, RepeatableChestFloorStopsAtTheStateLimit) {
   options.maxStates = 500;
   options.countOrders = true;
   const SolveResult r = Solve(level, options);
-  EXPECT_FALSE(r.complete);
+  EXPECT_EQ(r.limitReached, "500 states");
   EXPECT_TRUE(r.repeatableMoves);
-  EXPECT_TRUE(r.solvable);
+  EXPECT_EQ(r.answer, SolveAnswer::Won);
   EXPECT_LE(r.statesExplored, 500u);
   LevelModel model(level);
   LevelState state = model.Start();
@@ -216,8 +217,7 @@ TEST(Solve, MergedSearchPumpsAChestFloorWhenThatIsTheOnlyWay) {
       10,
       {{{{T::Chest, 0}, {T::Sword, 2}}, {{T::Monster1, 15}}, {{T::Monster2, 30}, {T::Key, 0}}}});
   const SolveResult r = Solve(level);
-  EXPECT_TRUE(r.complete);
-  ASSERT_TRUE(r.solvable);
+  ASSERT_EQ(r.answer, SolveAnswer::Won);
   EXPECT_TRUE(r.repeatableMoves);
   ExpectWins(level, r.winningDrops);
 }
@@ -230,10 +230,9 @@ TEST(Solve, MergedSearchKeepsEveryAttackWhereAHigherOneCanDoWorse) {
   EXPECT_FALSE(AttackIsMonotonic(level));
   SolveOptions counting;
   counting.countOrders = true;
-  ASSERT_TRUE(Solve(level, counting).solvable);
+  ASSERT_TRUE(Solve(level, counting).Solvable());
   const SolveResult r = Solve(level);
-  EXPECT_TRUE(r.complete);
-  ASSERT_TRUE(r.solvable);
+  ASSERT_EQ(r.answer, SolveAnswer::Won);
   ExpectWins(level, r.winningDrops);
 }
 
@@ -245,8 +244,7 @@ TEST(Solve, MergedSearchAnswersALevelTooBigToCount) {
     for (int s = 0; s < 6; ++s) towers[t].push_back({{T::Monster1, 1 + static_cast<int>(t) + s}});
   const Level level = MakeLevel(10, towers);
   const SolveResult r = Solve(level);
-  EXPECT_TRUE(r.complete);
-  ASSERT_TRUE(r.solvable);
+  ASSERT_EQ(r.answer, SolveAnswer::Won);
   EXPECT_EQ(r.winningDrops.size(), 24u);
   EXPECT_LT(r.statesExplored, 10'000u);
   ExpectWins(level, r.winningDrops);
@@ -260,15 +258,104 @@ TEST(Solve, MergedSearchSaysUnsolvableOnlyAfterEveryUndominatedState) {
   towers[3].push_back({{T::Monster1, 1000}});
   const Level level = MakeLevel(10, towers);
   const SolveResult r = Solve(level);
-  EXPECT_TRUE(r.complete);
-  EXPECT_FALSE(r.solvable);
+  EXPECT_EQ(r.answer, SolveAnswer::Unsolvable);
   EXPECT_TRUE(r.winningDrops.empty());
+}
+
+// Small random levels of every kind of occupant, values at the scale given: the search for a
+// win, with its pruning rules, must answer as the plain count of every order does, and its
+// drops must win.
+Level RandomLevel(std::mt19937& rng, int32_t scale) {
+  auto between = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng); };
+  auto occupant = [&]() -> Enemy {
+    const int roll = between(0, 99);
+    if (roll < 35) return {T::Monster1, between(1, 30) * scale};
+    if (roll < 48) return {T::Sword, between(-2, 12) * scale};
+    if (roll < 60) {
+      static constexpr int32_t FOODS[] = {-10, 5, 10, 13, 15, 20, 20, 30};
+      return {T::Food, FOODS[between(0, 7)]};
+    }
+    if (roll < 68) return {T::Trap, between(-15, -1) * scale};
+    if (roll < 74) return {T::Kappa, between(-12, 4) * scale};
+    if (roll < 80) return {T::Muzhuang, between(-10, 10) * scale};
+    if (roll < 85) return {T::Key, 0};
+    if (roll < 89) return {T::Lock, 0};
+    if (roll < 95) return {T::Chest, 100};
+    if (roll < 98) return {T::Gold, 50};
+    return {T::Monster2, between(-3, 0) * scale};  // a monster that takes away
+  };
+  Level level;
+  level.heroAtk = between(1, 20) * scale;
+  level.towers.resize(static_cast<size_t>(between(1, 3)));
+  for (Tower& tower : level.towers) {
+    tower.slots.resize(static_cast<size_t>(between(1, 3)));
+    for (Slot& slot : tower.slots)
+      for (int n = between(1, 3); n > 0; --n) slot.enemies.push_back(occupant());
+  }
+  return level;
+}
+
+TEST(Solve, SearchForAWinAgreesWithCountingEveryOrder) {
+  std::mt19937 rng(20240611);
+  int won = 0, unsolvable = 0;
+  // Values of a few units, and values near the 32-bit limit where sums saturate.
+  for (const int32_t scale : {1, 1, 1, 30'000'000}) {
+    for (int i = 0; i < 600; ++i) {
+      const Level level = RandomLevel(rng, scale);
+      for (const int view : {-1, 1}) {
+        SolveOptions counting;
+        counting.countOrders = true;
+        counting.towersInViewAtStart = view;
+        counting.maxStates = 2'000;
+        const SolveResult all = Solve(level, counting);
+        if (!all.limitReached.empty()) continue;  // a floor pumped for ever: nothing to compare
+        SolveOptions options;
+        options.towersInViewAtStart = view;
+        options.maxStates = counting.maxStates;
+        const SolveResult r = Solve(level, options);
+        if (r.answer == SolveAnswer::Unknown && r.repeatableMoves) continue;
+        ASSERT_EQ(r.answer, all.answer) << "scale " << scale << " level " << i << " view " << view;
+        if (r.Solvable()) {
+          ++won;
+          LevelModel model(level, view);
+          LevelState state = model.Start();
+          for (const SolveStep& step : r.winningDrops) {
+            ASSERT_NE(model.Drop(state, step.tower, step.slot), DropOutcome::Lost);
+            ASSERT_EQ(state.heroAtk, step.heroAtk);
+          }
+          ASSERT_TRUE(model.IsWon(state)) << "scale " << scale << " level " << i;
+        } else {
+          ++unsolvable;
+        }
+      }
+    }
+  }
+  // Both answers came up often enough for the comparison to mean something.
+  EXPECT_GT(won, 1000);
+  EXPECT_GT(unsolvable, 1000);
+}
+
+TEST(Solve, ALimitGivesUnknownNeverUnsolvable) {
+  // Which drop comes first decides: a search that may look at no state cannot tell.
+  const Level level = MakeLevel(
+      10, {{{{T::Food, 20}}, {{T::Monster1, 40}}}, {{{T::Sword, 5}}, {{T::Monster2, 14}}}});
+  for (const bool count : {false, true}) {
+    SolveOptions options;
+    options.countOrders = count;
+    options.maxStates = 0;
+    const SolveResult r = Solve(level, options);
+    EXPECT_EQ(r.answer, SolveAnswer::Unknown) << count;
+    EXPECT_EQ(r.limitReached, "0 states");
+    EXPECT_TRUE(r.winningDrops.empty());
+    options.maxStates = SolveOptions{}.maxStates;
+    EXPECT_EQ(Solve(level, options).answer, SolveAnswer::Won) << count;
+  }
 }
 
 TEST(Solve, RefusesLevelsTooBigToModel) {
   std::vector<Floor> floors(LevelModel::MAX_FLOORS + 1, Floor{{T::Gold, 1}});
   const SolveResult r = Solve(MakeLevel(1, {floors}));
-  EXPECT_FALSE(r.solvable);
+  EXPECT_EQ(r.answer, SolveAnswer::Unknown);
   EXPECT_FALSE(r.error.empty());
 }
 

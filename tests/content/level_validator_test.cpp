@@ -243,6 +243,17 @@ TEST(LevelValidation, ALevelNoOrderWinsIsReported) {
   // With 7 he beats the 6 first and then the 7 (13 > 7): one order wins, and that is enough.
   level.heroAtk = 7;
   EXPECT_TRUE(ValidateLevel(level, 4).empty());
+  // A search stopped by its limit has not shown that any order wins: that is a problem too.
+  // (Here the food must come first, a choice the search has to make.)
+  level.heroAtk = 10;
+  level.towers[0].slots[0].enemies = {{T::Food, 20}};
+  level.towers[0].slots[1].enemies = {{T::Monster2, 15}};
+  EXPECT_TRUE(ValidateLevel(level, 4).empty());
+  const auto stopped = ValidateLevel(level, 4, 0);
+  ASSERT_EQ(stopped.size(), 1u);
+  EXPECT_EQ(ToString(stopped[0]),
+            "level 4: towers: the search for a winning order stopped at its limit of 0 states "
+            "before it could tell whether one exists");
 }
 
 TEST(LevelDataValidation, ReportsLevelsThatCannotBePlayed) {

@@ -34,7 +34,7 @@ void PlaysTheSolversWinningDrops(int number, int64_t frameMs) {
   const Config& config = Shipped();
   ASSERT_LE(number, static_cast<int>(config.levels.size()));
   const auto solved = game::Solve(config.levels[static_cast<size_t>(number - 1)]);
-  ASSERT_TRUE(solved.solvable) << "level " << number;
+  ASSERT_TRUE(solved.Solvable()) << "level " << number;
   std::vector<std::pair<int, int>> drops;
   for (const auto& step : solved.winningDrops) drops.emplace_back(step.tower, step.slot);
 
@@ -227,7 +227,7 @@ TEST(LevelScreen, TheHerosGrownTowerStaysInTheFrame) {
   const Config& config = Shipped();
   const int number = ShippedLevelCount();  // the last level has the most floors
   const auto solved = game::Solve(config.levels[static_cast<size_t>(number - 1)]);
-  ASSERT_TRUE(solved.solvable);
+  ASSERT_TRUE(solved.Solvable());
   platform::HeadlessBackend backend;
   app::LevelSession session(config, number, backend);
   const float top = game::FRAME_TOP * backend.ScreenSize().x / 1080;

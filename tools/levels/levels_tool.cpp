@@ -25,9 +25,25 @@ SolveOptions Options() {
 
 std::string Ratio(const SolveResult& r) {
   std::string text = fmt::format("{} of {} orders win", r.winningOrders, r.totalOrders);
-  if (!r.complete) text += " (search stopped at the state limit)";
+  if (!r.limitReached.empty())
+    text += fmt::format(" (at least: counting stopped at its limit of {})", r.limitReached);
   if (r.repeatableMoves) text += " (a floor can be entered again and again)";
   return text;
+}
+
+// The answer from the search for a winning order, which is quick on any level.
+SolveResult Answer(const Level& level) {
+  SolveOptions options = Options();
+  options.countOrders = false;
+  return Solve(level, options);
+}
+
+// Why there is no answer, for a level that is not won.
+std::string NoAnswer(const SolveResult& r) {
+  if (!r.error.empty()) return "cannot be searched: " + r.error;
+  if (r.answer == SolveAnswer::Unknown)
+    return "unknown: the search stopped at its limit of " + r.limitReached;
+  return "not solvable";
 }
 
 }  // namespace
@@ -83,20 +99,17 @@ int SolveLevel(const Config& config, int level, std::ostream& out) {
     return 2;
   }
   const Level& data = config.levels[static_cast<size_t>(level) - 1];  // 1 <= level, checked
-  // The answer from the fast search; the orders counted as far as a bounded search goes.
-  SolveOptions answer = Options();
-  answer.countOrders = false;
-  const SolveResult r = Solve(data, answer);
-  SolveOptions counting = Options();
-  counting.maxStates = 200'000;
-  const SolveResult counted = r.error.empty() ? Solve(data, counting) : r;
+  const SolveResult r = Answer(data);
   if (!r.error.empty()) {
-    out << fmt::format("level {}: cannot be searched: {}\n", level, r.error);
+    out << fmt::format("level {}: {}\n", level, NoAnswer(r));
     return 1;
   }
-  if (!r.solvable) {
-    out << fmt::format("level {}: not solvable{}; {}\n", level,
-                       r.complete ? "" : " as far as searched", Ratio(counted));
+  // The orders counted as far as a bounded search goes.
+  SolveOptions counting = Options();
+  counting.maxStates = 200'000;
+  const SolveResult counted = Solve(data, counting);
+  if (!r.Solvable()) {
+    out << fmt::format("level {}: {}; {}\n", level, NoAnswer(r), Ratio(counted));
     return 1;
   }
   out << fmt::format("level {}: solvable in {} drop(s); {}\n", level, r.winningDrops.size(),
@@ -115,19 +128,19 @@ int SolveAll(const Config& config, std::ostream& out) {
     out << "the configuration has no levels\n";
     return 1;
   }
-  std::vector<int> unsolvable;
+  std::vector<int> unanswered;
   int hardest = -1;
   SolveResult hardestResult;
   for (size_t i = 0; i < config.levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const SolveResult r = Solve(config.levels[i], Options());
-    if (!r.solvable) {
-      unsolvable.push_back(number);
-      out << fmt::format("level {}: NOT SOLVABLE{}\n", number,
-                         r.error.empty() ? "" : ": " + r.error);
+    const SolveResult answer = Answer(config.levels[i]);
+    if (!answer.Solvable()) {
+      unanswered.push_back(number);
+      out << fmt::format("level {}: {}\n", number, NoAnswer(answer));
       continue;
     }
-    out << fmt::format("level {}: {} drop(s); {}\n", number, r.winningDrops.size(), Ratio(r));
+    const SolveResult r = Solve(config.levels[i], Options());
+    out << fmt::format("level {}: {} drop(s); {}\n", number, answer.winningDrops.size(), Ratio(r));
     // Hardest: the smallest share of winning orders; on a tie, the fewest winning orders.
     const auto share = [](const SolveResult& x) {
       return static_cast<double>(x.winningOrders) / static_cast<double>(x.totalOrders);
@@ -139,17 +152,17 @@ int SolveAll(const Config& config, std::ostream& out) {
     }
   }
   out << fmt::format("{} level(s), ", config.levels.size());
-  if (unsolvable.empty()) {
+  if (unanswered.empty()) {
     out << "all solvable\n";
   } else {
-    out << fmt::format("{} not solvable:", unsolvable.size());
-    for (int n : unsolvable) out << " " << n;
+    out << fmt::format("{} not known to be solvable:", unanswered.size());
+    for (int n : unanswered) out << " " << n;
     out << "\n";
   }
   if (hardest > 0)
     out << fmt::format("hardest: level {} with {} winning order(s) out of {}\n", hardest,
                        hardestResult.winningOrders, hardestResult.totalOrders);
-  return unsolvable.empty() ? 0 : 1;
+  return unanswered.empty() ? 0 : 1;
 }
 
 int Generate(const Config& config, const std::filesystem::path& dir, std::ostream& out) {
