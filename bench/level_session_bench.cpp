@@ -126,7 +126,7 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     return fail("cannot read the configuration");
   const game::SolveResult solved =
       game::Solve(config->levels[static_cast<size_t>(bench::BENCH_LEVEL - 1)]);
-  if (!solved.solvable) return fail("the benchmark level has no solution");
+  if (!solved.Solvable()) return fail("the benchmark level has no solution");
   FontconfigLookup fonts;
   SdlBackendOptions withFonts = options;
   withFonts.fonts = &fonts;
