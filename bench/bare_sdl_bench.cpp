@@ -1,11 +1,13 @@
 // The yardstick for the engine's drawing: a bare SDL2 program, none of the engine in it, that
 // draws what the demo screen draws, frame by frame, as demo_recorder recorded it from the
-// engine (demo_recording.h), with the same libraries and the same way as our SDL backend:
-// each SVG rasterised once with SDL_image at the largest size it is shown, each text
-// rendered once with SDL_ttf (white, tinted when drawn), and every frame cleared and drawn as
-// textured triangles through SDL_RenderGeometry. Measured at 1080×1920 with the software
-// renderer onto a surface and with the GPU renderer in a window (needs a display, e.g. Xvfb),
-// over the same frames window_frame_bench times the engine on.
+// engine (demo_recording.h), with the same libraries and the same techniques as our SDL
+// backend: each SVG rasterised once with SDL_image at the largest size it is shown, on as
+// many worker threads as the game uses (a frame's pictures all asked for at once, the frame
+// thread only uploading them), each text rendered once with SDL_ttf through one font face
+// resized for each size, weight and outline (white, tinted when drawn), and every frame
+// cleared and drawn as textured triangles through SDL_RenderGeometry. Measured at 1080×1920 with
+// the software renderer onto a surface and with the GPU renderer in a window (needs a display, e.g.
+// Xvfb), over the same frames window_frame_bench times the engine on.
 //
 // `bare_sdl_bench --show --draws FILE [--frames N]` instead runs it as a plain program: a
 // window of the recording's size showing its frames (N of them, default all) at the game's
@@ -23,16 +25,20 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -87,6 +93,92 @@ std::pair<std::string, long> ChooseFont() {
   return found;
 }
 
+// SVGs turned into pixels on worker threads: as many as the game's texture cache starts (a
+// core left to the frame thread, at most four). The frame thread asks for a frame's pictures
+// all at once and then takes each as it draws it.
+class Rasteriser {
+ public:
+  Rasteriser() {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    for (int i = std::clamp(cores - 1, 1, 4); i > 0; --i) threads_.emplace_back([this] { Work(); });
+  }
+  ~Rasteriser() {
+    {
+      std::lock_guard lock(mutex_);
+      stop_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+    for (auto& [path, job] : jobs_)
+      if (job.surface) SDL_FreeSurface(job.surface);
+  }
+  Rasteriser(const Rasteriser&) = delete;
+  Rasteriser& operator=(const Rasteriser&) = delete;
+
+  /// Asks for `path` at `width` pixels, unless it was asked for already.
+  void Ask(const std::string& path, int width) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!jobs_.try_emplace(path, Job{width}).second) return;
+      queue_.push_back(path);
+    }
+    wake_.notify_one();
+  }
+  /// The pixels of `path` (asked for before), once rasterised; the caller owns them. Null
+  /// when the picture cannot be read or was taken already.
+  SDL_Surface* Take(const std::string& path) {
+    std::unique_lock lock(mutex_);
+    auto it = jobs_.find(path);
+    if (it == jobs_.end()) return nullptr;
+    done_.wait(lock, [&] { return it->second.finished; });
+    return std::exchange(it->second.surface, nullptr);
+  }
+
+ private:
+  struct Job {
+    int width = 0;
+    bool finished = false;
+    SDL_Surface* surface = nullptr;
+  };
+
+  void Work() {
+    for (;;) {
+      std::string path;
+      int width = 0;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
+        if (stop_) return;
+        path = std::move(queue_.front());
+        queue_.pop_front();
+        width = jobs_.at(path).width;
+      }
+      std::ifstream in(std::string(FLOORBOUND_ASSETS_DIR) + "/" + path, std::ios::binary);
+      const std::vector<char> svg{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
+      SDL_Surface* surface = nullptr;
+      if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+        surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+        SDL_RWclose(rw);
+      }
+      {
+        std::lock_guard lock(mutex_);
+        Job& job = jobs_.at(path);
+        job.surface = surface;
+        job.finished = true;
+      }
+      done_.notify_all();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_, done_;
+  std::map<std::string, Job> jobs_;
+  std::deque<std::string> queue_;
+  bool stop_ = false;
+  std::vector<std::thread> threads_;  // last: they start once the rest is set up
+};
+
 // A point of a draw's own space (y up).
 struct Point {
   float x, y;
@@ -96,14 +188,18 @@ struct Point {
 class BareReplay {
  public:
   /// `recording` must outlive the replay; it also tells how big each picture is ever shown.
+  /// As the game does, no picture is rasterised with a side much past the screen's longer
+  /// one (a background that pans is drawn bigger than the screen).
   BareReplay(SDL_Renderer* renderer, const bench::DemoRecording& recording)
       : renderer_(renderer), height_(recording.height) {
+    const float longest = 1.5f * std::max(recording.width, recording.height);
     for (const RecordedFrame& frame : recording.frames)
       for (const RecordedDraw& d : frame) {
         if (d.kind != RecordedDraw::IMAGE || d.picture.empty()) continue;
         const float w = std::fabs(d.rect.w) * std::hypot(d.transform.a, d.transform.b);
+        const float h = std::fabs(d.rect.h) * std::hypot(d.transform.c, d.transform.d);
         float& widest = widest_[d.picture];
-        widest = std::max(widest, w);
+        widest = std::max(widest, w * std::min(1.0f, longest / std::max({w, h, 1.0f})));
       }
     ttfStarted_ = TTF_Init() == 0;
     font_ = ChooseFont();
@@ -115,14 +211,22 @@ class BareReplay {
       if (t.fill) SDL_DestroyTexture(t.fill);
       if (t.outline) SDL_DestroyTexture(t.outline);
     }
-    for (auto& [key, font] : fonts_) TTF_CloseFont(font);
+    if (face_) TTF_CloseFont(face_);
     if (ttfStarted_) TTF_Quit();
   }
   BareReplay(const BareReplay&) = delete;
   BareReplay& operator=(const BareReplay&) = delete;
 
+  /// Asks the workers for every picture `frame` shows that they have not been asked for.
+  void Prepare(const RecordedFrame& frame) {
+    for (const RecordedDraw& d : frame)
+      if (d.kind == RecordedDraw::IMAGE && !d.picture.empty())
+        rasteriser_.Ask(d.picture, std::max(1, static_cast<int>(std::ceil(widest_[d.picture]))));
+  }
+
   /// Clears the target and draws `frame` (without presenting it).
   void Draw(const RecordedFrame& frame) {
+    Prepare(frame);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     for (const RecordedDraw& d : frame) {
@@ -221,15 +325,8 @@ class BareReplay {
   SDL_Texture* PictureFor(const std::string& path) {
     auto [it, added] = pictures_.try_emplace(path);
     if (added) {
-      std::ifstream in(std::string(FLOORBOUND_ASSETS_DIR) + "/" + path, std::ios::binary);
-      const std::vector<char> svg{std::istreambuf_iterator<char>(in),
-                                  std::istreambuf_iterator<char>()};
-      if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-        const int width = std::max(1, static_cast<int>(std::ceil(widest_[path])));
-        it->second.texture = Adopt(IMG_LoadSizedSVG_RW(rw, width, 0));
-        SDL_RWclose(rw);
-        ++rasterised_;
-      }
+      it->second.texture = Adopt(rasteriser_.Take(path));
+      ++rasterised_;
     }
     return it->second.texture;
   }
@@ -270,14 +367,20 @@ class BareReplay {
     Quad(texture, d.transform, color, r, part);
   }
 
+  // The one face, set to the size, weight and outline asked for.
   TTF_Font* Font(int pixelSize, bool bold, int outline) {
-    const auto key = std::make_tuple(pixelSize, bold, outline);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* f = TTF_OpenFontIndex(font_.first.c_str(), pixelSize, font_.second);
-    if (f && bold) TTF_SetFontStyle(f, TTF_STYLE_BOLD);
-    if (f && outline > 0) TTF_SetFontOutline(f, outline);
-    fonts_[key] = f;
-    return f;
+    if (!face_) {
+      face_ = TTF_OpenFontIndex(font_.first.c_str(), pixelSize, font_.second);
+      if (!face_) return nullptr;
+      faceSize_ = pixelSize;
+    }
+    if (bold != faceBold_) TTF_SetFontStyle(face_, bold ? TTF_STYLE_BOLD : TTF_STYLE_NORMAL);
+    if (outline != faceOutline_) TTF_SetFontOutline(face_, outline);
+    if (pixelSize != faceSize_ && TTF_SetFontSize(face_, pixelSize) != 0) return nullptr;
+    faceBold_ = bold;
+    faceOutline_ = outline;
+    faceSize_ = pixelSize;
+    return face_;
   }
 
   SDL_Texture* RenderText(const TextKey& key, int outline, int& w, int& h) {
@@ -354,7 +457,10 @@ class BareReplay {
   std::map<std::string, float> widest_;  // pixels
   std::map<std::string, Picture> pictures_;
   std::map<TextKey, Text> texts_;
-  std::map<std::tuple<int, bool, int>, TTF_Font*> fonts_;
+  TTF_Font* face_ = nullptr;
+  int faceSize_ = 0, faceOutline_ = 0;
+  bool faceBold_ = false;
+  Rasteriser rasteriser_;
   int rasterised_ = 0;
   int textRenders_ = 0;
   std::vector<SDL_Vertex> vertices_;
@@ -555,6 +661,11 @@ int Show(int argc, char** argv) {
       }
       replay.Draw(recording.frames[static_cast<size_t>(frame) % recording.frames.size()]);
       SDL_RenderPresent(renderer);
+      // What later frames show, in the background once the first is up.
+      if (frame == 0)
+        for (int later = 1; later < std::min(frames, static_cast<int>(recording.frames.size()));
+             ++later)
+          replay.Prepare(recording.frames[static_cast<size_t>(later)]);
       deadline += std::chrono::microseconds(1'000'000 / 60);
       if (frame + 1 < frames) std::this_thread::sleep_until(deadline);
     }

@@ -1,10 +1,14 @@
-// Start-up and memory of the game's window against the bare SDL program (bare_sdl_bench
-// --show) drawing the same screen at the same window size, both as separate processes under a
-// display (e.g. Xvfb):
+// Start-up, shutdown and memory of the game's window against the bare SDL program
+// (bare_sdl_bench --show) drawing the same screen at the same window size, both as separate
+// processes under a display (e.g. Xvfb), in turns so that a busy moment of the machine
+// touches both alike. The bare program does what the first frame needs with the techniques
+// the game uses (its pictures rasterised on as many worker threads, one font face resized for
+// every text) and nothing else: no profile, no platform, no sound, no screens.
 // - from process start to the first frame on screen (the first SDL_RenderPresent, reported
 //   by the preloaded first_present_marker), on the demo, the home screen and the level screen
-//   (level 90): the game should take at most 1.15 × the bare program, which draws that first
-//   frame's pictures and texts and nothing else;
+//   (level 90), and from process start to exit for a run of that one frame, with the CPU
+//   time of all its threads and the time from its last frame to its exit (shutdown): the
+//   game should take at most 1.05 × the bare program's times and 1.15 × its CPU;
 // - the CPU an idle home screen costs per second of wall time in the window, the game beside
 //   the bare program showing the same frames at the same 60 Hz;
 // - the peak resident memory of the demo shown for a few seconds in the window: under 80 MB.
@@ -54,17 +58,19 @@ struct Outcome {
   bool ok = false;
   std::string error;
   double firstFrameMs = 0;  ///< process start to the end of the first present
+  double lastFrameMs = 0;   ///< process start to the end of the last present
   double exitMs = 0;        ///< process start to exit
   double peakMb = 0;        ///< the child's peak resident set
   double cpuMs = 0;         ///< the child's user and system time, its threads included
 };
 
-// Runs `args` with the marker preloaded, `extra` added to the environment and stdout read
-// here (stderr dropped), and waits for it to end.
-Outcome Launch(const std::vector<std::string>& args, const Env& extra) {
+// Runs `args`, which present `frames` frames, with the marker preloaded, `extra` added to the
+// environment and stdout read here (stderr dropped), and waits for it to end.
+Outcome Launch(const std::vector<std::string>& args, int frames, const Env& extra) {
   Outcome out;
   Env set = extra;
   set.emplace_back("LD_PRELOAD", FIRST_PRESENT_MARKER);
+  set.emplace_back("FRAME_MARKS", std::to_string(frames));
 #ifdef __SANITIZE_ADDRESS__
   // A sanitized build (timings meaningless, but it should run): AddressSanitizer wants its
   // runtime ahead of any preloaded library, and Mesa's leaks would fail every exit.
@@ -110,8 +116,9 @@ Outcome Launch(const std::vector<std::string>& args, const Env& extra) {
     return out;
   }
   // Reads to the end, so that the child never blocks on a full pipe.
+  const std::string lastMark = fmt::format("frame-{}\n", frames);
   std::string seen;
-  bool marked = false;
+  bool marked = false, ended = false;
   char buffer[4096];
   for (;;) {
     pollfd p{pipeFds[0], POLLIN, 0};
@@ -122,11 +129,16 @@ Outcome Launch(const std::vector<std::string>& args, const Env& extra) {
     }
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
     if (n <= 0) break;
-    if (!marked) {
+    if (!ended) {
+      const double now = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
       seen.append(buffer, static_cast<size_t>(n));
-      if (seen.find("first-frame\n") != std::string::npos) {
+      if (!marked && seen.find("first-frame\n") != std::string::npos) {
         marked = true;
-        out.firstFrameMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        out.firstFrameMs = now;
+      }
+      if (seen.find(lastMark) != std::string::npos) {
+        ended = true;
+        out.lastFrameMs = now;
       }
     }
   }
@@ -142,8 +154,8 @@ Outcome Launch(const std::vector<std::string>& args, const Env& extra) {
   out.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   if (out.error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
     out.error = fmt::format("{} ended with status {}", args[0], status);
-  else if (out.error.empty() && !marked)
-    out.error = args[0] + " presented no frame";
+  else if (out.error.empty() && !ended)
+    out.error = fmt::format("{} presented fewer than {} frames", args[0], frames);
   out.ok = out.error.empty();
   return out;
 }
@@ -243,19 +255,19 @@ void BM_FirstFrame(benchmark::State& state, const Env& env, const Screen& screen
   }
   // Once each untimed, so that neither pays for a cold file cache.
   for (const auto& args : {GameArgs(data, 1, screen), BareArgs(recording, 1)})
-    if (Outcome o = Launch(args, env); !o.ok) {
+    if (Outcome o = Launch(args, 1, env); !o.ok) {
       state.SkipWithError(o.error.c_str());
       return;
     }
-  std::vector<double> game, bare, gameExit, bareExit;
+  std::vector<double> game, bare, gameExit, bareExit, gameCpu, bareCpu, gameQuit, bareQuit;
   for (auto _ : state) {
     Outcome g, b;
     if (game.size() % 2 == 0) {
-      g = Launch(GameArgs(data, 1, screen), env);
-      b = Launch(BareArgs(recording, 1), env);
+      g = Launch(GameArgs(data, 1, screen), 1, env);
+      b = Launch(BareArgs(recording, 1), 1, env);
     } else {
-      b = Launch(BareArgs(recording, 1), env);
-      g = Launch(GameArgs(data, 1, screen), env);
+      b = Launch(BareArgs(recording, 1), 1, env);
+      g = Launch(GameArgs(data, 1, screen), 1, env);
     }
     if (!g.ok || !b.ok) {
       state.SkipWithError((g.ok ? b.error : g.error).c_str());
@@ -266,12 +278,23 @@ void BM_FirstFrame(benchmark::State& state, const Env& env, const Screen& screen
     bare.push_back(b.firstFrameMs);
     gameExit.push_back(g.exitMs);
     bareExit.push_back(b.exitMs);
+    gameCpu.push_back(g.cpuMs);
+    bareCpu.push_back(b.cpuMs);
+    gameQuit.push_back(g.exitMs - g.lastFrameMs);
+    bareQuit.push_back(b.exitMs - b.lastFrameMs);
   }
+  // Ratios of the medians: each median is of runs made in turns with the other program's.
   state.counters["game_ms"] = Median(game);
   state.counters["bare_ms"] = Median(bare);
   state.counters["ratio"] = Median(game) / Median(bare);
   state.counters["game_exit_ms"] = Median(gameExit);
   state.counters["bare_exit_ms"] = Median(bareExit);
+  state.counters["exit_ratio"] = Median(gameExit) / Median(bareExit);
+  state.counters["game_cpu_ms"] = Median(gameCpu);
+  state.counters["bare_cpu_ms"] = Median(bareCpu);
+  state.counters["cpu_ratio"] = Median(gameCpu) / Median(bareCpu);
+  state.counters["game_shutdown_ms"] = Median(gameQuit);
+  state.counters["bare_shutdown_ms"] = Median(bareQuit);
 }
 const Env DUMMY_AUDIO{{"SDL_AUDIODRIVER", "dummy"}};
 const Env SOFTWARE_WINDOW{{"SDL_RENDER_DRIVER", "software"}, {"SDL_FRAMEBUFFER_ACCELERATION", "0"}};
@@ -314,8 +337,8 @@ void BM_IdleHomeCpu(benchmark::State& state, const Env& env) {
     return;
   }
   for (auto _ : state) {
-    const Outcome g = Launch(GameArgs(data, MEMORY_FRAMES, HOME), env);
-    const Outcome b = Launch(BareArgs(recording, MEMORY_FRAMES), env);
+    const Outcome g = Launch(GameArgs(data, MEMORY_FRAMES, HOME), MEMORY_FRAMES, env);
+    const Outcome b = Launch(BareArgs(recording, MEMORY_FRAMES), MEMORY_FRAMES, env);
     if (!g.ok || !b.ok) {
       state.SkipWithError((g.ok ? b.error : g.error).c_str());
       return;
@@ -342,8 +365,8 @@ void BM_DemoPeakMemory(benchmark::State& state, const Env& env) {
     return;
   }
   for (auto _ : state) {
-    const Outcome g = Launch(GameArgs(data, MEMORY_FRAMES), env);
-    const Outcome b = Launch(BareArgs(recording, MEMORY_FRAMES), env);
+    const Outcome g = Launch(GameArgs(data, MEMORY_FRAMES), MEMORY_FRAMES, env);
+    const Outcome b = Launch(BareArgs(recording, MEMORY_FRAMES), MEMORY_FRAMES, env);
     if (!g.ok || !b.ok) {
       state.SkipWithError((g.ok ? b.error : g.error).c_str());
       return;

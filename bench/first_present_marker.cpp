@@ -1,22 +1,50 @@
 // Preloaded (LD_PRELOAD) into a program to tell first_frame_bench (and bench/peer/compare) when
-// the program has shown its first frame: writes "first-frame" on stdout as soon as its first
-// SDL_RenderPresent returns, or its first glXSwapBuffers for a program that calls GLX itself
-// (the Godot peer). Every program is timed the same way, none changed for it.
+// the program shows its frames: writes "first-frame" on stdout as soon as its first
+// SDL_RenderPresent returns, or its first glXSwapBuffers for a program that calls GLX itself,
+// and "frame-N" after the N-th for each N of the environment's FRAME_MARKS ("1,60,290"), so
+// that the time of a later frame (the last one, before the program exits) can be read too.
+// Every program is timed the same way, none changed for it.
 
 #include <dlfcn.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 struct SDL_Renderer;
 
 namespace {
+
+void Write(const char* text, size_t size) {
+  [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, text, size);
+}
+
+// Whether `n` is one of the numbers in FRAME_MARKS.
+bool Marked(long n) {
+  const char* marks = std::getenv("FRAME_MARKS");
+  while (marks && *marks) {
+    char* end = nullptr;
+    const long mark = std::strtol(marks, &end, 10);
+    if (end == marks) return false;
+    if (mark == n) return true;
+    marks = *end == ',' ? end + 1 : end;
+  }
+  return false;
+}
+
 void Mark() {
-  static bool shown = false;
-  if (!shown) {
-    shown = true;
+  static long shown = 0;
+  if (++shown == 1) {
     constexpr char MARKER[] = "first-frame\n";
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, MARKER, sizeof MARKER - 1);
+    Write(MARKER, sizeof MARKER - 1);
+  }
+  if (Marked(shown)) {
+    char line[32];
+    const int n = std::snprintf(line, sizeof line, "frame-%ld\n", shown);
+    if (n > 0) Write(line, static_cast<size_t>(n));
   }
 }
+
 }  // namespace
 
 extern "C" void SDL_RenderPresent(SDL_Renderer* renderer) {

@@ -1,19 +1,33 @@
 # The level screen as the game shows it at level 90: its pictures (pre-rasterised PNGs at their
 # drawn size), its outlined labels in the same CJK font, and three skeletons of Bone2D chains
 # swinging every frame. Quits after --frames=N frames (default 300).
+#
+# Prints "frame-N" once the N-th frame that shows the scene has been drawn, for each N of the
+# environment's SCENE_FRAME_MARKS ("1,61,291"), as the preloaded marker does for the game with
+# FRAME_MARKS: the first frame Godot presents is its boot splash, before the scene is loaded.
 extends Node2D
 
 var frames_to_run = 300
 var frame = 0
 var bones = []
+var drawn = 0
+var marks = []
 
 func _color(c):
 	return Color(c[0], c[1], c[2], c[3])
+
+func _on_frame_drawn():
+	drawn += 1
+	if drawn in marks:
+		print("frame-%d" % drawn)
 
 func _ready():
 	for a in OS.get_cmdline_args():
 		if a.begins_with("--frames="):
 			frames_to_run = int(a.substr(9, a.length() - 9))
+	for m in OS.get_environment("SCENE_FRAME_MARKS").split(",", false):
+		marks.append(int(m))
+	VisualServer.connect("frame_post_draw", self, "_on_frame_drawn")
 	var f = File.new()
 	f.open("res://scene/scene.json", File.READ)
 	var scene = parse_json(f.get_as_text())
