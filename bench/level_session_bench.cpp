@@ -132,8 +132,10 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   withFonts.fonts = &fonts;
   auto backend = SdlBackend::Create(withFonts);
   if (!backend) return fail("cannot start the SDL backend");
-  // As in a window, offscreen too: a picture not prepared ahead shows a frame late.
-  backend->Drawing().SetWaitForPictures(false);
+  // A picture not ready when it is first drawn holds its frame until it is: the level screen
+  // must have every picture it shows ready ahead, so none is waited for (nor, in a window,
+  // skipped) in play.
+  backend->Drawing().SetWaitForPictures(true);
   game::LevelSession session(*config, bench::BENCH_LEVEL, *backend);
   Engine& engine = session.Engine();
   for (int i = 0; i < IDLE_FRAMES; ++i) engine.RunFrame(STEP_US);

@@ -243,7 +243,8 @@ int Run(const AppOptions& options) {
     }
     engine.RunFrame(dtUs);
     if (engine.QuitRequested()) break;
-    if (!fixedStep) pacer.Wait();  // the display's rate, with or without vsync
+    // The display's rate, with or without vsync; after the last frame nothing is left to pace.
+    if (!fixedStep && (frames < 0 || frame + 1 < frames)) pacer.Wait();
   }
   if (!engine.Failure().empty()) {
     platform::log::Error("Stopped: " + engine.Failure());

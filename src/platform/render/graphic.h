@@ -22,6 +22,10 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
   virtual void Draw(DrawContext& ctx) = 0;
+  /// Draws, for getting ready ahead (a screen being set up), everything it may show later at
+  /// the size it will show it: what Draw draws now, unless the graphic changes what it shows
+  /// by itself (particles yet to be emitted, a skeleton's other attachments).
+  virtual void DrawAhead(DrawContext& ctx) { Draw(ctx); }
   float Alpha() const { return color.a; }
   void SetAlpha(float a) { color.a = a; }
 

@@ -89,6 +89,20 @@ void ParticleSystem::Draw(DrawContext& ctx) {
   }
 }
 
+void ParticleSystem::DrawAhead(DrawContext& ctx) {
+  if (picture.Empty()) return;
+  const Affine2 base =
+      inParentSpace ? ctx.toScreen * GetElement()->LocalMatrix().Inverse() : ctx.toScreen;
+  const float s = std::max(size.x, size.y);
+  ImageDraw d;
+  d.picture = picture.path;
+  // Turned, as every particle starts at an angle of its own.
+  d.transform = base * Affine2::TRS({0, 0}, 45, {s, s});
+  d.rect = {-0.5f, -0.5f, 1, 1};
+  d.color = color;
+  ctx.backend.DrawImage(d);
+}
+
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
   ReflectGraphic(t);
   t.Field("picture", &ParticleSystem::picture)

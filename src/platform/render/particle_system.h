@@ -44,6 +44,8 @@ class ParticleSystem : public Graphic {
   void Awake() override;
   void OnEnable() override;
   void Draw(DrawContext& ctx) override;
+  /// One particle at the largest size particles have.
+  void DrawAhead(DrawContext& ctx) override;
   /// Ages, moves and emits particles: called by the engine's particle system in the particle
   /// phase, while the emitter is enabled.
   virtual void Step(float dt);

@@ -86,7 +86,7 @@ void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBacke
       const float alpha = g->color.a;
       g->color.a = 1;
       DrawContext ctx{prepare, toScreen, 1.0f};
-      g->Draw(ctx);
+      g->DrawAhead(ctx);
       g->color.a = alpha;
     }
   }

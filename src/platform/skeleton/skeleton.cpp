@@ -92,4 +92,22 @@ void Skeleton::CollectDraws(std::vector<AttachmentDraw>& out) const {
   out.resize(count);
 }
 
+void Skeleton::CollectPossibleDraws(std::vector<AttachmentDraw>& out) const {
+  out.clear();
+  const Skin* def = &data->DefaultSkin();
+  const Skin* worn = skin == def ? nullptr : skin;
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const BonePose& bone = bones[static_cast<size_t>(data->Slots()[i].bone)];
+    for (const Skin* s : {worn, def}) {
+      if (!s || i >= s->attachments.size()) continue;
+      for (const auto& [name, att] : s->attachments[i]) {
+        // A default attachment the worn skin replaces never shows.
+        if (s == def && worn && worn->Find(static_cast<int>(i), name)) continue;
+        out.push_back({att.picture, bone.world * Affine2::TRS(att.position, att.rotation, att.size),
+                       slots[i].color});
+      }
+    }
+  }
+}
+
 }  // namespace platform

@@ -71,6 +71,10 @@ class Skeleton {
   /// Replaces `out` with the visible attachments in slot order, using the world transforms from
   /// the last UpdateWorldTransforms(). Reuses `out`'s strings to avoid allocating each frame.
   void CollectDraws(std::vector<AttachmentDraw>& out) const;
+  /// Every attachment each slot may show (the worn skin's and the default skin's, whichever
+  /// an animation switches to), on the slot's bone as it is posed now: what to get ready
+  /// before the character moves.
+  void CollectPossibleDraws(std::vector<AttachmentDraw>& out) const;
 
  private:
   std::shared_ptr<const SkeletonData> data;

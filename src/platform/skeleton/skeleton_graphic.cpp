@@ -71,12 +71,21 @@ void SkeletonGraphic::Step(float dt) {
 
 void SkeletonGraphic::Draw(DrawContext& ctx) {
   if (!skeleton_ || data_->Height() <= 0) return;
+  skeleton_->CollectDraws(draws_);
+  DrawAttachments(ctx, false);
+}
+
+void SkeletonGraphic::DrawAhead(DrawContext& ctx) {
+  if (!skeleton_ || data_->Height() <= 0) return;
+  skeleton_->CollectPossibleDraws(draws_);
+  DrawAttachments(ctx, true);
+}
+
+void SkeletonGraphic::DrawAttachments(DrawContext& ctx, bool ahead) {
   const Rect r = GetElement()->LocalRect();
   const float scale = r.h / data_->Height();
   // Skeleton space (origin at the feet, y up) into the element's rectangle.
   const Affine2 place = Affine2::Translate({r.x + r.w / 2, r.y}) * Affine2::Scale({scale, scale});
-  draws_.clear();
-  skeleton_->CollectDraws(draws_);
   for (const auto& d : draws_) {
     ImageDraw img;
     img.picture = d.picture;
@@ -84,7 +93,11 @@ void SkeletonGraphic::Draw(DrawContext& ctx) {
     img.rect = {-0.5f, -0.5f, 1, 1};
     img.color = color * d.color;
     img.color.a *= ctx.alpha;
-    if (img.color.a <= 0) continue;
+    // Ahead of time a slot faded out now may fade in later.
+    if (ahead)
+      img.color.a = 1;
+    else if (img.color.a <= 0)
+      continue;
     ctx.backend.DrawImage(img);
   }
 }

@@ -48,6 +48,8 @@ class SkeletonGraphic : public Graphic {
   void Awake() override;
   void OnEnable() override;
   void Draw(DrawContext& ctx) override;
+  /// Every attachment the skeleton may show as it moves, where it is posed now.
+  void DrawAhead(DrawContext& ctx) override;
   /// Advances the animation and poses the bones: called by the engine's skeleton system in
   /// the skeleton phase.
   virtual void Step(float dt);
@@ -55,6 +57,8 @@ class SkeletonGraphic : public Graphic {
   static void Reflect(TypeBuilder<SkeletonGraphic>& t);
 
  private:
+  /// Draws `draws_`; `ahead`: for getting ready, faded ones too.
+  void DrawAttachments(DrawContext& ctx, bool ahead);
   std::shared_ptr<const SkeletonData> data_;
   std::unique_ptr<Skeleton> skeleton_;
   std::unique_ptr<AnimationState> state_;

@@ -17,8 +17,18 @@ class RecordingRenderer : public RenderBackend {
   void DrawImage(const ImageDraw& d) override { images.push_back(d); }
   void DrawText(const TextDraw& d) override { texts.push_back(d); }
   void EndFrame() override { ++frames; }
+  void PrepareImage(const ImageDraw& d, bool shown) override {
+    prepared.push_back({d.picture, shown});
+  }
 
   std::vector<ImageDraw> images;
+  /// Every picture asked for ahead of drawing, and whether it showed then.
+  struct Prepared {
+    std::string picture;
+    bool shown;
+    bool operator==(const Prepared&) const = default;
+  };
+  std::vector<Prepared> prepared;
   std::vector<TextDraw> texts;
   Vec2 screen;
   size_t frames = 0;

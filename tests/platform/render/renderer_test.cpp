@@ -1,0 +1,42 @@
+#include "platform/render/renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/harness.h"
+
+using namespace platform;
+
+namespace {
+
+bool Prepared(const harness::Harness& h, const std::string& picture, bool shown) {
+  const auto& p = h.backend.renderer.prepared;
+  return std::find(p.begin(), p.end(), RecordingRenderer::Prepared{picture, shown}) != p.end();
+}
+
+}  // namespace
+
+// Before a screen's first frame every picture it may show is asked for, even those that no
+// draw shows yet: particles not emitted, a skeleton's attachment that only an animation
+// switches to, and whatever is hidden (asked for as hidden, to come after what shows).
+TEST(Renderer, AScreenGetsReadyEveryPictureItMayShowBeforeItsFirstFrame) {
+  harness::Harness h{harness::Options().EngineOnly()};
+  h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Sparks", "rect": {"size": [10, 10]}, "components": [{"type": "ParticleSystem",
+        "enabled": false, "picture": "art/ui/spark.svg", "burst": 5}]},
+      {"name": "Trap", "rect": {"size": [120, 120]}, "components": [{"type": "SkeletonGraphic",
+        "skeletonData": "skeletons/occupants/trap.json", "startingAnimation": "idle"}]},
+      {"name": "Panel", "active": false, "components": [{"type": "Image",
+        "picture": "art/ui/panel_signin.svg"}]}]}]})");
+  h.Frames(1);
+  const auto& drawn = h.backend.renderer.images;
+  EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const ImageDraw& d) {
+    return d.picture == "art/ui/spark.svg" || d.picture == "art/occupants/trap_sprung.svg";
+  })) << "neither shows yet";
+  EXPECT_TRUE(Prepared(h, "art/ui/spark.svg", true));
+  EXPECT_TRUE(Prepared(h, "art/occupants/trap.svg", true));
+  EXPECT_TRUE(Prepared(h, "art/occupants/trap_sprung.svg", true));
+  EXPECT_TRUE(Prepared(h, "art/ui/panel_signin.svg", false));
+  EXPECT_FALSE(Prepared(h, "art/ui/panel_signin.svg", true));
+}
