@@ -77,18 +77,22 @@ void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBacke
   if (shown && hidden) return;
   const Affine2 world = parent * e.LocalMatrix();
   const Affine2 toScreen = space == 0 ? worldToScreen_ * world : world;
-  if (hidden != shown) {
-    for (const auto& c : e.Components()) {
-      if (KindOf(*c) != Kind::Graphic) continue;
-      auto* g = static_cast<Graphic*>(c.get());
-      if (g->PendingRemoval()) continue;
-      // Hidden by its alpha now, shown by a fade later: prepared all the same.
-      const float alpha = g->color.a;
-      g->color.a = 1;
-      DrawContext ctx{prepare, toScreen, 1.0f};
+  // What shows now is drawn in the first pass; the second gets ready everything that may show
+  // later: hidden elements, and what shown ones will draw by themselves (particles yet to
+  // come, other attachments of a skeleton). What the first pass asked for is asked for once.
+  for (const auto& c : e.Components()) {
+    if (KindOf(*c) != Kind::Graphic) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    if (g->PendingRemoval()) continue;
+    // Hidden by its alpha now, shown by a fade later: prepared all the same.
+    const float alpha = g->color.a;
+    g->color.a = 1;
+    DrawContext ctx{prepare, toScreen, 1.0f};
+    if (shown)
+      g->Draw(ctx);
+    else
       g->DrawAhead(ctx);
-      g->color.a = alpha;
-    }
+    g->color.a = alpha;
   }
   for (const auto& child : e.Children()) WalkAll(*child, world, space, prepare, shown, hidden);
 }

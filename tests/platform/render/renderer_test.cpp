@@ -17,9 +17,9 @@ bool Prepared(const harness::Harness& h, const std::string& picture, bool shown)
 
 }  // namespace
 
-// Before a screen's first frame every picture it may show is asked for, even those that no
-// draw shows yet: particles not emitted, a skeleton's attachment that only an animation
-// switches to, and whatever is hidden (asked for as hidden, to come after what shows).
+// Before a screen's first frame every picture it may show is asked for: what shows first, then,
+// to come after it, whatever may show later: particles not emitted yet, a skeleton's
+// attachment that only an animation switches to, and hidden elements.
 TEST(Renderer, AScreenGetsReadyEveryPictureItMayShowBeforeItsFirstFrame) {
   harness::Harness h{harness::Options().EngineOnly()};
   h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -34,9 +34,10 @@ TEST(Renderer, AScreenGetsReadyEveryPictureItMayShowBeforeItsFirstFrame) {
   EXPECT_TRUE(std::none_of(drawn.begin(), drawn.end(), [](const ImageDraw& d) {
     return d.picture == "art/ui/spark.svg" || d.picture == "art/occupants/trap_sprung.svg";
   })) << "neither shows yet";
-  EXPECT_TRUE(Prepared(h, "art/ui/spark.svg", true));
   EXPECT_TRUE(Prepared(h, "art/occupants/trap.svg", true));
-  EXPECT_TRUE(Prepared(h, "art/occupants/trap_sprung.svg", true));
-  EXPECT_TRUE(Prepared(h, "art/ui/panel_signin.svg", false));
-  EXPECT_FALSE(Prepared(h, "art/ui/panel_signin.svg", true));
+  for (const char* later :
+       {"art/ui/spark.svg", "art/occupants/trap_sprung.svg", "art/ui/panel_signin.svg"}) {
+    EXPECT_TRUE(Prepared(h, later, false)) << later;
+    EXPECT_FALSE(Prepared(h, later, true)) << later;
+  }
 }
