@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iostream>
 #include <limits>
 #include <sstream>
@@ -27,6 +28,7 @@
 #include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
+#include "platform/design/document_shelf.h"
 #include "platform/log/log.h"
 #include "platform/net/lockstep_http_client.h"
 #include "platform/util/json.h"
@@ -139,10 +141,16 @@ int Run(const AppOptions& options) {
   }
   const std::filesystem::path assets =
       options.assetsDir.empty() ? std::filesystem::path(FLOORBOUND_ASSETS_DIR) : options.assetsDir;
-  if (const auto problem = CheckAssets(assets)) {
-    platform::log::Error("Cannot start: " + *problem);
-    return 1;
-  }
+  // What the window does not need runs beside its opening, the longest part of the start: the
+  // assets are checked (and read for the game on the way), and the embedded platform starts.
+  // A problem with the assets still stops the game before its first frame. The platform is
+  // made before the HTTP client, so that it goes after it: no transfer outlives the platform.
+  std::optional<PlatformLink> platformLink;
+  std::future<std::optional<std::string>> assetsChecked = std::async(std::launch::async, [&] {
+    std::optional<std::string> problem = CheckAssets(assets, &platform::DocumentShelf::Global());
+    if (!problem) platformLink.emplace(*settings, options.dataDir);
+    return problem;
+  });
   auto store = OpenStore(storeFile);
 
   std::optional<ScriptPlayer> script;
@@ -182,11 +190,13 @@ int Run(const AppOptions& options) {
     backend = std::move(b);
   }
 
-  // Before the HTTP client, so that it goes after it: no transfer outlives the platform.
-  const PlatformLink platformLink(*settings, options.dataDir);
-  game::LoadScene::SetPlatform({platformLink.Origin(), settings->appSecret});
+  if (const auto problem = assetsChecked.get()) {
+    platform::log::Error("Cannot start: " + *problem);
+    return 1;
+  }
+  game::LoadScene::SetPlatform({platformLink->Origin(), settings->appSecret});
   platform::CurlOptions curlOptions;
-  curlOptions.caFile = platformLink.CaFile();
+  curlOptions.caFile = platformLink->CaFile();
   platform::CurlHttpClient curl(curlOptions);
   platform::LockstepHttpClient lockstep(curl);
   platform::HttpClient& http = fixedStep ? static_cast<platform::HttpClient&>(lockstep) : curl;

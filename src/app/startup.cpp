@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "platform/design/document_shelf.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
@@ -53,55 +54,73 @@ void NamedDocuments(const Json& j, const std::string& at,
 
 }  // namespace
 
-std::optional<std::string> CheckAssets(const fs::path& root) {
+std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentShelf* shelf) {
   std::error_code ec;
   if (!fs::is_directory(root, ec)) return fmt::format("no assets folder {}", root.string());
 
-  // Every document parses. A syntax check is cheap enough for all of them (about 3 MB); the
-  // ones whose contents are looked at below are parsed in full.
+  // Every document parses, each read once: the configuration and the screens are parsed in
+  // full (their contents are looked at below, and the game takes them as they are), the rest
+  // only checked (the level templates, about 3 MB, are read again when their level is played).
   std::vector<fs::path> documents;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec) && it->path().extension() == ".json")
       documents.push_back(it->path());
   if (ec) return fmt::format("{}: cannot list the assets: {}", root.string(), ec.message());
   std::sort(documents.begin(), documents.end());
+  const fs::path configFile = root / CONFIG;
+  std::optional<Json> config;
+  std::vector<std::pair<fs::path, Json>> screens;
+  std::vector<std::pair<fs::path, std::string>> others;
   for (const fs::path& file : documents) {
-    const std::optional<std::string> text = ReadFile(file);
+    std::optional<std::string> text = ReadFile(file);
     if (!text) return fmt::format("{}: cannot read the file", file.string());
-    if (Json::accept(*text)) continue;
-    std::string error;
-    // It does not parse (checked above): parsed again only for the message saying why.
-    (void)platform::ParseJson(*text, &error);
-    return fmt::format("{}: not valid JSON: {}", file.string(), error);
+    const std::string rel = Relative(file, root);
+    const bool screen = rel.starts_with(std::string(SCREENS) + "/");
+    if (file == configFile || screen) {
+      std::string error;
+      std::optional<Json> doc = platform::ParseJson(*text, &error);
+      if (!doc) return fmt::format("{}: not valid JSON: {}", file.string(), error);
+      if (screen)
+        screens.emplace_back(file, std::move(*doc));
+      else
+        config = std::move(doc);
+      continue;
+    }
+    if (!Json::accept(*text)) {
+      std::string error;
+      // It does not parse (checked above): parsed again only for the message saying why.
+      (void)platform::ParseJson(*text, &error);
+      return fmt::format("{}: not valid JSON: {}", file.string(), error);
+    }
+    if (!rel.starts_with("levels/")) others.emplace_back(file, std::move(*text));
   }
 
   // The configuration, read as the game reads it.
-  const fs::path configFile = root / CONFIG;
-  const std::optional<std::string> configText = ReadFile(configFile);
-  if (!configText) return fmt::format("{}: cannot read the file", configFile.string());
-  const Json config = Json::parse(*configText);
+  if (!config) return fmt::format("{}: cannot read the file", configFile.string());
   {
     platform::JsonReadProblems problems;
-    game::Config read = config.get<game::Config>();
+    game::Config read = config->get<game::Config>();
     if (!problems.Empty())
       return fmt::format("{}: {}", configFile.string(), problems.Items().front());
     if (read.levels.empty()) return fmt::format("{}: no levels", configFile.string());
   }
 
   // Every document that the configuration or a screen design names exists.
-  std::vector<std::pair<fs::path, Json>> namers{{configFile, config}};
-  for (const fs::path& file : documents) {
-    const std::string rel = Relative(file, root);
-    if (rel.starts_with(std::string(SCREENS) + "/"))
-      namers.emplace_back(file, Json::parse(*ReadFile(file)));
-  }
+  std::vector<std::pair<const fs::path*, const Json*>> namers{{&configFile, &*config}};
+  for (const auto& [file, doc] : screens) namers.emplace_back(&file, &doc);
   for (const auto& [file, doc] : namers) {
     std::vector<std::pair<std::string, std::string>> named;
-    NamedDocuments(doc, "", named);
+    NamedDocuments(*doc, "", named);
     for (const auto& [asset, at] : named) {
       if (!fs::is_regular_file(root / asset, ec))
-        return fmt::format("{}: {}: no asset file \"{}\"", file.string(), at, asset);
+        return fmt::format("{}: {}: no asset file \"{}\"", file->string(), at, asset);
     }
+  }
+
+  if (shelf) {
+    shelf->Put(configFile, std::move(*config));
+    for (auto& [file, doc] : screens) shelf->Put(file, std::move(doc));
+    for (auto& [file, text] : others) shelf->PutText(file, std::move(text));
   }
   return std::nullopt;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/backend/sqlite/recovering_store.h"
+#include "platform/design/document_shelf.h"
 
 namespace app {
 
@@ -15,8 +16,11 @@ namespace app {
 /// configuration has no member of the wrong type, and every document the configuration and
 /// the screen designs name exists. Returns the first problem as one line naming the file;
 /// nullopt when all is well. Pictures and sounds are not checked here: the game has a
-/// fallback for each (a placeholder picture, silence).
-std::optional<std::string> CheckAssets(const std::filesystem::path& assetsRoot);
+/// fallback for each (a placeholder picture, silence). With a `shelf`, what it read that the
+/// game reads at start (the configuration, the screens, the skeletons) is left on it, so that
+/// the game does not read it again.
+std::optional<std::string> CheckAssets(const std::filesystem::path& assetsRoot,
+                                       platform::DocumentShelf* shelf = nullptr);
 
 /// Whether a window can be opened: nullopt when a display is set (DISPLAY or WAYLAND_DISPLAY)
 /// or SDL is told explicitly which video driver to use (SDL_VIDEODRIVER); otherwise the

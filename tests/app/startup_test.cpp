@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/design/design_loader.h"
+#include "platform/design/document_shelf.h"
+#include "platform/skeleton/skeleton_cache.h"
 #include "support/scratch_dir.h"
 
 namespace app {
@@ -97,6 +100,25 @@ TEST_F(AssetCheckTest, WhatTheGameCannotRunWithoutStopsItWithOneMessageNamingThe
     }
   }
   EXPECT_TRUE(CheckAssets(root_ / "none"));
+}
+
+// What the check reads that the game reads at start is read once: the loaders take it from the
+// shelf, so the files are not read again (here they are gone by then), and only once.
+TEST_F(AssetCheckTest, TheGameTakesWhatTheCheckReadInsteadOfReadingItAgain) {
+  Fresh();
+  platform::DocumentShelf& shelf = platform::DocumentShelf::Global();
+  ASSERT_EQ(CheckAssets(root_, &shelf), std::nullopt);
+  for (const char* asset : {"screens/home.json", "skeletons/hero.json", "levels/level_002.json"})
+    fs::remove(root_ / asset);
+  EXPECT_TRUE(platform::design::ReadDocument(root_ / "screens/home.json", "screens/home.json")
+                  .contains("roots"));
+  EXPECT_THROW(platform::design::ReadDocument(root_ / "screens/home.json", "screens/home.json"),
+               platform::DesignError)
+      << "taken once";
+  platform::SkeletonCache skeletons(root_);
+  EXPECT_TRUE(skeletons.Get("skeletons/hero.json"));
+  EXPECT_FALSE(shelf.Take(root_ / "levels/level_002.json")) << "read when its level is played";
+  shelf.Clear();
 }
 
 TEST(DisplayCheckTest, AWindowNeedsADisplayOrAnExplicitDriver) {

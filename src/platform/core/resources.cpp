@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/engine.h"
+#include "platform/design/document_shelf.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -23,6 +24,7 @@ std::filesystem::path Resources::PathOf(std::string_view name) {
 
 std::optional<Json> Resources::LoadJson(std::string_view name) {
   const std::filesystem::path path = PathOf(name);
+  if (std::optional<Json> read = DocumentShelf::Global().Take(path)) return read;
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     log::Error("Resources: no file " + path.string());

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/core/engine.h"
+#include "platform/design/document_shelf.h"
 #include "platform/design/load_context.h"
 #include "platform/log/log.h"
 
@@ -354,6 +355,7 @@ void CloneTree(const Element& src, Element& dst, CopyContext& map,
 }  // namespace
 
 Json ReadDocument(const std::filesystem::path& file, const std::string& name) {
+  if (std::optional<Json> read = DocumentShelf::Global().Take(file)) return std::move(*read);
   std::ifstream in(file, std::ios::binary);
   if (!in) throw DesignError(name + ": cannot read the file " + file.string());
   std::stringstream buffer;

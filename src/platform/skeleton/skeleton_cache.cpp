@@ -5,6 +5,8 @@
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
+#include "platform/design/document_shelf.h"
+
 namespace platform {
 
 SkeletonCache::SkeletonCache(std::filesystem::path assetsRoot) : root(std::move(assetsRoot)) {}
@@ -21,11 +23,15 @@ std::shared_ptr<const SkeletonData> SkeletonCache::Load(const std::string& key,
     return nullptr;
   };
   const std::filesystem::path file = root / key;
-  std::ifstream in(file, std::ios::binary);
-  if (!in) return fail(fmt::format("{}: cannot open {}", key, file.string()));
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(in);
+    if (std::optional<std::string> read = DocumentShelf::Global().TakeText(file)) {
+      json = nlohmann::json::parse(*read);
+    } else {
+      std::ifstream in(file, std::ios::binary);
+      if (!in) return fail(fmt::format("{}: cannot open {}", key, file.string()));
+      json = nlohmann::json::parse(in);
+    }
   } catch (const nlohmann::json::exception& e) {
     return fail(fmt::format("{}: invalid JSON: {}", key, e.what()));
   }
