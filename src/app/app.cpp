@@ -41,6 +41,10 @@ namespace {
 constexpr int64_t FRAME_US = 1'000'000 / 60;
 constexpr int64_t MAX_FRAME_US = 100'000;
 constexpr int SCREENSHOT_FRAMES = 60;
+// Frames a second while the window is hidden or minimised, when nothing is drawn: few enough
+// to cost next to nothing, enough that each frame's game time stays under MAX_FRAME_US, so
+// timers and sounds keep their times.
+constexpr double BACKGROUND_HZ = 15;
 
 // A screen number that fits an int, or a screen name (letters, digits, '_' and '-', not only
 // digits).
@@ -237,6 +241,8 @@ int Run(const AppOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
+  FramePacer backgroundPacer(BACKGROUND_HZ);
+  bool shown = true;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     int64_t dtUs = FRAME_US;
     if (!fixedStep && frame > 0) {
@@ -253,8 +259,14 @@ int Run(const AppOptions& options) {
     }
     engine.RunFrame(dtUs);
     if (engine.QuitRequested()) break;
+    if (backend->Shown() != shown) {
+      shown = !shown;
+      platform::log::Info(shown ? "The window shows again: drawing at the display's rate"
+                                : "The window is hidden: nothing is drawn and the game ticks "
+                                  "15 times a second");
+    }
     // The display's rate, with or without vsync; after the last frame nothing is left to pace.
-    if (!fixedStep && (frames < 0 || frame + 1 < frames)) pacer.Wait();
+    if (!fixedStep && (frames < 0 || frame + 1 < frames)) (shown ? pacer : backgroundPacer).Wait();
   }
   if (!engine.Failure().empty()) {
     platform::log::Error("Stopped: " + engine.Failure());

@@ -27,6 +27,9 @@ class Backend {
   virtual void SetTextInput(bool /*on*/) {}
   /// Opens `url` in the device's browser; false when that cannot be done here.
   virtual bool OpenUrl(const std::string& /*url*/) { return false; }
+  /// Whether what is drawn can be seen: false while the window is hidden or minimised, when
+  /// the engine draws nothing.
+  virtual bool Shown() const { return true; }
 };
 
 }  // namespace platform

@@ -197,6 +197,8 @@ void Engine::RunFrame(int64_t dtUs) {
   FlushDestroyQueue();
   RunHooks(FramePhase::Destroy);
 
+  // Nothing drawn could be seen: everything else goes on in game time, the drawing waits.
+  if (!backend_->Shown()) return;
   renderer_->Render(*this, backend_->Renderer(), backend_->ScreenSize());
   RunHooks(FramePhase::Render);
 }

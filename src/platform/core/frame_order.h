@@ -15,7 +15,8 @@ namespace platform {
 ///  8. EndOfFrame       tasks waiting for the end of the frame
 ///  9. ScreenChange     a pending screen load replaces the active screen
 /// 10. Destroy          elements and components destroyed during the frame go
-/// 11. Render           the draw list is built (and hit-test data kept for the next input)
+/// 11. Render           the draw list is built (and hit-test data kept for the next input);
+///                      not while the backend is not shown (a hidden or minimised window)
 enum class FramePhase {
   MainThreadQueue,
   Input,

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/core/component_system.h"
@@ -118,6 +119,36 @@ TEST(FrameOrder, EveryPhaseRunsInTheDocumentedOrder) {
                                              "skeleton", "particles", "end-of-frame",
                                              "screen-change", "destroy", "render"}));
   EXPECT_GT(gAnimationTime, 0.0f) << "the skeleton system animated the character";
+  gLog.clear();
+}
+
+// A hidden or minimised window sees nothing: the frame stops before drawing, and everything
+// else (updates, timed waits in game time, tweens) goes on as before.
+TEST(FrameOrder, WhileTheScreenIsNotShownNothingIsDrawnAndTheRestGoesOn) {
+  RegisterComponent<Probe>("Probe");
+  harness::Harness h{harness::Options().EngineOnly()};
+  h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Probe", "components": [{"type": "Probe", "raycastTarget": false}]}]}]})");
+  auto* probe = h.Find("Canvas/Probe")->GetComponent<Probe>();
+  h.Frames(1);
+  bool waited = false;
+  auto wait = [](bool& done) -> Task {
+    co_await WaitMs(500);
+    done = true;
+  };
+  probe->StartTask(wait(waited));
+  gLog.clear();
+  h.backend.shown = false;
+  const size_t drawnFrames = h.backend.renderer.frames;
+  h.AdvanceMs(600);
+  EXPECT_TRUE(waited) << "a wait counts game time whether or not the screen shows";
+  EXPECT_EQ(h.backend.renderer.frames, drawnFrames);
+  EXPECT_NE(std::find(gLog.begin(), gLog.end(), "update"), gLog.end());
+  EXPECT_EQ(std::find(gLog.begin(), gLog.end(), "render"), gLog.end());
+  h.backend.shown = true;
+  h.Frames(1);
+  EXPECT_EQ(h.backend.renderer.frames, drawnFrames + 1);
+  EXPECT_EQ(gLog.back(), "render");
   gLog.clear();
 }
 

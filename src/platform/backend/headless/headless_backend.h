@@ -79,6 +79,7 @@ class HeadlessBackend : public Backend {
   AudioBackend& Audio() override { return audio; }
   void Vibrate() override { ++vibrations; }
   void SetTextInput(bool on) override { textInput = on; }
+  bool Shown() const override { return shown; }
   bool OpenUrl(const std::string& url) override {
     openedUrls.push_back(url);
     return true;
@@ -94,6 +95,7 @@ class HeadlessBackend : public Backend {
   RecordingAudio audio;
   int vibrations = 0;
   bool textInput = false;
+  bool shown = true;                    ///< false: as a hidden or minimised window
   std::vector<std::string> openedUrls;  ///< what a browser would have been asked to open
 
  private:

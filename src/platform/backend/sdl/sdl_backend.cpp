@@ -182,6 +182,14 @@ void SdlBackend::HandleEvent(const SDL_Event& ev, Input& input) {
         UpdateLayout();
       else if (ev.window.event == SDL_WINDOWEVENT_CLOSE)
         input.RequestQuit();
+      else if (ev.window.event == SDL_WINDOWEVENT_HIDDEN ||
+               ev.window.event == SDL_WINDOWEVENT_MINIMIZED)
+        shown_ = false;
+      else if (ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+               ev.window.event == SDL_WINDOWEVENT_RESTORED ||
+               ev.window.event == SDL_WINDOWEVENT_MAXIMIZED ||
+               ev.window.event == SDL_WINDOWEVENT_EXPOSED)
+        shown_ = true;
       break;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

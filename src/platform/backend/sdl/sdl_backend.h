@@ -65,6 +65,7 @@ class SdlBackend final : public Backend {
   void Vibrate() override;
   void SetTextInput(bool on) override;
   bool OpenUrl(const std::string& url) override;
+  bool Shown() const override { return shown_; }
 
   bool Offscreen() const { return surface_ != nullptr; }
   /// The display's refresh rate in frames a second (60 when it does not say).
@@ -101,6 +102,7 @@ class SdlBackend final : public Backend {
   bool sdlStarted_ = false;
   bool imageStarted_ = false;
   int64_t finger_ = -1;  // the touch finger that acts as the pointer; -1: none down
+  bool shown_ = true;    // the window is neither hidden nor minimised
   int vibrations_ = 0;
 };
 
