@@ -258,7 +258,7 @@ def leaderboard():
             text("Rank", "-", [-336, 4], [70, 60], 40),
             node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
             # Up to 20 characters: what does not fit its row ends in "…".
-            text("Name", "---", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+            text("Name", "---", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
                  overflow="Ellipsis"),
             text("Score", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right"),
         ]))
@@ -269,7 +269,7 @@ def leaderboard():
     own = node("Own", rect(anchor=[0.5, 0], pos=[0, 290], size=[800, 124]), [image("art/ui/rank_row.svg")], [
         text("Rank", "-", [-336, 4], [70, 60], 40),
         node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
-        text("Name", "我", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+        text("Name", "我", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
              overflow="Ellipsis"),
         text("Level", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right")])
     pages = [node("Left", rect(anchor=[0.5, 0], pos=[-200, 140], size=[120, 120]),

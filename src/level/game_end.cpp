@@ -12,6 +12,7 @@
 #include "profile/player.h"
 #include "profile/quest_helper.h"
 #include "screens/audio_helper.h"
+#include "screens/reward_fx.h"
 #include "screens/screen_fade.h"
 
 namespace game {
@@ -33,6 +34,8 @@ void Game::EndLevel(bool lost) {
     if (winGO) winGO->SetActive(true);
     if (audio) audio->PlaySuc();
     player.AddCoins(100);
+    // They fly to the balance once the panel is up.
+    RewardFx::HoldBalances(static_cast<float>(endPanelDelayMs) / 1000 + 1);
     player.SetCurLevelIndex(SatAdd(player.CurLevelIndex(), 1));
     QuestHelper::AddLevelQuestProgress();
   }
@@ -62,6 +65,7 @@ void Game::EndLevel(bool lost) {
             QuestHelper::AddLevelQuestProgress();
           } else {
             p.AddCoins(400);
+            if (self) RewardFx::CoinsFrom(self->coinPic.Get());
           }
           if (self) self->FadeOverlayThenLoad(ScreenId::Level);
         });
@@ -90,7 +94,10 @@ void Game::ShowEndPanel() {
     box->Rect().scale = {endBoxFromScale, endBoxFromScale, 1};
     tween::Scale(box, {1, 1, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
   }
-  if (addMoneyText && addMoneyText->ActiveSelf()) PlaySound(coinClip);
+  if (addMoneyText && addMoneyText->ActiveSelf()) {
+    PlaySound(coinClip);
+    RewardFx::CoinsFrom(coinPic.Get());
+  }
 }
 
 void Game::TapToContinue() {

@@ -49,6 +49,11 @@ void RewardFx::CoinsFrom(Element* from) {
   if (RewardFx* fx = Find()) fx->FlyCoins(from);
 }
 
+void RewardFx::HoldBalances(float seconds) {
+  for (CoinDisplay* display : UtilHelper::FindObjectsOfTypeAll<CoinDisplay>())
+    display->Hold(seconds);
+}
+
 void RewardFx::CelebrateAt(Element* at, const std::string& hint) {
   if (RewardFx* fx = Find()) fx->Celebrate(at, hint);
 }

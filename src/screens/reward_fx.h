@@ -36,6 +36,9 @@ class RewardFx : public platform::Component {
 
   /// The effects of the active screen, null when it has none.
   static RewardFx* Find();
+  /// Every balance of the screen keeps what it shows for at most `seconds`: coins just won
+  /// will fly in a moment (a level's reward, once its panel is up).
+  static void HoldBalances(float seconds);
   /// FlyCoins / Celebrate on the active screen's effects; nothing without them.
   static void CoinsFrom(platform::Element* from);
   static void CelebrateAt(platform::Element* at, const std::string& hint);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/image.h"
+
 #include <fstream>
 
 #include "platform/design/design_loader.h"
@@ -37,8 +39,18 @@ TEST_F(HomeTest, TheStartButtonShowsTheNextLevelAndSavesBeforeLeaving) {
   P().coin = 4321;
   h.Click("UI/StartButton");
   EXPECT_EQ(Stored()["coin"], 4321);
-  h.Frames(2);
+  // Home fades to black, as every other change of screen does, and then the level comes.
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
+  h.AdvanceMs(150);
+  auto* cover = h.Find("ScreenFade/Cover")->GetComponent<platform::Image>();
+  EXPECT_GT(cover->color.a, 0.05f);
+  EXPECT_LT(cover->color.a, 0.95f);
+  // A second tap while it darkens lands on the cover and starts nothing more.
+  h.ClickAt(h.ScreenCenter(*h.Find("UI/StartButton")));
+  h.AdvanceMs(500);
   EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
+  h.AdvanceMs(1000);
+  EXPECT_FALSE(h.TryFind("ScreenFade")) << "the cover goes once the level shows";
 }
 
 TEST_F(HomeTest, SettingsTogglesSaveAndSoundInOrder) {
@@ -77,7 +89,7 @@ TEST_F(HomeTest, SettingsTogglesSaveAndSoundInOrder) {
 TEST_F(HomeTest, TheLevelScreenHasTheSettingsPanelToo) {
   Open();
   h.Click("UI/StartButton");
-  h.Frames(3);
+  h.AdvanceMs(600);
   ASSERT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   h.AdvanceMs(700);  // past the level's opening
   h.Click("UI/SettingsButton");
