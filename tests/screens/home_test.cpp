@@ -86,6 +86,36 @@ TEST_F(HomeTest, SettingsTogglesSaveAndSoundInOrder) {
   EXPECT_FALSE(Shown("UI/Settings"));
 }
 
+TEST_F(HomeTest, TheHomeScreenMovesWhileThePlayerLooks) {
+  Open();
+  platform::Element* cloud = h.Find("Map/Map1/Cloud1");
+  platform::Element* pennant = h.Find("Map/Map1/Name/Pennant1");
+  platform::Element* start = h.Find("UI/StartButton");
+  const float cloudX = cloud->LocalPosition().x;
+  const float sway = pennant->Rect().rotation;
+  const float size = start->Rect().scale.x;
+  h.AdvanceMs(700);
+  EXPECT_NE(cloud->LocalPosition().x, cloudX) << "the clouds drift";
+  EXPECT_NE(pennant->Rect().rotation, sway) << "the flags sway";
+  EXPECT_NE(start->Rect().scale.x, size) << "the start button breathes";
+}
+
+TEST_F(HomeTest, ASwitchsKnobSlidesToItsNewEnd) {
+  Open();
+  h.Click("UI/SettingsButton");
+  h.AdvanceMs(300);
+  platform::Element* knob = h.Find(SettingRow("Music") + "/Knob");
+  const float on = knob->LocalPosition().x;
+  EXPECT_GT(on, h.Find(SettingRow("Music") + "/On")->LocalPosition().x) << "at the lit end";
+  h.Click(SettingRow("Music"));
+  const float sliding = knob->LocalPosition().x;
+  EXPECT_LT(sliding, on) << "it has set off";
+  h.AdvanceMs(300);
+  const float off = knob->LocalPosition().x;
+  EXPECT_LT(off, sliding) << "and arrived at the other end";
+  EXPECT_NEAR(on + off, 2 * h.Find(SettingRow("Music") + "/Off")->LocalPosition().x, 1);
+}
+
 TEST_F(HomeTest, TheLevelScreenHasTheSettingsPanelToo) {
   Open();
   h.Click("UI/StartButton");
