@@ -253,7 +253,7 @@ def skin_card_part():
         ], active=False),
         # An owned skin not worn: a tap on the hero wears it (SkinSelect shows it).
         node("WearHint", rect(anchor=[1, 0.5], pos=right, size=pill),
-             [label("点击角色穿上", 32, "#5a3310", None)], active=False),
+             [label("点击角色穿上", 30, "#5a3310", None)], active=False),
         node("AdsButton", rect(anchor=[1, 0.5], pos=right, size=pill), [image("art/ui/button_blue.svg", hits=True)], [
             node("Text", rect(pos=[24, 6], size=[170, 60]), [label("观看广告", 36, "#ffffff", "#1a4a7aff")]),
             node("Video", rect(pos=[-80, 6], size=[56, 56]), [image("art/ui/icon_video.svg")]),

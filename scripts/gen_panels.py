@@ -100,7 +100,7 @@ def progress_bar(width=430):
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Number", "0/0", [0, -26], [width, 46], 32),
         # A goal met: the full bar carries its done mark.
-        node("Check", rect(pos=[width / 2 + 4, -26], size=[58, 58]), [image("art/ui/done.svg")], active=False),
+        node("Check", rect(pos=[width / 2 - 26, -26], size=[50, 50]), [image("art/ui/done.svg")], active=False),
     ])
 
 

@@ -24,14 +24,17 @@ constexpr float RING = 90;
 constexpr int FX_LAYER = 2000;
 constexpr float TAU = 6.2831853f;
 constexpr Color INK{59 / 255.0f, 42 / 255.0f, 32 / 255.0f, 1};
+constexpr Color GOLD{1, 0.9f, 0.4f, 1};
 
-constexpr int SPARKS = 12;
-constexpr float SPARK_SIZE = 64;
-constexpr float SPARK_REACH = 170;
-constexpr float SPARK_SECONDS = 0.7f;
+constexpr int SPARKS = 14;
+constexpr float SPARK_SIZE = 88;
+constexpr float SPARK_REACH = 210;
+constexpr float SPARK_SECONDS = 0.9f;
 constexpr float POP_SCALE = 1.18f;
 constexpr float POP_SECONDS = 0.18f;
-constexpr float HINT_RISE = 120;
+// The hint starts over the top of what is celebrated and rises from there.
+constexpr float HINT_FROM = 110;
+constexpr float HINT_RISE = 90;
 constexpr float HINT_SECONDS = 2.2f;
 
 void Pop(Element* e, float scale, float seconds) {
@@ -127,7 +130,8 @@ void RewardFx::Celebrate(Element* at, const std::string& hint) {
       const float reach = SPARK_REACH * (k % 2 ? 0.7f : 1.0f);
       tween::Move(spark, centre + Vec3{reach * std::cos(a), reach * std::sin(a), 0}, SPARK_SECONDS)
           .SetEase(ease::OutQuad);
-      tween::Fade(image, 0, SPARK_SECONDS).SetEase(ease::InQuad);
+      // Bright while they fly out, gone as they slow down.
+      tween::Fade(image, 0, SPARK_SECONDS * 0.5f).SetDelay(SPARK_SECONDS * 0.5f);
     }
   }
   if (!hint.empty()) {
@@ -135,12 +139,13 @@ void RewardFx::Celebrate(Element* at, const std::string& hint) {
     line->Rect().sizeDelta = {560, 80};
     auto* label = line->AddComponent<Label>();
     label->text = hint;
-    label->fontSize = 44;
+    label->fontSize = 48;
     label->bold = true;
-    label->color = {1, 1, 1, 1};
+    label->color = GOLD;
     label->outline = INK;
-    line->SetWorldPosition(centre);
-    tween::Move(line, centre + Vec3{0, HINT_RISE, 0}, HINT_SECONDS * 0.4f).SetEase(ease::OutBack);
+    line->SetWorldPosition(centre + Vec3{0, HINT_FROM, 0});
+    tween::Move(line, centre + Vec3{0, HINT_FROM + HINT_RISE, 0}, HINT_SECONDS * 0.4f)
+        .SetEase(ease::OutBack);
     tween::Fade(label, 0, HINT_SECONDS * 0.35f).SetDelay(HINT_SECONDS * 0.65f);
   }
   const ElementRef layerRef(layer);

@@ -204,7 +204,7 @@ void SkinSelect::Celebrate(int32_t skinId) {
   for (size_t k = 0; k < config->skins.size() && k < presets.size(); ++k)
     if (config->skins[k].id == skinId)
       if (Element* card = presets[k].Get())
-        RewardFx::CelebrateAt(panel::At(card, "Hero"), WEAR_HINT);
+        RewardFx::CelebrateAt(panel::At(card, "Hero"), NEW_SKIN);
 }
 
 void SkinSelect::Reflect(TypeBuilder<SkinSelect>& t) {

@@ -33,8 +33,8 @@ class SkinSelect : public platform::Component {
   /// Shows a rewarded video for an ad skin; the reward adds the skin.
   void WatchAdsForSkin(const Skin& s);
 
-  /// What a skin just obtained says over its card.
-  static constexpr const char* WEAR_HINT = "点击角色即可穿上";
+  /// What rises over the card of a skin just obtained (the card then says how to wear it).
+  static constexpr const char* NEW_SKIN = "获得新皮肤！";
 
   static void Reflect(platform::TypeBuilder<SkinSelect>& t);
 
