@@ -37,6 +37,16 @@ constexpr float HINT_FROM = 110;
 constexpr float HINT_RISE = 90;
 constexpr float HINT_SECONDS = 2.2f;
 
+/// A picture of `size` square under `parent`, taking no touches: one coin, one spark.
+Image* Sprite(Element* parent, const std::string& name, const PictureRef& picture, float size) {
+  Element* e = parent->CreateChild(name);
+  e->Rect().sizeDelta = {size, size};
+  Image* image = e->AddComponent<Image>();
+  image->picture = picture;
+  image->raycastTarget = false;
+  return image;
+}
+
 void Pop(Element* e, float scale, float seconds) {
   if (!e) return;
   tween::KillAll(e);
@@ -88,11 +98,8 @@ void RewardFx::FlyCoins(Element* from) {
   const ElementRef burstRef(burst);
   const ElementRef targetRef(target);
   for (int k = 0; k < coins; ++k) {
-    Element* coin = burst->CreateChild("Coin" + std::to_string(k + 1));
-    coin->Rect().sizeDelta = {COIN_SIZE, COIN_SIZE};
-    Image* image = coin->AddComponent<Image>();
-    image->picture = coinPicture;
-    image->raycastTarget = false;
+    Element* coin =
+        Sprite(burst, "Coin" + std::to_string(k + 1), coinPicture, COIN_SIZE)->GetElement();
     const float a = TAU * static_cast<float>(k) / static_cast<float>(coins);
     coin->SetWorldPosition({start.x + RING * std::cos(a), start.y + RING * std::sin(a), start.z});
     const ElementRef coinRef(coin);
@@ -120,11 +127,8 @@ void RewardFx::Celebrate(Element* at, const std::string& hint) {
   const Vec3 centre = at->WorldPosition();
   if (!sparkPicture.Empty()) {
     for (int k = 0; k < SPARKS; ++k) {
-      Element* spark = layer->CreateChild("Spark" + std::to_string(k + 1));
-      spark->Rect().sizeDelta = {SPARK_SIZE, SPARK_SIZE};
-      Image* image = spark->AddComponent<Image>();
-      image->picture = sparkPicture;
-      image->raycastTarget = false;
+      Image* image = Sprite(layer, "Spark" + std::to_string(k + 1), sparkPicture, SPARK_SIZE);
+      Element* spark = image->GetElement();
       spark->SetWorldPosition(centre);
       const float a = TAU * (static_cast<float>(k) + 0.5f) / SPARKS;
       const float reach = SPARK_REACH * (k % 2 ? 0.7f : 1.0f);
