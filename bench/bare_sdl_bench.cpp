@@ -93,6 +93,11 @@ std::pair<std::string, long> ChooseFont() {
   return found;
 }
 
+// A size in pixels.
+struct Size {
+  float w = 0, h = 0;
+};
+
 // SVGs turned into pixels on worker threads: as many as the game's texture cache starts (a
 // core left to the frame thread, at most four). The frame thread asks for a frame's pictures
 // all at once and then takes each as it draws it.
@@ -115,11 +120,15 @@ class Rasteriser {
   Rasteriser(const Rasteriser&) = delete;
   Rasteriser& operator=(const Rasteriser&) = delete;
 
-  /// Asks for `path` at `width` pixels, unless it was asked for already.
-  void Ask(const std::string& path, int width) {
+  /// Asks for `path` at `size` (pixels; height 0: in its own proportions), unless it was
+  /// asked for already.
+  void Ask(const std::string& path, Size size) {
+    const auto side = [](float pixels) {
+      return pixels > 0 ? std::max(1, static_cast<int>(std::ceil(pixels))) : 0;
+    };
     {
       std::lock_guard lock(mutex_);
-      if (!jobs_.try_emplace(path, Job{width}).second) return;
+      if (!jobs_.try_emplace(path, Job{side(size.w), side(size.h)}).second) return;
       queue_.push_back(path);
     }
     wake_.notify_one();
@@ -136,7 +145,7 @@ class Rasteriser {
 
  private:
   struct Job {
-    int width = 0;
+    int width = 0, height = 0;
     bool finished = false;
     SDL_Surface* surface = nullptr;
   };
@@ -144,7 +153,7 @@ class Rasteriser {
   void Work() {
     for (;;) {
       std::string path;
-      int width = 0;
+      int width = 0, height = 0;
       {
         std::unique_lock lock(mutex_);
         wake_.wait(lock, [&] { return stop_ || !queue_.empty(); });
@@ -152,13 +161,14 @@ class Rasteriser {
         path = std::move(queue_.front());
         queue_.pop_front();
         width = jobs_.at(path).width;
+        height = jobs_.at(path).height;
       }
       std::ifstream in(std::string(FLOORBOUND_ASSETS_DIR) + "/" + path, std::ios::binary);
       const std::vector<char> svg{std::istreambuf_iterator<char>(in),
                                   std::istreambuf_iterator<char>()};
       SDL_Surface* surface = nullptr;
       if (SDL_RWops* rw = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-        surface = IMG_LoadSizedSVG_RW(rw, width, 0);
+        surface = IMG_LoadSizedSVG_RW(rw, width, height);
         SDL_RWclose(rw);
       }
       {
@@ -188,8 +198,9 @@ struct Point {
 class BareReplay {
  public:
   /// `recording` must outlive the replay; it also tells how big each picture is ever shown.
-  /// As the game does, no picture is rasterised with a side much past the screen's longer
-  /// one (a background that pans is drawn bigger than the screen).
+  /// As the game does, each picture is rasterised at the size it is drawn at (its biggest
+  /// draw's, in that draw's proportions), but with no side much past the screen's longer one
+  /// (a background that pans is drawn bigger than the screen).
   BareReplay(SDL_Renderer* renderer, const bench::DemoRecording& recording)
       : renderer_(renderer), height_(recording.height) {
     const float longest = 1.5f * std::max(recording.width, recording.height);
@@ -198,8 +209,10 @@ class BareReplay {
         if (d.kind != RecordedDraw::IMAGE || d.picture.empty()) continue;
         const float w = std::fabs(d.rect.w) * std::hypot(d.transform.a, d.transform.b);
         const float h = std::fabs(d.rect.h) * std::hypot(d.transform.c, d.transform.d);
-        float& widest = widest_[d.picture];
-        widest = std::max(widest, w * std::min(1.0f, longest / std::max({w, h, 1.0f})));
+        const float fit = std::min(1.0f, longest / std::max({w, h, 1.0f}));
+        Size& biggest = biggest_[d.picture];
+        // A picture that keeps its proportions is rasterised in them (height 0).
+        if (w * fit > biggest.w) biggest = {w * fit, d.preserveAspect ? 0 : h * fit};
       }
     ttfStarted_ = TTF_Init() == 0;
     font_ = ChooseFont();
@@ -221,7 +234,7 @@ class BareReplay {
   void Prepare(const RecordedFrame& frame) {
     for (const RecordedDraw& d : frame)
       if (d.kind == RecordedDraw::IMAGE && !d.picture.empty())
-        rasteriser_.Ask(d.picture, std::max(1, static_cast<int>(std::ceil(widest_[d.picture]))));
+        rasteriser_.Ask(d.picture, biggest_[d.picture]);
   }
 
   /// Clears the target and draws `frame` (without presenting it).
@@ -454,7 +467,7 @@ class BareReplay {
   float height_;
   bool ttfStarted_ = false;
   std::pair<std::string, long> font_;
-  std::map<std::string, float> widest_;  // pixels
+  std::map<std::string, Size> biggest_;
   std::map<std::string, Picture> pictures_;
   std::map<TextKey, Text> texts_;
   TTF_Font* face_ = nullptr;

@@ -115,10 +115,9 @@ Outcome Launch(const std::vector<std::string>& args, int frames, const Env& extr
     out.error = "fork failed";
     return out;
   }
-  // Reads to the end, so that the child never blocks on a full pipe.
-  const std::string lastMark = fmt::format("frame-{}\n", frames);
+  // Reads to the end, so that the child never blocks on a full pipe. The marker's lines say
+  // when each frame was shown, on this process's clock.
   std::string seen;
-  bool marked = false, ended = false;
   char buffer[4096];
   for (;;) {
     pollfd p{pipeFds[0], POLLIN, 0};
@@ -129,19 +128,21 @@ Outcome Launch(const std::vector<std::string>& args, int frames, const Env& extr
     }
     const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
     if (n <= 0) break;
-    if (!ended) {
-      const double now = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-      seen.append(buffer, static_cast<size_t>(n));
-      if (!marked && seen.find("first-frame\n") != std::string::npos) {
-        marked = true;
-        out.firstFrameMs = now;
-      }
-      if (seen.find(lastMark) != std::string::npos) {
-        ended = true;
-        out.lastFrameMs = now;
-      }
-    }
+    if (seen.size() < 1 << 16) seen.append(buffer, static_cast<size_t>(n));
   }
+  // The time after `mark` ("first-frame " or "frame-N ") in milliseconds since the start.
+  auto shownAt = [&](const std::string& mark, double& ms) {
+    const size_t at = seen.find(mark);
+    if (at == std::string::npos) return false;
+    const long long ns = std::strtoll(seen.c_str() + at + mark.size(), nullptr, 10);
+    ms = static_cast<double>(
+             ns - std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch())
+                      .count()) /
+         1e6;
+    return true;
+  };
+  const bool marked = shownAt("first-frame ", out.firstFrameMs);
+  const bool ended = shownAt(fmt::format("frame-{} ", frames), out.lastFrameMs);
   close(pipeFds[0]);
   int status = 0;
   rusage usage{};
@@ -154,7 +155,7 @@ Outcome Launch(const std::vector<std::string>& args, int frames, const Env& extr
   out.cpuMs = ms(usage.ru_utime) + ms(usage.ru_stime);
   if (out.error.empty() && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
     out.error = fmt::format("{} ended with status {}", args[0], status);
-  else if (out.error.empty() && !ended)
+  else if (out.error.empty() && (!marked || !ended))
     out.error = fmt::format("{} presented fewer than {} frames", args[0], frames);
   out.ok = out.error.empty();
   return out;

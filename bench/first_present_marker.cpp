@@ -1,11 +1,14 @@
 // Preloaded (LD_PRELOAD) into a program to tell first_frame_bench (and bench/peer/compare) when
-// the program shows its frames: writes "first-frame" on stdout as soon as its first
+// the program shows its frames: writes "first-frame T" on stdout as soon as its first
 // SDL_RenderPresent returns, or its first glXSwapBuffers for a program that calls GLX itself,
-// and "frame-N" after the N-th for each N of the environment's FRAME_MARKS ("1,60,290"), so
-// that the time of a later frame (the last one, before the program exits) can be read too.
-// Every program is timed the same way, none changed for it.
+// and "frame-N T" after the N-th for each N of the environment's FRAME_MARKS ("1,60,290"), so
+// that the time of a later frame (the last one, before the program exits) can be read too. T is
+// CLOCK_MONOTONIC in nanoseconds, the clock the reader's own times are on, so that how soon the
+// reader gets to read the line does not count. Every program is timed the same way, none
+// changed for it.
 
 #include <dlfcn.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,14 +36,17 @@ bool Marked(long n) {
 }
 
 void Mark() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  const long long ns = static_cast<long long>(now.tv_sec) * 1'000'000'000LL + now.tv_nsec;
   static long shown = 0;
+  char line[64];
   if (++shown == 1) {
-    constexpr char MARKER[] = "first-frame\n";
-    Write(MARKER, sizeof MARKER - 1);
+    const int n = std::snprintf(line, sizeof line, "first-frame %lld\n", ns);
+    if (n > 0) Write(line, static_cast<size_t>(n));
   }
   if (Marked(shown)) {
-    char line[32];
-    const int n = std::snprintf(line, sizeof line, "frame-%ld\n", shown);
+    const int n = std::snprintf(line, sizeof line, "frame-%ld %lld\n", shown, ns);
     if (n > 0) Write(line, static_cast<size_t>(n));
   }
 }

@@ -60,6 +60,15 @@ bool ParseScreen(const std::string& text, int& number, std::string& name) {
   return true;
 }
 
+// The window, its GPU context and the sound device are left to go with the process, which the
+// X server and the kernel take back at once: closed one by one, the sound device waits out a
+// buffer and the GPU driver its threads, a tenth of a second of a window frozen on the screen
+// after the game is done with it. Kept where it stays reachable, never destroyed.
+void LeaveToTheProcessEnd(std::unique_ptr<platform::Backend> backend) {
+  static auto* kept = new std::vector<std::unique_ptr<platform::Backend>>();
+  kept->push_back(std::move(backend));
+}
+
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
@@ -273,6 +282,9 @@ int Run(const AppOptions& options) {
     return 1;
   }
   if (offscreen && !sdl->SavePng(options.screenshot)) return 1;
+  // On the way out, what the game keeps goes first (the engine, the platform and its
+  // database, the store), each stopping at once; the SDL backend is left to the process.
+  if (sdl) LeaveToTheProcessEnd(std::move(backend));
   return 0;
 }
 

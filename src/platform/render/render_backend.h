@@ -73,6 +73,9 @@ class RenderBackend {
   /// The next frame is a new screen's first: it should show whole, so the pictures it draws
   /// are waited for (those of hidden elements go on in the background).
   virtual void ScreenStarts() {}
+  /// Whether the picture of `draw` can be drawn now without waiting for it; when not, it is
+  /// wanted now (ahead of anything else being got ready).
+  virtual bool PictureReady(const ImageDraw& /*draw*/) { return true; }
 };
 
 }  // namespace platform

@@ -27,6 +27,10 @@ Renderer::Kind Renderer::KindOf(const Component& c) {
 void Renderer::Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder,
                     int layer) {
   if (!e.ActiveSelf()) return;
+  if (!hiddenAtStart_.empty() && hiddenAtStart_.count(e.Id()) != 0) {
+    if (!ShowsWhole(e, parent, space, *drawing_)) return;
+    hiddenAtStart_.erase(e.Id());
+  }
   const Affine2 world = parent * e.LocalMatrix();
   if (e.Layer() > layer) layer = e.Layer();
   bool drawsSomething = false;
@@ -69,12 +73,29 @@ class Preparing : public RenderBackend {
 // what it set up meanwhile.
 constexpr int PREPARE_AGAIN[] = {10, 60};
 
+// Turns the draws of a walk into whether their pictures are ready.
+class Readiness : public RenderBackend {
+ public:
+  explicit Readiness(RenderBackend& backend) : backend_(backend) {}
+  void BeginFrame(Vec2, int64_t) override {}
+  void DrawImage(const ImageDraw& draw) override {
+    ready = backend_.PictureReady(draw) && ready;  // every one asked, not only the first
+  }
+  void DrawText(const TextDraw&) override {}
+  void EndFrame() override {}
+  bool ready = true;
+
+ private:
+  RenderBackend& backend_;
+};
+
 }  // namespace
 
 void Renderer::WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare,
                        bool shown, bool hiddenAbove) {
   const bool hidden = hiddenAbove || !e.ActiveSelf();
   if (shown && hidden) return;
+  if (!shown && !e.ActiveSelf()) hiddenAtStart_.insert(e.Id());
   const Affine2 world = parent * e.LocalMatrix();
   const Affine2 toScreen = space == 0 ? worldToScreen_ * world : world;
   // What shows now is drawn in the first pass; the second gets ready everything that may show
@@ -114,6 +135,12 @@ void Renderer::PrepareRoots(Scene& scene, RenderBackend& backend, Vec2 screenSiz
   }
 }
 
+bool Renderer::ShowsWhole(Element& e, const Affine2& parent, int space, RenderBackend& backend) {
+  Readiness readiness(backend);
+  WalkAll(e, parent, space, readiness, true, false);
+  return readiness.ready;
+}
+
 void Renderer::PrepareScene(Scene& scene, RenderBackend& backend, Vec2 screenSize) {
   Camera* camera = Camera::Main();
   worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
@@ -132,6 +159,7 @@ void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
   if (activeScene != preparedScene_) {
     preparedScene_ = activeScene;
     framesSincePrepared_ = 0;
+    hiddenAtStart_.clear();
     Prepare(engine, backend, screenSize);
     backend.ScreenStarts();
   } else {
@@ -140,6 +168,7 @@ void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
       if (framesSincePrepared_ == again) Prepare(engine, backend, screenSize);
   }
   items_.clear();
+  drawing_ = &backend;
   Camera* camera = Camera::Main();
   worldToScreen_ = camera ? camera->WorldToScreenMatrix() : Affine2::Identity();
   auto walkScene = [&](Scene* scene) {

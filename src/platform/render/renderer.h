@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <typeinfo>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/handles.h"
 #include "platform/core/math.h"
+#include "platform/core/object_table.h"
 #include "platform/render/render_backend.h"
 
 namespace platform {
@@ -64,6 +66,9 @@ class Renderer {
   void WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare, bool shown,
                bool hiddenAbove);
   void PrepareRoots(Scene& scene, RenderBackend& backend, Vec2 screenSize);
+  /// Whether every picture that `e` and what shows under it draw is ready (asking for those
+  /// that are not to come first).
+  bool ShowsWhole(Element& e, const Affine2& parent, int space, RenderBackend& backend);
   // What a component is to the walk, found once per type: a dynamic_cast of every component
   // in every frame cost more than the rest of the walk.
   enum class Kind : uint8_t { Other, Graphic, CanvasGroup };
@@ -76,6 +81,16 @@ class Renderer {
   Affine2 worldToScreen_;
   const void* preparedScene_ = nullptr;  // the screen last prepared for
   int framesSincePrepared_ = 0;
+  // Elements that were hidden when the screen was prepared. One that shows before all its
+  // pictures are ready (a panel opened at once) is left out of the frames, the rest of the
+  // screen going on, until they are; then it is struck off.
+  struct IdHash {
+    size_t operator()(ObjectId id) const {
+      return std::hash<uint64_t>()(uint64_t{id.index} << 32 | id.generation);
+    }
+  };
+  std::unordered_set<ObjectId, IdHash> hiddenAtStart_;
+  RenderBackend* drawing_ = nullptr;  // the backend of the frame being walked
 };
 
 }  // namespace platform

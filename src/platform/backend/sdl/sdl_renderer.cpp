@@ -8,6 +8,7 @@
 #include <cmath>
 #include <iterator>
 #include <optional>
+#include <tuple>
 
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/texture_cache.h"
@@ -95,6 +96,7 @@ SdlRenderer::Stats SdlRenderer::GetStats() const {
 const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
 
 void SdlRenderer::BeginFrame(Vec2, int64_t timeUs) {
+  RenderTextsNow();
   // The shake follows the game's clock, so an offscreen run with a fixed step draws it the
   // same every time.
   if (shakeAsked_) {
@@ -546,7 +548,7 @@ void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {
   // A hidden text is rendered later, a few a frame: rendering every hidden label of a
   // screen here would hold its first frame.
   if (render)
-    texts_->Get(*key, SDL_GetTicks64());
+    textsNow_.push_back(std::move(*key));
   else if (!texts_->Has(*key))
     textsAhead_.push_back(std::move(*key));
 }
@@ -554,6 +556,27 @@ void SdlRenderer::PrepareText(const TextDraw& draw, bool render) {
 int SdlRenderer::PreparationsAsked() const { return textures_->Requested(); }
 int SdlRenderer::PreparationsPending() const { return textures_->Pending(); }
 void SdlRenderer::FinishPreparations(int timeoutMs) { textures_->Finish(timeoutMs); }
+
+void SdlRenderer::RenderTextsNow() {
+  if (textsNow_.empty()) return;
+  // Rendered once every picture of the frame was asked for, while the workers rasterise them;
+  // size by size and style by style, since each change of the one face empties its glyphs.
+  std::sort(
+      textsNow_.begin(), textsNow_.end(), [](const TextCache::Key& a, const TextCache::Key& b) {
+        return std::tie(a.pixelSize, a.bold, a.outline) < std::tie(b.pixelSize, b.bold, b.outline);
+      });
+  const uint64_t now = SDL_GetTicks64();
+  for (const TextCache::Key& key : textsNow_) texts_->Get(key, now);
+  textsNow_.clear();
+}
+
+bool SdlRenderer::PictureReady(const ImageDraw& draw) {
+  if (draw.picture.empty()) return true;
+  const Vec2 scale = draw.transform.ScaleFactors();
+  return textures_->Ready(draw.picture,
+                          {std::fabs(draw.rect.w) * scale.x, std::fabs(draw.rect.h) * scale.y},
+                          AxisAligned(draw.transform));
+}
 
 void SdlRenderer::ScreenStarts() {
   texts_->Unpin();

@@ -74,11 +74,14 @@ class SdlRenderer : public RenderBackend {
   int PreparationsPending() const override;
   void FinishPreparations(int timeoutMs) override;
   void ScreenStarts() override;
+  bool PictureReady(const ImageDraw& draw) override;
 
   Stats GetStats() const;
   const FontSpec& Font() const;
 
  private:
+  /// Renders the texts of textsNow_.
+  void RenderTextsNow();
   void DrawTriangles(SDL_Texture* texture, const Affine2& transform, Color color, Vec2 snap);
   /// Puts `geometry_` into `vertices_` the way SDL's software renderer blits it when it is one
   /// whole picture upright on the screen; false (nothing put) otherwise.
@@ -136,7 +139,8 @@ class SdlRenderer : public RenderBackend {
     uint64_t wrapFrame = 0;
   };
   std::unordered_map<std::string, TextSize> textSizes_;  // by text, font size, box, style
-  std::vector<TextCache::Key> textsAhead_;               // hidden texts to render, a few each frame
+  std::vector<TextCache::Key> textsNow_;    // texts that show, to render before the frame draws
+  std::vector<TextCache::Key> textsAhead_;  // hidden texts to render, a few each frame
   std::vector<TexturedVertex> geometry_;
   std::vector<TexturedVertex> pending_;  // triangles in target pixels, being cut smaller
   std::vector<SDL_Vertex> vertices_;     // kept between draws to spare the allocations

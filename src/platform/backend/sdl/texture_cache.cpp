@@ -7,14 +7,12 @@
 #include <cctype>
 #include <chrono>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <fstream>
 #include <iterator>
-#include <mutex>
 #include <regex>
 #include <thread>
 
+#include "platform/backend/sdl/raster_pool.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -27,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 // A picture may be rasterised this much bigger than the screen, for art that bleeds past its
 // edges; a pop-in from far beyond that stretches the texture instead.
 constexpr float SCREEN_MARGIN = 1.5f;
+// The frame thread's time each frame for asking for what may show later.
+constexpr int64_t LATER_SLICE_US = 1000;
 
 bool EndsWithSvg(const std::string& path) {
   if (path.size() < 4) return false;
@@ -90,126 +90,7 @@ bool SolidColour(const std::string& svg, float w, float h, Color& colour) {
   return true;
 }
 
-// Whether every pixel of `s` is fully opaque.
-bool Opaque(SDL_Surface* s) {
-  if (!s || !s->format || s->format->BytesPerPixel != 4) return false;
-  const Uint32 mask = s->format->Amask;
-  if (mask == 0) return true;
-  if (SDL_MUSTLOCK(s)) SDL_LockSurface(s);
-  bool opaque = true;
-  for (int y = 0; y < s->h && opaque; ++y) {
-    const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
-                                                      static_cast<ptrdiff_t>(y) * s->pitch);
-    for (int x = 0; x < s->w; ++x)
-      if ((row[x] & mask) != mask) {
-        opaque = false;
-        break;
-      }
-  }
-  if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-  return opaque;
-}
-
 }  // namespace
-
-/// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
-/// first; results are collected by the frame thread, which alone touches the renderer.
-class RasterPool {
- public:
-  struct Job {
-    std::string path;
-    std::shared_ptr<const std::string> source;
-    int width = 0;
-    int height = 0;
-  };
-  using Result = RasterResult;
-
-  explicit RasterPool(int workers) {
-    for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
-  }
-  ~RasterPool() {
-    {
-      std::lock_guard lock(mutex_);
-      stop_ = true;
-    }
-    wake_.notify_all();
-    for (auto& t : threads_) t.join();
-    for (Result& r : done_)
-      if (r.surface) SDL_FreeSurface(r.surface);
-  }
-
-  void Push(Job job, bool urgent) {
-    {
-      std::lock_guard lock(mutex_);
-      if (urgent)
-        jobs_.push_front(std::move(job));
-      else
-        jobs_.push_back(std::move(job));
-      ++open_;
-    }
-    wake_.notify_one();
-  }
-
-  /// Takes the finished results.
-  std::vector<Result> Take() {
-    std::lock_guard lock(mutex_);
-    std::vector<Result> out = std::move(done_);
-    done_.clear();
-    return out;
-  }
-
-  /// Waits until a result for `path` is finished, or none is running any more; false on
-  /// timeout.
-  bool WaitFor(const std::string& path, Clock::time_point until) {
-    std::unique_lock lock(mutex_);
-    return finished_.wait_until(lock, until, [&] {
-      if (std::any_of(done_.begin(), done_.end(), [&](const Result& r) { return r.path == path; }))
-        return true;
-      return open_ == 0;
-    });
-  }
-  /// Waits until every job asked for has finished; false on timeout.
-  bool WaitAll(Clock::time_point until) {
-    std::unique_lock lock(mutex_);
-    return finished_.wait_until(lock, until, [&] { return open_ == 0; });
-  }
-
- private:
-  void Work() {
-    for (;;) {
-      Job job;
-      {
-        std::unique_lock lock(mutex_);
-        wake_.wait(lock, [&] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
-        job = std::move(jobs_.front());
-        jobs_.pop_front();
-      }
-      Result r{job.path, job.width, job.height, nullptr, false};
-      if (SDL_RWops* rw =
-              SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
-        // Height 0 keeps the picture's own proportions; a height stretches it to that.
-        r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
-        SDL_RWclose(rw);
-        r.opaque = Opaque(r.surface);
-      }
-      {
-        std::lock_guard lock(mutex_);
-        done_.push_back(std::move(r));
-        --open_;
-      }
-      finished_.notify_all();
-    }
-  }
-
-  std::mutex mutex_;
-  std::condition_variable wake_, finished_;
-  std::deque<Job> jobs_;
-  std::vector<Result> done_;
-  int open_ = 0;  // asked for and not finished
-  bool stop_ = false;
-  std::vector<std::thread> threads_;
-};
 
 TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot, int workers)
     : renderer_(renderer), assetsRoot_(std::move(assetsRoot)) {
@@ -227,7 +108,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsR
 
 TextureCache::~TextureCache() {
   pool_.reset();
-  for (RasterPool::Result& r : ready_)
+  for (RasterResult& r : ready_)
     if (r.surface) SDL_FreeSurface(r.surface);
   for (auto& [path, e] : entries_)
     if (e.picture.texture) SDL_DestroyTexture(e.picture.texture);
@@ -269,7 +150,7 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
   const std::filesystem::path file = Resolve(path);
   if (!e.svg) {
     SDL_Surface* png = IMG_Load(file.string().c_str());
-    e.failed = !Adopt(e, png, Opaque(png));
+    e.failed = !Adopt(e, png, OpaquePixels(png));
     if (e.failed) log::ErrorF("Missing picture {} ({}: {})", path, file.string(), IMG_GetError());
     return e;
   }
@@ -321,12 +202,18 @@ int TextureCache::HeightFor(const Entry& e, Vec2 pixels, int width) const {
   return std::max(1, static_cast<int>(std::ceil(height - 0.01f)));
 }
 
-void TextureCache::Ask(const std::string& path, Entry& e, int width, int height, bool urgent) {
+void TextureCache::Ask(const std::string& path, Entry& e, int width, int height, RasterLane lane) {
   e.requested = width;
   e.requestedHeight = height;
+  e.lane = lane;
   ++e.inFlight;
   ++requested_;
-  pool_->Push({path, e.source, width, height}, urgent);
+  pool_->Push({path, e.source, width, height}, lane);
+}
+
+void TextureCache::Hurry(const std::string& path, Entry& e) {
+  e.lane = RasterLane::Now;
+  pool_->Hurry(path);
 }
 
 void TextureCache::Prepare(const std::string& path, Vec2 pixels, bool upright, bool later) {
@@ -334,11 +221,28 @@ void TextureCache::Prepare(const std::string& path, Vec2 pixels, bool upright, b
     later_.push_back({path, pixels, upright});
     return;
   }
+  Ask(path, pixels, upright, RasterLane::Next);
+}
+
+void TextureCache::Ask(const std::string& path, Vec2 pixels, bool upright, RasterLane lane) {
   Entry& e = Load(path);
   if (e.failed || !e.svg || e.picture.solid) return;
   const int width = WidthFor(e, pixels);
   if (e.requested == 0 || (width > e.requested && e.inFlight == 0))
-    Ask(path, e, width, upright ? HeightFor(e, pixels, width) : 0, false);
+    Ask(path, e, width, upright ? HeightFor(e, pixels, width) : 0, lane);
+  else if (e.inFlight > 0 && lane != RasterLane::Later && e.lane == RasterLane::Later)
+    Hurry(path, e);  // asked for as hidden, and shows now
+}
+
+bool TextureCache::Ready(const std::string& path, Vec2 pixels, bool upright) {
+  Entry& e = Load(path);
+  if (e.failed || !e.svg || e.picture.solid || e.picture.texture) return true;
+  const int width = WidthFor(e, pixels);
+  if (e.requested == 0 || e.inFlight == 0)
+    Ask(path, e, width, upright ? HeightFor(e, pixels, width) : 0, RasterLane::Now);
+  else
+    Hurry(path, e);
+  return false;
 }
 
 const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pixels, bool upright) {
@@ -357,7 +261,10 @@ const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pix
   }
   if (!e.picture.texture) {
     // Its first draw, not prepared ahead (or not finished yet): nothing to show without it.
-    if (e.requested == 0 || e.inFlight == 0) Ask(path, e, width, height, true);
+    if (e.requested == 0 || e.inFlight == 0)
+      Ask(path, e, width, height, RasterLane::Now);
+    else
+      Hurry(path, e);
     if (!waitForFirstDraws_) {
       ++skips_;
       return e.picture;  // no texture yet: the draw shows nothing this frame
@@ -401,22 +308,30 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
         e.steadyHeight != e.requestedHeight &&
         (e.steadyHeight == 0 || e.requestedHeight == 0 ||
          std::abs(e.steadyHeight - e.requestedHeight) > std::max(1, e.requestedHeight / 25));
-    if (bigger || smaller || reshaped) Ask(path, e, e.steadyWidth, e.steadyHeight, false);
+    if (bigger || smaller || reshaped)
+      Ask(path, e, e.steadyWidth, e.steadyHeight, RasterLane::Next);
   }
   drawn_.clear();
   ++frame_;
-  std::vector<Later> later = std::move(later_);
-  later_.clear();
-  for (const Later& l : later) Prepare(l.path, l.pixels, l.upright, false);
+  // What may show later is asked for once what this frame showed was, to be rasterised
+  // behind it on one worker: a slice each frame, since reading a picture and sizing it up is
+  // this thread's work.
+  const auto sliceEnd = Clock::now() + std::chrono::microseconds(LATER_SLICE_US);
+  size_t asked = 0;
+  while (asked < later_.size() && (asked == 0 || Clock::now() < sliceEnd)) {
+    const Later& l = later_[asked++];
+    Ask(l.path, l.pixels, l.upright, RasterLane::Later);
+  }
+  later_.erase(later_.begin(), later_.begin() + static_cast<std::ptrdiff_t>(asked));
   Upload(uploadBudgetUs);
 }
 
 void TextureCache::Upload(int64_t budgetUs) {
   const auto start = Clock::now();
-  for (RasterPool::Result& r : pool_->Take()) ready_.push_back(std::move(r));
+  for (RasterResult& r : pool_->Take()) ready_.push_back(std::move(r));
   size_t used = 0;
   for (; used < ready_.size(); ++used) {
-    RasterPool::Result& r = ready_[used];
+    RasterResult& r = ready_[used];
     auto it = entries_.find(r.path);
     if (it == entries_.end()) {
       if (r.surface) SDL_FreeSurface(r.surface);
@@ -451,8 +366,9 @@ void TextureCache::Finish(int timeoutMs) {
 }
 
 int TextureCache::Pending() const {
-  int n = static_cast<int>(later_.size());
-  for (const auto& [path, e] : entries_) n += e.inFlight;
+  // What may show later does not hold anything up.
+  int n = 0;
+  for (const auto& [path, e] : entries_) n += e.lane != RasterLane::Later ? e.inFlight : 0;
   return n;
 }
 

@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/backend/sdl/raster_pool.h"
 #include "platform/core/math.h"
 
 struct SDL_Renderer;
@@ -14,16 +15,6 @@ struct SDL_Texture;
 struct SDL_Surface;
 
 namespace platform {
-
-class RasterPool;
-
-/// A picture rasterised on a worker, waiting to be uploaded.
-struct RasterResult {
-  std::string path;
-  int width = 0, height = 0;
-  SDL_Surface* surface = nullptr;
-  bool opaque = false;  ///< every pixel fully opaque
-};
 
 /// Pictures as textures. SVGs are rasterised on worker threads at the size they are drawn
 /// (exactly, so that a picture drawn at its own size is copied pixel for pixel), never bigger
@@ -71,13 +62,16 @@ class TextureCache {
   /// on a worker, uploaded at the end of a frame; never waits. `later`: asked for only at the
   /// end of this frame (a hidden element), after what the frame draws.
   void Prepare(const std::string& path, Vec2 pixels, bool upright = true, bool later = false);
+  /// Whether `path` has something to draw at once (a texture, a colour, or the placeholder of a
+  /// picture that cannot be read); when not, it is asked for (or hurried) to come first.
+  bool Ready(const std::string& path, Vec2 pixels, bool upright);
   /// At the end of each frame: new sizes that held ask for rasterisations, and finished ones
   /// are uploaded (within `uploadBudgetUs` of the frame's time unless all are wanted now).
   void EndFrame(int64_t uploadBudgetUs);
   /// Waits until every rasterisation asked for has finished (or `timeoutMs` passed) and
   /// uploads them all.
   void Finish(int timeoutMs);
-  /// Rasterisations asked for and not yet uploaded.
+  /// Rasterisations asked for and not yet uploaded, but for those of what may show later.
   int Pending() const;
   /// Rasterisations asked for so far (finished or not).
   int Requested() const { return requested_; }
@@ -98,9 +92,10 @@ class TextureCache {
     Picture picture;
     bool svg = false;
     bool failed = false;
-    int requested = 0;        // width of the last rasterisation asked for (0: none)
-    int requestedHeight = 0;  // its height; 0: the picture's own proportions
-    int inFlight = 0;         // jobs running for this picture
+    int requested = 0;                   // width of the last rasterisation asked for (0: none)
+    int requestedHeight = 0;             // its height; 0: the picture's own proportions
+    int inFlight = 0;                    // jobs running for this picture
+    RasterLane lane = RasterLane::Next;  // of the last job asked for
     std::shared_ptr<const std::string> source;  // SVG text
     float ownW = 0, ownH = 0;                   // the SVG's own size, when it says
     // The biggest draw of the current frame, and how long the size has held.
@@ -116,7 +111,11 @@ class TextureCache {
   /// The height to rasterise at with `width`: 0 (the picture's own proportions) unless the
   /// draw stretches the picture, then the drawn height, so that it is still copied 1:1.
   int HeightFor(const Entry& e, Vec2 pixels, int width) const;
-  void Ask(const std::string& path, Entry& e, int width, int height, bool urgent);
+  void Ask(const std::string& path, Entry& e, int width, int height, RasterLane lane);
+  /// Moves what is asked for `e` to the front.
+  void Hurry(const std::string& path, Entry& e);
+  /// Asks for `path` at the size for a draw of `pixels`, unless it was asked for at that size.
+  void Ask(const std::string& path, Vec2 pixels, bool upright, RasterLane lane);
   bool Adopt(Entry& e, SDL_Surface* surface, bool opaque);
   /// Uploads finished rasterisations; all of them when `budgetUs` < 0.
   void Upload(int64_t budgetUs);
