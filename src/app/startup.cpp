@@ -12,6 +12,7 @@
 #include "platform/design/document_shelf.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
+#include "platform/util/json_syntax.h"
 #include "profile/notice_helper.h"
 #include "profile/save_guard.h"
 
@@ -86,7 +87,7 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
         config = std::move(doc);
       continue;
     }
-    if (!Json::accept(*text)) {
+    if (!platform::JsonSyntaxOk(*text)) {
       std::string error;
       // It does not parse (checked above): parsed again only for the message saying why.
       (void)platform::ParseJson(*text, &error);

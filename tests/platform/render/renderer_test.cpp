@@ -41,3 +41,30 @@ TEST(Renderer, AScreenGetsReadyEveryPictureItMayShowBeforeItsFirstFrame) {
     EXPECT_FALSE(Prepared(h, later, true)) << later;
   }
 }
+
+// A panel opened before its pictures are ready is left out until they are, while the rest of
+// the screen is drawn as before; once whole it shows as any element does.
+TEST(Renderer, AHiddenPanelShownBeforeItsPicturesAreReadyWaitsForThemAlone) {
+  harness::Harness h{harness::Options().EngineOnly()};
+  h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+      {"name": "Back", "components": [{"type": "Image", "picture": "art/ui/topbar.svg"}]},
+      {"name": "Panel", "active": false, "components": [{"type": "Image",
+        "picture": "art/ui/panel_signin.svg"}], "children": [
+        {"name": "Badge", "components": [{"type": "Image", "picture": "art/ui/noti.svg"}]}]}]}]})");
+  h.Frames(1);
+  auto drawn = [&](const std::string& picture) {
+    const auto& images = h.backend.renderer.images;
+    return std::any_of(images.begin(), images.end(),
+                       [&](const ImageDraw& d) { return d.picture == picture; });
+  };
+  h.backend.renderer.notReady = {"art/ui/noti.svg"};
+  h.Find("Canvas/Panel")->SetActive(true);
+  h.Frames(1);
+  EXPECT_TRUE(drawn("art/ui/topbar.svg"));
+  EXPECT_FALSE(drawn("art/ui/panel_signin.svg")) << "not without its badge";
+  EXPECT_FALSE(drawn("art/ui/noti.svg"));
+  h.backend.renderer.notReady.clear();
+  h.Frames(1);
+  EXPECT_TRUE(drawn("art/ui/panel_signin.svg"));
+  EXPECT_TRUE(drawn("art/ui/noti.svg"));
+}

@@ -2,6 +2,7 @@
 
 #include <deque>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class RecordingRenderer : public RenderBackend {
   void PrepareImage(const ImageDraw& d, bool shown) override {
     prepared.push_back({d.picture, shown});
   }
+  bool PictureReady(const ImageDraw& d) override { return notReady.count(d.picture) == 0; }
 
   std::vector<ImageDraw> images;
   /// Every picture asked for ahead of drawing, and whether it showed then.
@@ -29,6 +31,8 @@ class RecordingRenderer : public RenderBackend {
     bool operator==(const Prepared&) const = default;
   };
   std::vector<Prepared> prepared;
+  /// Pictures to report as not rasterised yet.
+  std::set<std::string> notReady;
   std::vector<TextDraw> texts;
   Vec2 screen;
   size_t frames = 0;

@@ -385,6 +385,27 @@ TEST_F(SdlRenderTest, PreparedPicturesAreReadyWithoutWaiting) {
   EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
 }
 
+// What may show later holds nothing up: it is asked for once the frame is done, does not
+// count as a preparation to wait for (a loading screen does not wait for it), and is ready
+// when it is wanted after it has been rasterised in the background.
+TEST_F(SdlRenderTest, PicturesThatMayShowLaterComeAfterTheFrameAndHoldNothingUp) {
+  const ImageDraw d =
+      Picture("quadrants.svg", {-200, -200, 400, 400}, Affine2::Translate({540, 960}));
+  backend->Renderer().PrepareImage(d, /*shown=*/false);
+  EXPECT_EQ(backend->Renderer().PreparationsAsked(), 0) << "not before the frame is done";
+  Frame([](RenderBackend&) {});
+  EXPECT_EQ(backend->Renderer().PreparationsAsked(), 1);
+  EXPECT_EQ(backend->Renderer().PreparationsPending(), 0);
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!backend->Renderer().PictureReady(d) && std::chrono::steady_clock::now() < limit)
+    Frame([](RenderBackend&) {});
+  EXPECT_TRUE(backend->Renderer().PictureReady(d));
+  EXPECT_EQ(backend->Renderer().PreparationsAsked(), 1) << "wanted now, asked for no more";
+  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_EQ(backend->Drawing().GetStats().pictureWaits, 0);
+  EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
+}
+
 TextDraw Text(std::string text, Rect rect, Vec2 at, float size = 80) {
   TextDraw d;
   d.text = std::move(text);
