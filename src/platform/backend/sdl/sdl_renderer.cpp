@@ -436,7 +436,9 @@ void SdlRenderer::EndFrame() {
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
   presentUs_ += static_cast<int64_t>((SDL_GetPerformanceCounter() - presentStart) * 1'000'000 /
                                      SDL_GetPerformanceFrequency());
-  textures_->EndFrame(UPLOAD_BUDGET_US);
+  // What may show later waits for the screen's second frame: the first is shown, and the
+  // screen has started to run.
+  textures_->EndFrame(UPLOAD_BUDGET_US, /*askLater=*/!screenStarting_);
   if (!textsAhead_.empty()) {
     // Hidden texts of the screen, rendered ahead within a slice of the frame and kept until
     // they show.

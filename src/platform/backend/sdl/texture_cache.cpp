@@ -283,7 +283,7 @@ const TextureCache::Picture& TextureCache::Get(const std::string& path, Vec2 pix
   return e.picture;
 }
 
-void TextureCache::EndFrame(int64_t uploadBudgetUs) {
+void TextureCache::EndFrame(int64_t uploadBudgetUs, bool askLater) {
   for (const std::string& path : drawn_) {
     auto it = entries_.find(path);
     if (it == entries_.end()) continue;
@@ -318,7 +318,7 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
   // this thread's work.
   const auto sliceEnd = Clock::now() + std::chrono::microseconds(LATER_SLICE_US);
   size_t asked = 0;
-  while (asked < later_.size() && (asked == 0 || Clock::now() < sliceEnd)) {
+  while (askLater && asked < later_.size() && (asked == 0 || Clock::now() < sliceEnd)) {
     const Later& l = later_[asked++];
     Ask(l.path, l.pixels, l.upright, RasterLane::Later);
   }

@@ -65,9 +65,10 @@ class TextureCache {
   /// Whether `path` has something to draw at once (a texture, a colour, or the placeholder of a
   /// picture that cannot be read); when not, it is asked for (or hurried) to come first.
   bool Ready(const std::string& path, Vec2 pixels, bool upright);
-  /// At the end of each frame: new sizes that held ask for rasterisations, and finished ones
-  /// are uploaded (within `uploadBudgetUs` of the frame's time unless all are wanted now).
-  void EndFrame(int64_t uploadBudgetUs);
+  /// At the end of each frame: new sizes that held ask for rasterisations, a slice of what may
+  /// show later is asked for (unless not `askLater`), and finished ones are uploaded (within
+  /// `uploadBudgetUs` of the frame's time unless all are wanted now).
+  void EndFrame(int64_t uploadBudgetUs, bool askLater = true);
   /// Waits until every rasterisation asked for has finished (or `timeoutMs` passed) and
   /// uploads them all.
   void Finish(int timeoutMs);
