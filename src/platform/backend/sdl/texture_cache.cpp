@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <string_view>
 #include <thread>
 
 #include "platform/backend/sdl/raster_pool.h"
@@ -36,26 +37,62 @@ bool EndsWithSvg(const std::string& path) {
   return ext == ".svg";
 }
 
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// Where the value of attribute `name` of `tag` begins (past `name="`), or npos. Read by hand:
+// a regular expression costs the frame thread a tenth of a millisecond per picture.
+size_t AttributeValue(std::string_view tag, std::string_view name) {
+  for (size_t at = tag.find(name); at != std::string_view::npos; at = tag.find(name, at + 1)) {
+    if (at == 0 || !IsSpace(tag[at - 1])) continue;
+    size_t p = at + name.size();
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (p >= tag.size() || tag[p] != '=') continue;
+    ++p;
+    while (p < tag.size() && IsSpace(tag[p])) ++p;
+    if (p >= tag.size() || (tag[p] != '"' && tag[p] != '\'')) continue;
+    return p + 1;
+  }
+  return std::string_view::npos;
+}
+
+// The numbers at `at` in `text`, separated by spaces or commas; how many were read.
+int Numbers(std::string_view text, size_t at, float* out, int count) {
+  int read = 0;
+  const std::string part(text.substr(at, 128));
+  const char* p = part.c_str();
+  for (; read < count; ++read) {
+    while (IsSpace(*p) || (read > 0 && *p == ',')) ++p;
+    char* end = nullptr;
+    out[read] = std::strtof(p, &end);
+    if (end == p) break;
+    p = end;
+  }
+  return read;
+}
+
 // The number in attribute `name` of `tag` (e.g. width="16"), or -1.
-float Attribute(const std::string& tag, const char* name) {
-  const std::regex re(std::string("\\s") + name + "\\s*=\\s*[\"']\\s*([-0-9.]+)");
-  std::smatch m;
-  if (!std::regex_search(tag, m, re)) return -1;
-  return std::strtof(m[1].str().c_str(), nullptr);
+float Attribute(std::string_view tag, std::string_view name) {
+  const size_t at = AttributeValue(tag, name);
+  float value = -1;
+  if (at == std::string_view::npos || Numbers(tag, at, &value, 1) != 1) return -1;
+  return value;
 }
 
 // The SVG's own size from its viewBox (or its width and height).
-void OwnSize(const std::string& svg, float& w, float& h) {
-  std::smatch m;
-  static const std::regex OPEN("<svg\\b[^>]*>");
-  if (!std::regex_search(svg, m, OPEN)) return;
-  const std::string tag = m.str();
-  static const std::regex VIEWBOX(
-      "viewBox\\s*=\\s*[\"']\\s*[-0-9.]+[\\s,]+[-0-9.]+[\\s,]+([0-9.]+)[\\s,]+([0-9.]+)");
-  std::smatch v;
-  if (std::regex_search(tag, v, VIEWBOX)) {
-    w = std::strtof(v[1].str().c_str(), nullptr);
-    h = std::strtof(v[2].str().c_str(), nullptr);
+void OwnSize(std::string_view svg, float& w, float& h) {
+  size_t open = svg.find("<svg");
+  while (open != std::string_view::npos && open + 4 < svg.size() && !IsSpace(svg[open + 4]) &&
+         svg[open + 4] != '>' && svg[open + 4] != '/')
+    open = svg.find("<svg", open + 1);
+  if (open == std::string_view::npos) return;
+  const size_t close = svg.find('>', open);
+  if (close == std::string_view::npos) return;
+  const std::string_view tag = svg.substr(open, close - open + 1);
+  float box[4];
+  if (const size_t at = AttributeValue(tag, "viewBox");
+      at != std::string_view::npos && Numbers(tag, at, box, 4) == 4 && box[2] >= 0 && box[3] >= 0) {
+    w = box[2];
+    h = box[3];
     return;
   }
   w = std::max(0.0f, Attribute(tag, "width"));
@@ -167,7 +204,7 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
     *source = ExpandSvgUses(*source);
   // The size is in the opening tag; a plain fill is a file of a few hundred bytes. Regular
   // expressions over a whole drawing would cost the frame thread milliseconds per picture.
-  OwnSize(source->substr(0, std::min<size_t>(source->size(), 4096)), e.ownW, e.ownH);
+  OwnSize(std::string_view(*source).substr(0, 4096), e.ownW, e.ownH);
   if (e.ownW > 0 && e.ownH > 0) e.picture.aspect = e.ownW / e.ownH;
   e.picture.solid =
       source->size() <= 1024 && SolidColour(*source, e.ownW, e.ownH, e.picture.solidColor);
