@@ -1,6 +1,7 @@
 #include "app/platform_link.h"
 
 #include "platform/log/log.h"
+#include "platform/net/curl_http_client.h"
 #include "platform_server/platform_server.h"
 #include "platform_server/player_db.h"
 #include "platform_server/self_signed_cert.h"
@@ -30,7 +31,10 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   server.port = 0;
   server.certFile = certificate.cert;
   server.keyFile = certificate.key;
-  server.threads = 2;  // one player
+  // A worker for every connection the game's client opens at once: cpp-httplib keeps a worker
+  // on a connection while it idles, so a connection beyond the workers waits for one until its
+  // handshake times out.
+  server.threads = static_cast<int>(platform::CurlOptions{}.maxHostConnections);
   ps::ServiceOptions service;
   service.secret = settings.appSecret;
   service.requireRealName = settings.requireRealName;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include "platform/net/curl_http_client.h"
 #include "platform_server/platform_rules.h"
 #include "platform_server/platform_server.h"
 #include "platform_server/player_db.h"
@@ -72,7 +73,8 @@ class TestPlatform {
     platform_server::ServerOptions options;
     options.certFile = certificate_.cert;
     options.keyFile = certificate_.key;
-    options.threads = 2;
+    // As the game's embedded platform: a worker for every connection the game's client opens.
+    options.threads = static_cast<int>(platform::CurlOptions{}.maxHostConnections);
     options.observer = [this](const std::string&, const std::string& target) {
       std::unique_lock lock(mutex_);
       targets_.push_back(target);
