@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes every static picture of Floorbound as SVG under assets/art/.
 
-Run from anywhere: python3 scripts/gen_art.py
+Run from anywhere: python3 scripts/gen_art.py [--out DIR]
 
 The pictures are drawn in code so they can be tweaked and remade. The look is
 shared by everything: bold rounded shapes, a 6 px dark-brown outline, a warm
@@ -20,8 +20,9 @@ import math
 import os
 import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ART = os.path.join(ROOT, "assets", "art")
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
 
 INK = "#3b2a20"  # the outline colour of every shape
 SW = 6  # outline width
@@ -318,20 +319,6 @@ def sparkle(cx, cy, r, col="#ffffff", op=0.95):
         cx - k, cy - k, cx, cy - r)))
     return el("path", d=d, fill=col, opacity=op)
 
-
-# ---------------------------------------------------------------------------
-# Output
-
-
-WRITTEN = []
-
-
-def save(rel, text):
-    path = os.path.join(ART, rel)
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
-    WRITTEN.append(rel)
 
 # ---------------------------------------------------------------------------
 # Monsters. Each takes a palette so a look can come back later as a tougher
@@ -2913,15 +2900,19 @@ Every picture here is SVG, drawn in code; edit the script and rerun it rather th
 """
 
 
-def main():
+def main(argv=None):
+    art = os.path.join(asset_out.out_dir(__doc__, argv), "art")
     pictures = build()
     for rel, text in sorted(pictures.items()):
         check(rel, text)
-        save(rel, text)
-    with open(os.path.join(ART, "README.md"), "w", encoding="utf-8") as f:
+        path = os.path.join(art, rel)
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(text)
+    with open(os.path.join(art, "README.md"), "w", encoding="utf-8") as f:
         f.write(README)
     total = sum(len(t.encode()) for t in pictures.values())
-    print("wrote %d pictures (%.1f KB) under %s" % (len(pictures), total / 1024, ART))
+    print("wrote %d pictures (%.1f KB) under %s" % (len(pictures), total / 1024, art))
 
 
 if __name__ == "__main__":

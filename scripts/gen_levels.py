@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Designs Floorbound's 100 levels and writes them into assets/config.json.
 
-Run from anywhere: python3 scripts/gen_levels.py [--check]
+Run from anywhere: python3 scripts/gen_levels.py [--check] [--out DIR]
 
 Only the "levels" member of assets/config.json is replaced; every other member stays
 as it is, byte for byte. Each level names "levels/level_NNN.json" as its template; make
@@ -18,19 +18,23 @@ the game and the one whose share of winning orders is closest to the level's tar
 kept. The share falls from about a half to a few in a hundred, so later levels are
 puzzles where most orders lose.
 
-With --check nothing is written: the levels are only built and summarised.
+With --check nothing is written: the levels are only built and summarised. With --out DIR the
+configuration goes to DIR/config.json (the other members still come from assets/config.json).
 """
 
-import argparse
 import json
 import math
 import os
 import random
 import re
 import struct
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CONFIG = os.path.join(ROOT, "assets", "config.json")
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
+
+CONFIG = os.path.join(asset_out.ASSETS, "config.json")
 
 # ---------------------------------------------------------------------------
 # Occupant kinds by their numbers in the configuration.
@@ -516,10 +520,10 @@ def replace_levels(text, new_value):
     return text[:start] + new_value + text[i + 1:]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def main(argv=None):
+    parser = asset_out.parser(__doc__)
     parser.add_argument("--check", action="store_true", help="build and summarise only")
-    args = parser.parse_args()
+    args = parser.parse_args(argv)
 
     made = levels()
     used = set()
@@ -553,9 +557,11 @@ def main():
     parsed = json.loads(new_text)
     if parsed["levels"] != records:
         raise SystemExit("internal error: the written levels read back differently")
-    with open(CONFIG, "w", encoding="utf-8") as f:
+    out = os.path.join(os.path.abspath(args.out), "config.json")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w", encoding="utf-8") as f:
         f.write(new_text)
-    print("wrote %d levels into %s" % (len(records), CONFIG))
+    print("wrote %d levels into %s" % (len(records), out))
 
 
 if __name__ == "__main__":
