@@ -9,9 +9,10 @@ differs or is missing is named together with the command that makes it again, an
 left in a generator's part of assets/ that it no longer writes. Exit status 0 only when every
 file matches.
 
-The level templates (assets/levels/) are written by the content tool from the levels of the
-configuration: give it with --levels-tool (build/<preset>/tools/levels/floorbound-levels),
-without it they are skipped, and said so.
+The levels (scripts/gen_levels.py asks the game's rules of the content tool) and their
+templates (assets/levels/, which the content tool writes) need floorbound-levels: give it with
+--levels-tool (build/<preset>/tools/levels/floorbound-levels); without it they are skipped, and
+said so.
 """
 
 import argparse
@@ -38,9 +39,10 @@ class Generator:
         self.needs_tool = needs_tool
 
 
-def script(name):
-    return lambda out, tool: [sys.executable, os.path.join(ROOT, "scripts", name + ".py"),
-                              "--out", out]
+def script(name, *, tool=False):
+    return lambda out, levels_tool: (
+        [sys.executable, os.path.join(ROOT, "scripts", name + ".py"), "--out", out] +
+        (["--levels-tool", levels_tool] if tool else []))
 
 
 GENERATORS = [
@@ -52,8 +54,8 @@ GENERATORS = [
     Generator("gen_home", script("gen_home"), "python3 scripts/gen_home.py",
               ["screens/home.json", "screens/parts/"]),
     Generator("gen_audio", script("gen_audio"), "python3 scripts/gen_audio.py", ["audio/"]),
-    Generator("gen_levels", script("gen_levels"), "python3 scripts/gen_levels.py",
-              ["config.json"]),
+    Generator("gen_levels", script("gen_levels", tool=True), "python3 scripts/gen_levels.py",
+              ["config.json"], needs_tool=True),
     # The standard template of every level, from the configuration's levels.
     Generator("level_templates",
               lambda out, tool: [tool, "generate", "--config", os.path.join(ASSETS, "config.json"),
