@@ -19,10 +19,9 @@ sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import asset_out  # noqa: E402
 from design_doc import image  # noqa: E402
+from palette import INK, WHITE  # noqa: E402
 
-INK = "#3b2a20"
 PAPER_TEXT = "#5a3310"
-WHITE = "#ffffff"
 
 
 def rect(pos=None, size=None, anchor=None, pivot=None, stretch=False):

@@ -31,16 +31,9 @@ import sys
 sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import asset_out  # noqa: E402
+from palette import INK, SW, WHITE, light, shade  # noqa: E402
 
-INK = "#3b2a20"
-SW = 6
-SKIN = "#ffcf9e"
-WHITE = "#ffffff"
-
-# ---------------------------------------------------------------------------
-# Colours
-
-from palette import _hex, _rgb, light, mix, shade  # noqa: E402,F401
+SKIN = "#ffcf9e"  # the hero's, a little rosier than the floors' fighters
 
 
 # ---------------------------------------------------------------------------
