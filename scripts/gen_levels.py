@@ -77,6 +77,7 @@ class Rules:
                              "build it: cmake --build --preset release --target floorbound-levels)")
         self.proc = subprocess.Popen([tool, "evaluate"], stdin=subprocess.PIPE,
                                      stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.met = {}
 
     def ask(self, question):
         self.proc.stdin.write(json.dumps(question) + "\n")
@@ -90,8 +91,11 @@ class Rules:
         return answer
 
     def after(self, kind, atk, hero):
-        """The hero's attack after meeting one occupant."""
-        return self.ask({"meet": {"type": kind, "atk": atk}, "heroAtk": hero})["heroAtk"]
+        """The hero's attack after meeting one occupant (the same meeting is asked once)."""
+        key = (kind, atk, hero)
+        if key not in self.met:
+            self.met[key] = self.ask({"meet": {"type": kind, "atk": atk}, "heroAtk": hero})["heroAtk"]
+        return self.met[key]
 
     def search(self, level):
         """Every order of drops counted: "winningOrders", "totalOrders", "repeatableMoves"
