@@ -161,7 +161,7 @@ class Game : public platform::Component {
   void KeepLevelFramed();
   /// Keeps every roof on its tower's top as the towers grow and shrink.
   void PlaceRoofs();
-  /// Keeps the hero's number inside its plate as it grows.
+  /// Keeps the hero's number inside its plate as it grows, and the plate inside his floor.
   void FitHeroNumber();
   void EndLevel(bool lost);
   platform::Task ShowEndPanelLater();
@@ -177,6 +177,8 @@ class Game : public platform::Component {
   static void Apply(const Meeting& meeting, const Enemy& enemy);
   static void PickUp(const Enemy& enemy, platform::Ref<platform::Label> l, platform::ElementRef r,
                      bool takesKey);
+  /// A taken item's number and picture fly to the hero and fade.
+  static void FlyToHero(platform::Ref<platform::Label> l, platform::ElementRef r);
   static platform::Task PostAfterWalk(platform::ElementRef r, platform::Ref<platform::Label> l);
 };
 

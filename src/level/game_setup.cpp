@@ -227,10 +227,32 @@ void Game::PlaceRoofs() {
 void Game::FitHeroNumber() {
   Label* label = heroGUI.Get();
   Element* plate = label ? label->GetElement()->Parent() : nullptr;
-  if (!plate || heroFont_ <= 0) return;
-  const float room = plate->Size().x * 0.86f;
-  const float wide = 0.6f * static_cast<float>(label->text.size()) + 0.12f;
-  const float font = std::floor(std::min(heroFont_, room / wide));
+  Element* holder = plate ? plate->Parent() : nullptr;
+  if (!plate || !holder || heroFont_ <= 0) return;
+  // The plate hugs the number, as wide as the floor he stands on lets it be; a number too long
+  // for that shrinks. While he is dragged the plate keeps its width and follows him.
+  float& offset = plate->Rect().anchoredPosition.x;
+  Element* walker = Walker();
+  Element* floor = walker ? walker->Parent() : nullptr;
+  const float height = plate->Size().y;
+  if (!floor || ShowTrail) {
+    offset = 0;
+  } else {
+    const Affine2 toHolder = holder->WorldMatrix().Inverse() * floor->WorldMatrix();
+    const platform::Rect r = floor->LocalRect();
+    const float a = toHolder.Apply({r.x + FLOOR_WALL, r.y}).x;
+    const float b = toHolder.Apply({r.x + r.w - FLOOR_WALL, r.y}).x;
+    const float left = std::min(a, b), right = std::max(a, b);
+    const float width = std::clamp(NumberWidth(label->text, heroFont_) + height * 0.5f,
+                                   std::min(height * 1.6f, right - left), right - left);
+    if (plate->Size().x != width) plate->SetSize({width, height});
+    // Centred over his head, and moved aside only as far as the walls need.
+    const float centred = plate->LocalMatrix().Apply({0, 0}).x - offset;  // its pivot's x
+    offset = std::clamp(centred, left + width / 2, right - width / 2) - centred;
+  }
+  const float wanted = NumberWidth(label->text, heroFont_);
+  const float room = plate->Size().x - height * 0.4f;
+  const float font = wanted > room ? std::floor(heroFont_ * room / wanted) : heroFont_;
   if (label->fontSize != font) label->fontSize = font;
 }
 

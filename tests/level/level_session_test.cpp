@@ -179,6 +179,9 @@ TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
   const float usedWidth = (level.x1 - level.x0) / (frame.x1 - frame.x0);
   const float usedHeight = (level.y1 - level.y0) / (frame.y1 - frame.y0);
   EXPECT_GT(std::max(usedWidth, usedHeight), 0.97f) << "level " << number << " fills its frame";
+  // A level as wide as the screen but only a floor high would stand squeezed into the bottom of
+  // it under empty sky: every level is tall enough to use at least half of the frame's height.
+  EXPECT_GE(usedHeight, 0.5f) << "level " << number << " " << Show(level);
 
   const game::Level& data = map.Data();
   for (int t = 0; t < map.TowerCount(); ++t)
@@ -189,8 +192,13 @@ TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
       std::vector<ScreenBox> numbers;
       const auto& occupants =
           data.towers[static_cast<size_t>(t)].slots[static_cast<size_t>(s)].enemies;
-      size_t shown = 0;
-      for (const game::Enemy& e : occupants) shown += game::RuleOf(e.type).showsLabel;
+      size_t shown = 0, longest = 0;
+      for (size_t j = 0; j < occupants.size(); ++j) {
+        shown += game::RuleOf(occupants[j].type).showsLabel;
+        if (const auto& l =
+                game::Game::enemiesGUI[static_cast<size_t>(t)][static_cast<size_t>(s)][j])
+          longest = std::max(longest, l->text.size());
+      }
       for (size_t j = 0; j < occupants.size(); ++j) {
         const platform::Label* label =
             game::Game::enemiesGUI[static_cast<size_t>(t)][static_cast<size_t>(s)][j].Get();
@@ -208,10 +216,11 @@ TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
         for (const ScreenBox& other : numbers) EXPECT_FALSE(box.Overlaps(other)) << where;
         numbers.push_back(box);
         // Short numbers are half as large again as the 42 (34 on a floor of three) they were;
-        // longer ones shrink to fit their floor.
+        // a floor's numbers are all one size, so a long one among them makes them all shrink
+        // to fit the floor.
         const float onScreen =
             label->fontSize * (box.y1 - box.y0) / label->GetElement()->Size().y / px;
-        if (label->text.size() <= 2) {
+        if (longest <= 2) {
           EXPECT_GE(onScreen, 1.5f * (shown >= 3 ? 34 : 42) - 0.5f) << where << " " << label->text;
         }
       }
