@@ -1808,6 +1808,11 @@ def icons():
                       el("rect", x=-16, y=-36, width=32, height=66, rx=6, fill="#ffffff"),
                       el("rect", x=-10, y=-28, width=20, height=40, rx=3, fill="#9ad0f0")] + \
         bold("M-36 -20L-44 -10L-36 0L-44 10L-36 20", w=6) + bold("M36 -20L44 -10L36 0L44 10L36 20", w=6)
+    # a little tower: a roof on a stack of three floors, for the floors cleared of a level
+    out["floors"] = bold_shape(P("M-38 -10L0 -50L38 -10Z")) + \
+        bold_shape(P("M-30 -10L30 -10L30 50L-30 50Z")) + \
+        [el("line", x1=-30, y1=10 + 20 * i, x2=30, y2=10 + 20 * i, stroke=INK, stroke_width=7) for i in range(2)] + \
+        [el("rect", x=-8, y=-4 + 20 * i, width=16, height=9, rx=3, fill=INK) for i in range(3)]
     return out
 
 

@@ -122,6 +122,7 @@ void Game::SetUp() {
 
   // 11 and 12. Index tables and label registration.
   RegisterLabels();
+  ShowProgress();
 }
 
 namespace {

@@ -181,7 +181,18 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
 }
 
-TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
+// Where an element is on the screen, in pixels (y up).
+struct ScreenRect {
+  float x0, y0, x1, y1;
+};
+ScreenRect OnScreen(const platform::Element& e) {
+  const platform::Affine2 m = platform::ElementToScreen(e);
+  const platform::Rect r = e.LocalRect();
+  const platform::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
+TEST_F(GameTest, AfterAWinTheCameraHoldsTheCheeringHeroOverTheGrowingPanel) {
   Play(MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}));
   Drop(0, 0);
   h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the level is won now
@@ -191,26 +202,40 @@ TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
   EXPECT_EQ(Game::hero->CurrentAnimation(), "cheer");
   EXPECT_EQ(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.0f);
   h.AdvanceMs(1000);
-  // ...then the box grows in from a moderate scale, overshoots a little and settles.
+  // ...then the box grows in from a moderate scale, overshoots a little and settles, at the
+  // size a win gives it.
   ASSERT_TRUE(Won());
+  const float rest = Game::Instance->winBoxScale;
+  ASSERT_LT(rest, 1.0f);
   auto scale = [&] { return h.Find("UI/EndPanel/Panel")->Rect().scale.x; };
-  EXPECT_GE(scale(), 0.55f);
-  EXPECT_LT(scale(), 1.0f);
+  EXPECT_GE(scale(), 0.55f * rest);
+  EXPECT_LT(scale(), rest);
   float most = scale();
   for (int i = 0; i < 45; ++i) {
     h.AdvanceMs(10);
     most = std::max(most, scale());
   }
-  EXPECT_GT(most, 1.0f) << "it eases out past its size and back";
-  EXPECT_LT(most, 1.2f);
+  EXPECT_GT(most, rest) << "it eases out past its size and back";
+  EXPECT_LT(most, 1.2f * rest);
   h.AdvanceMs(600);
-  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_FLOAT_EQ(scale(), rest);
   EXPECT_GT(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.5f);
-  EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 4.0f);
+  // The camera has come closer, not too close, and the hero's floor, his number with it, is on
+  // the screen over the panel.
+  const float size = platform::Camera::Main()->orthographicSize;
+  EXPECT_GE(size, 4.0f);
+  EXPECT_LE(size, 9.6f);
+  const ScreenRect floor = OnScreen(*Game::Walker()->Parent());
+  const ScreenRect box = OnScreen(*h.Find("UI/EndPanel/Panel"));
+  const platform::Vec2 screen = h.engine().GetBackend().ScreenSize();
+  EXPECT_GE(floor.y0, box.y1 - 2) << "the floor stands over the panel";
+  EXPECT_LE(floor.y1, screen.y);
+  EXPECT_GE(floor.x0, 0.0f);
+  EXPECT_LE(floor.x1, screen.x);
 }
 
-// The player sees the hero fall, for a second, before the lost panel comes up; the screen's
-// buttons take no touch from the moment the level is over.
+// The player sees the hero fall, for a second, before the lost panel comes up over the calm
+// level; the screen's buttons take no touch from the moment the level is over.
 TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
   Play(MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
   Drop(0, 0);
@@ -218,6 +243,8 @@ TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
   ASSERT_TRUE(h.Visible("UI/EndPanel"));
   EXPECT_EQ(Game::hero->CurrentAnimation(), "die");
   EXPECT_FALSE(Lost()) << "the panel waits";
+  const platform::Element* camera = platform::Camera::Main()->GetElement();
+  const platform::Vec3 seen = camera->WorldPosition();
   h.ClickAt(h.ScreenCenter(*h.Find("UI/HomeButton")));  // under the end panel
   h.AdvanceMs(600);
   EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
@@ -225,6 +252,10 @@ TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
   h.AdvanceMs(1500);
   EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level))
       << "and only brings it";
+  // The lost panel stands over the level as it was: no camera move, no zoom.
+  EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 9.6f);
+  EXPECT_FLOAT_EQ(camera->WorldPosition().x, seen.x);
+  EXPECT_FLOAT_EQ(camera->WorldPosition().y, seen.y);
 }
 
 // Once up, the whole panel takes the tap, its hint line and the dim around it included, and
