@@ -1907,6 +1907,15 @@ def noti_svg():
     return doc(64, 64, out)
 
 
+def new_badge_svg():
+    """The library's mark on a piece met for the first time: a red tag the game writes on."""
+    out = [el("rect", x=4, y=9, width=112, height=52, rx=26, fill=shade("#e5483c", 0.3), stroke=INK,
+              stroke_width=5),
+           el("rect", x=4, y=4, width=112, height=52, rx=26, fill="#e5483c", stroke=INK, stroke_width=5),
+           el("rect", x=24, y=11, width=72, height=9, rx=4.5, fill="#ffffff", opacity=0.3)]
+    return doc(120, 64, out)
+
+
 def lock_badge_svg():
     out = [el("circle", cx=64, cy=70, r=56, fill=INK, opacity=0.25),
            el("circle", cx=64, cy=64, r=56, fill="#7a6a8a", stroke=INK, stroke_width=SW),
@@ -2896,6 +2905,7 @@ def build():
     ui["smoke"] = smoke_svg()
     ui["fetch"] = fetch_svg()
     ui["noti"] = noti_svg()
+    ui["new_badge"] = new_badge_svg()
     ui["overlay"] = plain("#000000")
     ui["trail"] = trail_svg()
     ui["white"] = plain("#ffffff")
