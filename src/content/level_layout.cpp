@@ -28,7 +28,6 @@ constexpr float HERO_HEIGHT = 350;
 constexpr float HERO_TALLEST = 215;
 
 constexpr const char* INK = "#3b2a20ff";
-constexpr float LABEL_GAP = 10;
 // A label box is this many font sizes tall, and the hero's plate this many.
 constexpr float LINE_HEIGHT = 1.2f;
 constexpr float PLATE_HEIGHT = 1.15f;
@@ -172,7 +171,7 @@ std::vector<LabelPlace> PlaceLabels(std::vector<LabelPlace> labels, const std::v
     wanted += NumberWidth(l.text, fontSize);
     shown += !l.text.empty();
   }
-  if (shown > 1) room -= LABEL_GAP * static_cast<float>(shown - 1);
+  if (shown > 1) room -= NUMBER_GAP * static_cast<float>(shown - 1);
   const float font = wanted > room ? std::floor(fontSize * room / wanted) : fontSize;
   for (size_t i = 0; i < n; ++i) {
     LabelPlace& l = labels[i];
@@ -181,7 +180,7 @@ std::vector<LabelPlace> PlaceLabels(std::vector<LabelPlace> labels, const std::v
     l.centre = std::clamp(xs[i], -ROOM_HALF_WIDTH + l.width / 2, ROOM_HALF_WIDTH - l.width / 2);
   }
   // Push overlapping neighbours apart, rightwards and then back from the right wall.
-  auto gap = [&](size_t i) { return labels[i].text.empty() ? 0.0f : LABEL_GAP; };
+  auto gap = [&](size_t i) { return labels[i].text.empty() ? 0.0f : NUMBER_GAP; };
   for (size_t i = 1; i < n; ++i)
     labels[i].centre = std::max(labels[i].centre, labels[i - 1].centre + labels[i - 1].width / 2 +
                                                       gap(i) + labels[i].width / 2);

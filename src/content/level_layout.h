@@ -19,6 +19,8 @@ inline constexpr float FLOOR_WIDTH = 340;
 inline constexpr float FLOOR_HEIGHT = 360;
 /// The side walls of a floor's picture, each this wide: its room lies between them.
 inline constexpr float FLOOR_WALL = 43;
+/// The least room between two numbers side by side on a floor.
+inline constexpr float NUMBER_GAP = 10;
 /// Where the towers' lowest floors stand.
 inline constexpr float GROUND_Y = 440;
 /// Centre of the hero's tower and of enemy tower 0, and the distance between two towers.

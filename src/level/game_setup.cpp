@@ -243,7 +243,27 @@ void Game::FitHeroNumber() {
     const platform::Rect r = floor->LocalRect();
     const float a = toHolder.Apply({r.x + FLOOR_WALL, r.y}).x;
     const float b = toHolder.Apply({r.x + r.w - FLOOR_WALL, r.y}).x;
-    const float left = std::min(a, b), right = std::max(a, b);
+    const float left = std::min(a, b);
+    float right = std::max(a, b);
+    // On an enemy floor it also keeps left of the numbers of the occupants still to come (they
+    // stand right of him, in the order he meets them), as far as the room lets it.
+    if (const auto at = Map().FloorOf(floor)) {
+      const Affine2 fromWorld = holder->WorldMatrix().Inverse();
+      float next = right;
+      for (const Ref<Label>& other :
+           enemiesGUI[static_cast<size_t>(at->tower)][static_cast<size_t>(at->slot)]) {
+        // One that has started to fade is on its way to him.
+        const Label* l = other.Get();
+        if (!l || l->text.empty() || l->color.a < 0.99f || !l->GetElement()->ActiveInHierarchy())
+          continue;
+        const Element& box = *l->GetElement();
+        const platform::Rect lr = box.LocalRect();
+        const Affine2 m = fromWorld * box.WorldMatrix();
+        next = std::min({next, m.Apply({lr.x, lr.y}).x, m.Apply({lr.x + lr.w, lr.y}).x});
+      }
+      const float gap = NUMBER_GAP * std::abs(toHolder.ApplyVector({1, 0}).x);
+      if (next - gap - left >= height * 1.2f) right = std::min(right, next - gap);
+    }
     const float width = std::clamp(NumberWidth(label->text, heroFont_) + height * 0.5f,
                                    std::min(height * 1.6f, right - left), right - left);
     if (plate->Size().x != width) plate->SetSize({width, height});

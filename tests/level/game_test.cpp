@@ -126,6 +126,17 @@ TEST_P(FightTest, OneFloorOneOccupant) {
 INSTANTIATE_TEST_SUITE_P(Rules, FightTest, ::testing::ValuesIn(meeting_table::Cases()),
                          [](const auto& tested) { return meeting_table::TestName(tested.param); });
 
+// Where an element is on the screen, in pixels (y up).
+struct ScreenRect {
+  float x0, y0, x1, y1;
+};
+ScreenRect OnScreen(const platform::Element& e) {
+  const platform::Affine2 m = platform::ElementToScreen(e);
+  const platform::Rect r = e.LocalRect();
+  const platform::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
   // [Monster1 12, Sword 5] with 8: the sword comes first (13), then the monster (25).
   Play(MakeLevel(8, {{{{EnemyType::Monster1, 12}, {EnemyType::Sword, 5}}}}));
@@ -135,6 +146,32 @@ TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
   h.AdvanceMs(3000);
   EXPECT_EQ(Game::heroAtk, 25);
   EXPECT_TRUE(Won());
+}
+
+// On the floor he was dropped on, the hero's plate keeps clear of the numbers of the occupants
+// he has still to meet, whether he fights from where he landed or from beside an item he took.
+TEST_F(GameTest, TheHerosNumberNeverCoversTheNumberOfWhatHeMeetsNext) {
+  struct Case {
+    const char* what;
+    std::vector<Enemy> floor;  // the last entry is met first
+    int64_t fightMs;           // when the second occupant is being met
+  };
+  const Case cases[] = {
+      {"two monsters", {{EnemyType::Monster1, 150}, {EnemyType::Monster2, 40}}, 1700},
+      {"a sword, then a monster", {{EnemyType::Monster1, 150}, {EnemyType::Sword, 300}}, 2000},
+  };
+  for (const Case& c : cases) {
+    Play(MakeLevel(50, {{c.floor}}));
+    Drop(0, 0);
+    h.AdvanceMs(c.fightMs);
+    const platform::Label* next = Game::enemiesGUI[0][0][0].Get();
+    ASSERT_NE(next, nullptr);
+    ASSERT_FLOAT_EQ(next->color.a, 1.0f) << c.what << ": it is not met yet";
+    const ScreenRect plate = OnScreen(*Game::heroGUI->GetElement()->Parent());
+    const ScreenRect number = OnScreen(*next->GetElement());
+    EXPECT_TRUE(plate.x1 <= number.x0 || plate.y1 <= number.y0 || number.y1 <= plate.y0)
+        << c.what << ": the plate ends at " << plate.x1 << ", the number starts at " << number.x0;
+  }
 }
 
 TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
@@ -179,17 +216,6 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   h.AdvanceMs(1200);
   EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
-}
-
-// Where an element is on the screen, in pixels (y up).
-struct ScreenRect {
-  float x0, y0, x1, y1;
-};
-ScreenRect OnScreen(const platform::Element& e) {
-  const platform::Affine2 m = platform::ElementToScreen(e);
-  const platform::Rect r = e.LocalRect();
-  const platform::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
-  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
 }
 
 TEST_F(GameTest, AfterAWinTheCameraHoldsTheCheeringHeroOverTheGrowingPanel) {
