@@ -43,7 +43,7 @@ level_started() {  # [screenshot]
     wait_for_log -F "Developer callback onInterstitialAdClose"
   fi
   # The level says, as it sets up, how many new pieces it shows on cards before the first drag.
-  wait_for_log_since "$before" -E "Pieces to introduce: [0-9]+"
+  wait_for_log_since "$before" "Pieces to introduce: [0-9]+"
   cards=$(sed -n "${log_match}p" "$work/game.log" | sed -E 's/.*Pieces to introduce: ([0-9]+).*/\1/')
   for ((card = 0; card < cards; card++)); do
     declare -F on_card >/dev/null && on_card "$card"

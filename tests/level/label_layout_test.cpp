@@ -14,12 +14,15 @@
 #include "content/level_solver.h"
 #include "game/level_session.h"
 #include "level/game.h"
+#include "level/shipped_levels.h"
 #include "platform/backend/headless/headless_backend.h"
-#include "platform/core/resources.h"
 
 namespace game {
 namespace {
 
+using level_test::LevelName;
+using level_test::Shipped;
+using level_test::ShippedLevelCount;
 using platform::Element;
 
 // A rectangle in the level's own space (the copy of its template), which neither the
@@ -166,24 +169,6 @@ std::vector<std::string> Problems(const Scene& scene) {
   return out;
 }
 
-const Config& Shipped() {
-  static const Config config = [] {
-    const Config* c = Config::Instance();
-    Config copy = c ? *c : Config{};
-    Config::ResetForTests();
-    return copy;
-  }();
-  return config;
-}
-
-int ShippedLevelCount() {
-  static const int count = [] {
-    auto doc = platform::Resources::LoadJson("Config");
-    return doc && doc->contains("levels") ? static_cast<int>((*doc)["levels"].size()) : 0;
-  }();
-  return count;
-}
-
 class ShippedLevelNumbers : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevelNumbers, StayTiedToTheirOccupantsAndClearOfEachOtherAndTheHero) {
@@ -203,10 +188,6 @@ TEST_P(ShippedLevelNumbers, StayTiedToTheirOccupantsAndClearOfEachOtherAndTheHer
     ASSERT_TRUE(session.Drop(step.tower, step.slot).accepted) << "level " << number;
     check(fmt::format("after drop {} on {}:{}", i + 1, step.tower, step.slot));
   }
-}
-
-std::string LevelName(const ::testing::TestParamInfo<int>& param) {
-  return "level" + std::to_string(param.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(All, ShippedLevelNumbers, ::testing::Range(1, ShippedLevelCount() + 1),

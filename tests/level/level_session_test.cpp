@@ -10,23 +10,18 @@
 #include "content/level_rules.h"
 #include "content/level_solver.h"
 #include "level/game.h"
+#include "level/shipped_levels.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/resources.h"
 #include "platform/render/camera.h"
 
 using game::Config;
+using level_test::LevelName;
+using level_test::Shipped;
+using level_test::ShippedLevelCount;
+using level_test::ShippedLevels;
 
 namespace {
-
-const Config& Shipped() {
-  static const Config config = [] {
-    const Config* c = Config::Instance();
-    Config copy = c ? *c : Config{};
-    Config::ResetForTests();
-    return copy;
-  }();
-  return config;
-}
 
 // The real level screen, driven through its input path, must win a shipped level with the
 // drops the solver found, ending each move at the attack the solver predicts.
@@ -49,17 +44,6 @@ void PlaysTheSolversWinningDrops(int number, int64_t frameMs) {
   EXPECT_EQ(played.outcome, "won") << "level " << number;
   EXPECT_EQ(played.curLevelIndex, number + 1);
 }
-
-// The shipped levels as the asset stores them, read once: the test list is made from them.
-const platform::Json& ShippedLevels() {
-  static const platform::Json levels = [] {
-    auto doc = platform::Resources::LoadJson("Config");
-    return doc && doc->contains("levels") ? (*doc)["levels"] : platform::Json::array();
-  }();
-  return levels;
-}
-
-int ShippedLevelCount() { return static_cast<int>(ShippedLevels().size()); }
 
 // Level 1 (the tutorial's) and, picked greedily, levels that between them hold an occupant of
 // every group the shipped levels use: each group's part of the sequence then runs at the
@@ -95,10 +79,6 @@ std::vector<int> SampleCoveringEveryGroup() {
   }
   std::sort(sample.begin(), sample.end());
   return sample;
-}
-
-std::string LevelName(const ::testing::TestParamInfo<int>& info) {
-  return "level" + std::to_string(info.param);
 }
 
 // Every shipped level at frames of 100 ms: still shorter than the sequence's shortest wait
