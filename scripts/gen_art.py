@@ -31,7 +31,7 @@ from art.castles import CASTLE_PALETTES, CW, castle_svg, windmill_sails  # noqa:
 from art.fighters import CHARACTERS, kappa  # noqa: E402
 from art.home import home_art  # noqa: E402
 from art.interface import (BUTTONS, arrow, banner, coin, fetch_svg, goal_badge,  # noqa: E402
-                           goal_icons, hand_svg, icon, icons, lock_badge_svg, noti_svg, panel,
+                           goal_icons, hand_svg, icon, icons, lock_badge_svg, new_badge_svg, noti_svg, panel,
                            pill_button, plain, round_button, smoke_svg, spark_svg, star_svg,
                            toggle, toggle_knob, trail_svg, x5)
 from art.level_screen import level_art  # noqa: E402
@@ -111,6 +111,7 @@ def build():
     ui["smoke"] = smoke_svg()
     ui["fetch"] = fetch_svg()
     ui["noti"] = noti_svg()
+    ui["new_badge"] = new_badge_svg()
     ui["overlay"] = plain("#000000")
     ui["trail"] = trail_svg()
     ui["white"] = plain("#ffffff")
@@ -137,7 +138,7 @@ README = """# Art
 Every picture here is SVG, drawn in code; edit the script and rerun it rather than editing files by hand.
 
 - `occupants/`: monsters, fighters, weapons, food, keys, locks, chests, gold, training post, traps and the caged panda that stand on tower floors (facing left). Made by `scripts/gen_art.py`.
-- `towers/`: tower bases, roofs, the 360x300 floor frames and the selected-floor glow. Made by `scripts/gen_art.py`.
+- `towers/`: tower bases, roofs, the 360x360 floor frames and the selected-floor glow. Made by `scripts/gen_art.py`.
 - `backgrounds/`: the 1080x1920 level backdrops (meadow, desert, snowy night) and the home screen's six castle maps (`map_{castle}.svg`, their roads lead to the building places of `scripts/home_layout.py`). Made by `scripts/gen_art.py`.
 - `ui/`: buttons (pills and round ones), panels, banner, goal badges, coins, icons, toggles, tutorial hand and arrow, particles and plain fills; for the home screen the top bar, the side buttons' icons, the build window's stars, bar, hammer and done seal, the skin cards and docks. Made by `scripts/gen_art.py`.
 - `flags/`: flags of the name popup that the system's flag package (iso-flags-svg) lacks (Kosovo) or draws with clipping, which the game's rasteriser cannot (Georgia). Made by `scripts/gen_art.py`.

@@ -376,6 +376,13 @@ def target_share(n):
     return math.exp(math.log(0.5) * (1 - d) + math.log(0.015) * d)
 
 
+def too_flat(level):
+    """Three towers of a single floor each fill the screen's width but not a half of its height:
+    they would stand squeezed at the bottom of the screen under empty sky."""
+    towers = level["towers"]
+    return len(towers) >= 3 and max(len(t) for t in towers) < 2
+
+
 def generate(n, rng, rules):
     want = target_share(n)
     best = None
@@ -383,7 +390,8 @@ def generate(n, rng, rules):
     while tries < 80 or best is None:
         tries += 1
         level = candidate(n, rng, rules)
-        if level is None:
+        # Rejected only once made, so that every candidate draws the same random numbers.
+        if level is None or too_flat(level):
             continue
         found = rules.search(level)
         # A floor that can be entered again and again makes the orders endless; a level too

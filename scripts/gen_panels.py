@@ -235,6 +235,9 @@ def library():
             node("Active", rect(size=[220, 220]), [image("art/ui/lib_active.svg")], active=i == 0),
             node("Locked", rect(size=[200, 200]), [image("art/ui/lib_locked.svg")],
                  [text("Text", "Lv:1", [0, -60], [190, 60], 44, bold=True)], active=False),
+            # a piece met in a level and not yet looked at here
+            node("New", rect(anchor=[1, 1], pos=[-14, -6], size=[96, 52]), [image("art/ui/new_badge.svg")],
+                 [text("Text", "新", [0, 3], [90, 50], 36, bold=True)], active=False),
         ]))
     detail = node("Detail", rect(anchor=[0.5, 0], pos=[0, 330], size=[860, 560]), [image("art/ui/panel_small.svg")], [
         text("Title", "Bazen Hero", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),

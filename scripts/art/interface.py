@@ -197,6 +197,11 @@ def icons():
                       el("rect", x=-16, y=-36, width=32, height=66, rx=6, fill="#ffffff"),
                       el("rect", x=-10, y=-28, width=20, height=40, rx=3, fill="#9ad0f0")] + \
         bold("M-36 -20L-44 -10L-36 0L-44 10L-36 20", w=6) + bold("M36 -20L44 -10L36 0L44 10L36 20", w=6)
+    # a little tower: a roof on a stack of three floors, for the floors cleared of a level
+    out["floors"] = bold_shape(P("M-38 -10L0 -50L38 -10Z")) + \
+        bold_shape(P("M-30 -10L30 -10L30 50L-30 50Z")) + \
+        [el("line", x1=-30, y1=10 + 20 * i, x2=30, y2=10 + 20 * i, stroke=INK, stroke_width=7) for i in range(2)] + \
+        [el("rect", x=-8, y=-4 + 20 * i, width=16, height=9, rx=3, fill=INK) for i in range(3)]
     return out
 
 
@@ -295,6 +300,15 @@ def noti_svg():
            el("rect", x=27, y=13, width=10, height=24, rx=5, fill="#ffffff"),
            el("circle", cx=32, cy=46, r=5.5, fill="#ffffff")]
     return doc(64, 64, out)
+
+
+def new_badge_svg():
+    """The library's mark on a piece met for the first time: a red tag the game writes on."""
+    out = [el("rect", x=4, y=9, width=112, height=52, rx=26, fill=shade("#e5483c", 0.3), stroke=INK,
+              stroke_width=5),
+           el("rect", x=4, y=4, width=112, height=52, rx=26, fill="#e5483c", stroke=INK, stroke_width=5),
+           el("rect", x=24, y=11, width=72, height=9, rx=4.5, fill="#ffffff", opacity=0.3)]
+    return doc(120, 64, out)
 
 
 def lock_badge_svg():

@@ -1,12 +1,15 @@
-"""Towers (towers/). A floor is a 360x300 room frame with an open inside; floors stack
-on a base and under a roof, all sharing the 360 px wall width."""
+"""Towers (towers/). A floor is a 360x360 room frame with an open inside; floors stack
+on a base and under a roof, all sharing the 360 px wall width. The room is tall enough for
+everyone on the floor with a number above their heads."""
 
 from palette import INK, SHADOW, light, shade
 from art.svg import Defs, doc, el
 from art.shapes import C, P, R, cel, flatfill, limb, line, sparkle
 
 
-FW, FH = 360, 300
+FW, FH = 360, 360
+# The ceiling beam and the floor slab, from the top and from the bottom of a floor.
+BEAM, SLAB = 42, 54
 
 
 def stone_blocks(x, y, w, h, col, rows, off=0):
@@ -27,32 +30,39 @@ def stone_blocks(x, y, w, h, col, rows, off=0):
 def back_wall(col):
     """The room's own back wall: opaque, so nothing behind the tower shows through the room, and
     drawn inside the frame, so no box peeks out around it."""
-    out = [el("rect", x=40, y=36, width=280, height=216, fill=col)]
-    for i, yy in enumerate((82, 128, 174, 220)):
+    top, bottom = BEAM - 6, FH - SLAB + 6
+    out = [el("rect", x=40, y=top, width=280, height=bottom - top, fill=col)]
+    rows = 5
+    step = (bottom - top) / rows
+    for i in range(1, rows):
+        yy = round(top + i * step)
         out.append(line(46, yy, 314, yy, 3, shade(col, 0.22), 0.7))
+    for i in range(rows):
+        yy = top + i * step
         for k in range(4):
             xx = 46 + 268 * (k + (0.5 if i % 2 else 0.15)) / 4
-            out.append(line(xx, yy - 44, xx, yy - 4, 3, shade(col, 0.22), 0.7))
+            out.append(line(xx, round(yy + 2), xx, round(yy + step - 4), 3, shade(col, 0.22), 0.7))
     # light falls in from the front: the top of the room is a little darker
-    out.append(el("rect", x=40, y=36, width=280, height=60, fill=INK, opacity=0.12))
+    out.append(el("rect", x=40, y=top, width=280, height=60, fill=INK, opacity=0.12))
     return out
 
 
 def floor_frame(wall, slab, trim, deco, room):
+    top, bottom = BEAM - 6, FH - SLAB
     out = back_wall(room)
     # a faint shadow line where the open room meets the walls, so occupants sit "inside"
-    out.append(el("rect", x=40, y=36, width=280, height=18, fill=INK, opacity=0.16))
-    out.append(el("rect", x=40, y=36, width=10, height=214, fill=INK, opacity=0.12))
-    out.append(el("rect", x=310, y=36, width=10, height=214, fill=INK, opacity=0.12))
-    out += stone_blocks(6, 6, 40, 250, wall, 5)
-    out += stone_blocks(314, 6, 40, 250, wall, 5, 1)
+    out.append(el("rect", x=40, y=top, width=280, height=18, fill=INK, opacity=0.16))
+    out.append(el("rect", x=40, y=top, width=10, height=bottom - top + 4, fill=INK, opacity=0.12))
+    out.append(el("rect", x=310, y=top, width=10, height=bottom - top + 4, fill=INK, opacity=0.12))
+    out += stone_blocks(6, 6, 40, bottom + 4, wall, 6)
+    out += stone_blocks(314, 6, 40, bottom + 4, wall, 6, 1)
     out += cel(R(6, 6, 348, 36, 10), trim, hl=False)
     out.append(line(16, 16, 344, 16, 4, light(trim, 0.4), 0.8))
     # floor slab: planks on a stone lip
-    out += cel(R(6, 246, 348, 48, 10), slab, hl=False)
-    out.append(line(16, 256, 344, 256, 4, light(slab, 0.4), 0.9))
+    out += cel(R(6, bottom, 348, 48, 10), slab, hl=False)
+    out.append(line(16, bottom + 10, 344, bottom + 10, 4, light(slab, 0.4), 0.9))
     for x in (80, 170, 260):
-        out.append(line(x, 262, x, 286, 3.5, shade(slab, 0.4)))
+        out.append(line(x, bottom + 16, x, bottom + 40, 3.5, shade(slab, 0.4)))
     out += deco
     # corner brackets soften the room's inner corners
     for sx in (1, -1):
@@ -75,13 +85,13 @@ def floor_svg(kind):
     d = Defs()
     out = []
     for w, op in ((40, 0.14), (28, 0.25), (16, 0.5)):
-        out.append(el("rect", x=24, y=24, width=312, height=252, rx=28, fill="none", stroke="#ffd23a",
+        out.append(el("rect", x=24, y=24, width=312, height=FH - 48, rx=28, fill="none", stroke="#ffd23a",
                       stroke_width=w, opacity=op))
-    out.append(el("rect", x=24, y=24, width=312, height=252, rx=28, fill="none", stroke="#fff6b0",
+    out.append(el("rect", x=24, y=24, width=312, height=FH - 48, rx=28, fill="none", stroke="#fff6b0",
                   stroke_width=7))
-    out.append(el("rect", x=40, y=40, width=280, height=220, rx=18,
+    out.append(el("rect", x=40, y=40, width=280, height=FH - 80, rx=18,
                   fill=d.radial([(60, "#fff3a0", 0), (100, "#fff3a0", 0.35)])))
-    for cx_, cy_, r in ((24, 24, 20), (336, 24, 16), (24, 276, 14), (336, 276, 20)):
+    for cx_, cy_, r in ((24, 24, 20), (336, 24, 16), (24, FH - 24, 14), (336, FH - 24, 20)):
         out.append(sparkle(cx_, cy_, r, "#ffffff"))
     return doc(FW, FH, out, d)
 
