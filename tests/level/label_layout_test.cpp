@@ -175,7 +175,7 @@ TEST_P(ShippedLevelNumbers, StayTiedToTheirOccupantsAndClearOfEachOtherAndTheHer
   const int number = GetParam();
   const Config& config = Shipped();
   const auto solved = Solve(config.levels[static_cast<size_t>(number - 1)]);
-  ASSERT_TRUE(solved.solvable) << "level " << number;
+  ASSERT_TRUE(solved.Solvable()) << "level " << number;
   platform::HeadlessBackend backend;
   LevelSession session(config, number, backend, 100);
   auto check = [&](const std::string& when) {

@@ -47,8 +47,11 @@ Json SearchLevel(const Json& question) {
   Json drops = Json::array();
   for (const SolveStep& step : r.winningDrops)
     drops.push_back(Json::array({step.tower, step.slot, step.heroAtk}));
-  return Json{{"solvable", r.solvable},
-              {"complete", r.complete},
+  // "complete": no limit stopped the search, so the counts are exact and a level that is not
+  // solvable is proven so; "answer" says the same in one word.
+  return Json{{"solvable", r.Solvable()},
+              {"complete", r.limitReached.empty()},
+              {"answer", ToString(r.answer)},
               {"repeatableMoves", r.repeatableMoves},
               {"winningOrders", r.winningOrders},
               {"totalOrders", r.totalOrders},

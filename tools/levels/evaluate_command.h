@@ -9,7 +9,7 @@ namespace game::levels_tool {
 /// document on one line, so a level generator asks the game's own rules instead of a copy:
 ///
 ///   {"level": LEVEL, "towersInViewAtStart": N}  (LEVEL as in the configuration's "levels")
-///     -> {"solvable", "complete", "repeatableMoves", "winningOrders", "totalOrders",
+///     -> {"solvable", "complete", "answer", "repeatableMoves", "winningOrders", "totalOrders",
 ///         "drops": [[tower, slot, attack after], ...]}: every order of drops counted, as
 ///         `solve --all` counts them; N (default: the level screen's) < 0 puts every tower in
 ///         view from the start.

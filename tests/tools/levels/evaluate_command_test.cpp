@@ -69,6 +69,7 @@ TEST(EvaluateCommandTest, ALevelHasItsOrdersCountedWithTheTowersInViewAsked) {
   EXPECT_EQ(all["totalOrders"], 5);
   EXPECT_EQ(all["solvable"], true);
   EXPECT_EQ(all["complete"], true);
+  EXPECT_EQ(all["answer"], "won");
   EXPECT_EQ(all["repeatableMoves"], false);
   ASSERT_EQ(all["drops"].size(), 3u);
   EXPECT_EQ(all["drops"].back(), Json::array({0, 0, 17}));
