@@ -25,11 +25,13 @@ Renderer::Kind Renderer::KindOf(const Component& c) {
 }
 
 void Renderer::Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder,
-                    int layer) {
+                    int layer, bool held) {
   if (!e.ActiveSelf()) return;
-  if (!hiddenAtStart_.empty() && hiddenAtStart_.count(e.Id()) != 0) {
-    if (!ShowsWhole(e, parent, space, *drawing_)) return;
-    hiddenAtStart_.erase(e.Id());
+  if (!held && !hiddenAtStart_.empty() && hiddenAtStart_.count(e.Id()) != 0) {
+    // Shown for the first time: whole, or not drawn at all until it can be. It takes hits
+    // meanwhile, so a press meant for it never reaches what is behind it.
+    held = !ShowsWhole(e, parent, space, *drawing_);
+    if (!held) hiddenAtStart_.erase(e.Id());
   }
   const Affine2 world = parent * e.LocalMatrix();
   if (e.Layer() > layer) layer = e.Layer();
@@ -47,10 +49,10 @@ void Renderer::Walk(Element& e, const Affine2& parent, float alpha, int space, i
       if (KindOf(*c) != Kind::Graphic) continue;
       auto* g = static_cast<Graphic*>(c.get());
       if (!g->Enabled() || g->PendingRemoval()) continue;
-      items_.push_back({space, sortOrder, layer, items_.size(), g, toScreen, alpha});
+      items_.push_back({space, sortOrder, layer, items_.size(), g, toScreen, alpha, held});
     }
   }
-  for (const auto& child : e.Children()) Walk(*child, world, alpha, space, sortOrder, layer);
+  for (const auto& child : e.Children()) Walk(*child, world, alpha, space, sortOrder, layer, held);
 }
 
 namespace {
@@ -201,7 +203,7 @@ void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
   hits_.clear();
   for (auto& item : items_) {
     DrawContext ctx{backend, item.toScreen, item.alpha};
-    item.graphic->Draw(ctx);
+    if (!item.held) item.graphic->Draw(ctx);
     Element* e = item.graphic->GetElement();
     hits_.push_back({e, item.toScreen.Inverse(), e->LocalRect(), item.graphic->raycastTarget});
   }

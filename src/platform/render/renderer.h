@@ -60,8 +60,12 @@ class Renderer {
     Graphic* graphic;
     Affine2 toScreen;
     float alpha;
+    bool held;  // waits for its pictures: not drawn, but hit as it will be
   };
-  void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer);
+  /// `held`: the element is under one that waits for its pictures: it takes hits but is not
+  /// drawn.
+  void Walk(Element& e, const Affine2& parent, float alpha, int space, int sortOrder, int layer,
+            bool held = false);
   /// `shown`: only elements active in the hierarchy, else only the others.
   void WalkAll(Element& e, const Affine2& parent, int space, RenderBackend& prepare, bool shown,
                bool hiddenAbove);

@@ -43,7 +43,8 @@ TEST(Renderer, AScreenGetsReadyEveryPictureItMayShowBeforeItsFirstFrame) {
 }
 
 // A panel opened before its pictures are ready is left out until they are, while the rest of
-// the screen is drawn as before; once whole it shows as any element does.
+// the screen is drawn as before, and takes the presses meant for it all the same; once whole
+// it shows as any element does.
 TEST(Renderer, AHiddenPanelShownBeforeItsPicturesAreReadyWaitsForThemAlone) {
   harness::Harness h{harness::Options().EngineOnly()};
   h.LoadDesign(R"({"roots": [{"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
@@ -63,6 +64,9 @@ TEST(Renderer, AHiddenPanelShownBeforeItsPicturesAreReadyWaitsForThemAlone) {
   EXPECT_TRUE(drawn("art/ui/topbar.svg"));
   EXPECT_FALSE(drawn("art/ui/panel_signin.svg")) << "not without its badge";
   EXPECT_FALSE(drawn("art/ui/noti.svg"));
+  Element* panel = h.Find("Canvas/Panel");
+  const Element* hit = h.engine().GetRenderer().Raycast(h.ScreenCenter(*panel));
+  EXPECT_TRUE(hit == panel || (hit && hit->Parent() == panel)) << "a press is the panel's";
   h.backend.renderer.notReady.clear();
   h.Frames(1);
   EXPECT_TRUE(drawn("art/ui/panel_signin.svg"));
