@@ -68,6 +68,9 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
   for (const fs::path& file : documents) {
     const std::optional<std::string> text = ReadFile(file);
     if (!text) return fmt::format("{}: cannot read the file", file.string());
+    // Within the limits first: the parsing below recurses per level of nesting.
+    if (const auto problem = platform::JsonLimitProblem(*text))
+      return fmt::format("{}: not valid JSON: {}", file.string(), *problem);
     if (Json::accept(*text)) continue;
     std::string error;
     // It does not parse (checked above): parsed again only for the message saying why.
