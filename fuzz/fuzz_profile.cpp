@@ -1,7 +1,7 @@
 // The stored profile document, as Player::Instance() reads it (mending a member the parser
-// would refuse): whatever the text, reading and
-// repairing it never crashes, and a repaired profile reads back as itself and needs no more
-// repairs (so the game saves it once and then leaves it alone).
+// would refuse): whatever the text, reading and repairing it never crashes, and a repaired
+// profile reads back as itself and needs no more repairs (so the game saves it once and then
+// leaves it alone).
 #include <cstdint>
 #include <cstdlib>
 #include <string>
