@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -18,6 +19,7 @@
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/stop_signal.h"
 #include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -27,8 +29,8 @@
 #include "platform/log/log.h"
 #include "platform/net/curl_http_client.h"
 #include "platform/net/lockstep_http_client.h"
-#include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
+#include "profile/save_guard.h"
 #include "screens/dev_mode.h"
 
 namespace app {
@@ -118,6 +120,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 }
 
 int Run(const AppOptions& options) {
+  InstallStopSignals();
   std::string settingsError;
   const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
   if (!settings) {
@@ -127,15 +130,7 @@ int Run(const AppOptions& options) {
   for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
   game::DevMode::Set(options.dev || settings->dev);
   const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
-  if (!options.printStore.empty()) {
-    // A look from outside, maybe while the game runs: never moves or repairs anything.
-    auto store = platform::SqliteStore::Open(storeFile);
-    if (!store) return 1;
-    const auto value = store->Get(options.printStore);
-    if (!value) return 1;
-    std::cout << *value << std::endl;
-    return 0;
-  }
+  if (!options.printStore.empty()) return PrintStore(storeFile, options.printStore, std::cout);
   const std::filesystem::path assets =
       options.assetsDir.empty() ? std::filesystem::path(FLOORBOUND_ASSETS_DIR) : options.assetsDir;
   if (const auto problem = CheckAssets(assets)) {
@@ -223,7 +218,12 @@ int Run(const AppOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
+  int exitCode = 0;
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (const int signal = StopSignal()) {
+      platform::log::InfoF("Stopping: {}", strsignal(signal));
+      break;
+    }
     int64_t dtUs = FRAME_US;
     if (!fixedStep && frame > 0) {
       const auto now = Clock::now();
@@ -235,7 +235,8 @@ int Run(const AppOptions& options) {
     }
     if (script && !script->Feed(engine, engine.TimeUs() + dtUs)) {
       platform::log::Error("Input script stopped: " + script->Error());
-      return 1;
+      exitCode = 1;
+      break;
     }
     engine.RunFrame(dtUs);
     if (engine.QuitRequested()) break;
@@ -243,10 +244,18 @@ int Run(const AppOptions& options) {
   }
   if (!engine.Failure().empty()) {
     platform::log::Error("Stopped: " + engine.Failure());
-    return 1;
+    exitCode = 1;
   }
-  if (offscreen && !sdl->SavePng(options.screenshot)) return 1;
-  return 0;
+  // However the run ends, what the player did is in the store before the process goes.
+  if (!game::SaveGuard::SaveBeforeExit()) {
+    platform::log::ErrorF(
+        "Exiting with progress that is not saved ({}): the stored profile is as it was before",
+        game::SaveGuard::Blocked() ? "the stored profile could not be read"
+                                   : platform::Describe(game::SaveGuard::Failure()));
+    if (exitCode == 0) exitCode = EXIT_UNSAVED;
+  }
+  if (exitCode == 0 && offscreen && !sdl->SavePng(options.screenshot)) exitCode = 1;
+  return exitCode;
 }
 
 }  // namespace app

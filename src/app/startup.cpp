@@ -10,6 +10,7 @@
 
 #include "content/config.h"
 #include "platform/log/log.h"
+#include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
 #include "profile/save_guard.h"
@@ -122,6 +123,32 @@ std::optional<std::string> CheckDisplay(const std::function<const char*(const ch
 
 std::unique_ptr<platform::RecoveringStore> OpenStore(const fs::path& file) {
   return platform::RecoveringStore::Open(file);
+}
+
+int PrintStore(const fs::path& file, const std::string& key, std::ostream& out) {
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    platform::log::ErrorF("No saved game at {}: the file does not exist", file.string());
+    return 1;
+  }
+  platform::StoreFailure why = platform::StoreFailure::None;
+  const auto store = platform::SqliteStore::OpenReadOnly(file, &why);
+  if (!store) {
+    platform::log::ErrorF("Cannot read {} ({})", file.string(), platform::Describe(why));
+    return 1;
+  }
+  const std::optional<std::string> value = store->Get(key);
+  if (!value) {
+    if (store->LastFailure() != platform::StoreFailure::None) {
+      platform::log::ErrorF("Cannot read \"{}\" from {} ({})", key, file.string(),
+                            platform::Describe(store->LastFailure()));
+    } else {
+      platform::log::ErrorF("No value under \"{}\" in {}", key, file.string());
+    }
+    return 1;
+  }
+  out << *value << std::endl;
+  return 0;
 }
 
 void TellAboutStore(const platform::RecoveringStore& store) {

@@ -7,6 +7,7 @@
 #include "content/config.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "profile/player.h"
 #include "screens/panel_helpers.h"
@@ -114,6 +115,7 @@ void Achievement::Claim(int j) {
   player.completedAchievementId.push_back(j);
   player.SetCoin(player.Coin() + (n < bonuses.size() ? bonuses[n] : 0));
   Player::Save();
+  platform::log::InfoF("Achievement {} claimed", j);
   Refresh();
 }
 
@@ -125,6 +127,7 @@ void Achievement::TakeSkin(int k) {
   player.ownedSkinId.push_back(id);
   Refresh();
   Player::Save();
+  platform::log::InfoF("Skin {} taken for achievements", id);
 }
 
 void Achievement::Reflect(TypeBuilder<Achievement>& t) {

@@ -122,6 +122,7 @@ void DailyQuest::Claim(int32_t questId) {
   player.SetCoin(player.Coin() + q->bonus);
   if ((r = Record(questId))) r->claimed = true;
   Player::Save();
+  platform::log::InfoF("Quest {} claimed: {} coins", questId, q->bonus);
   Refresh();
 }
 

@@ -9,6 +9,7 @@
 #include "content/config.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/tween/tween.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
@@ -167,6 +168,7 @@ bool DailyReward::ClaimAct(int32_t coinAmount, Ref<DailyReward> panel) {
   player.SetCoin(player.Coin() + coinAmount);
   player.SetClaimDailyRewardIndex(player.ClaimDailyRewardIndex() + 1);
   player.SetLastClaimTimeStamp(UtilHelper::NowTimeStamp());
+  platform::log::InfoF("Sign-in reward claimed: {} coins", coinAmount);
   if (DailyReward* p = panel.Get()) {
     Element* from = p->GetElement();
     // The coins leave from the card that was claimed: the last one done.

@@ -195,6 +195,7 @@ void SkinSelect::BuySkin(const Skin& s) {
   player.SetCoin(SatSub(player.Coin(), s.price));
   player.ownedSkinId.push_back(s.id);
   Player::Save();
+  platform::log::InfoF("Skin {} bought for {} coins", s.id, s.price);
   Refresh();
 }
 
@@ -208,6 +209,7 @@ void SkinSelect::WatchAdsForSkin(const Skin& s) {
     Player& p = Player::Instance();
     if (!Owns(p, id)) p.ownedSkinId.push_back(id);
     Player::Save();
+    platform::log::InfoF("Skin {} given for a video", id);
     if (self) self->Refresh();
   });
 }

@@ -10,6 +10,7 @@
 #include "content/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -235,6 +236,8 @@ Task WorldMap::Build(int index) {
   const int price = Price(castle.buildings[at].index);
   castle.buildings[at].index += 1;
   player.SetCoin(SatSub(player.Coin(), price));  // saves the raised level too
+  platform::log::InfoF("Building {} of {} built to level {} for {} coins", index + 1, castle.name,
+                       castle.buildings[at].index, price);
 
   const ElementRef map = mapAt < maps.size() ? maps[mapAt] : ElementRef();
   if (!map) co_return;
