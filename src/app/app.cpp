@@ -44,6 +44,7 @@ constexpr int SCREENSHOT_FRAMES = 60;
 // A screen number that fits an int, or a screen name (letters, digits, '_' and '-', not only
 // digits).
 bool ParseScreen(const std::string& text, int& number, std::string& name) {
+  if (text.empty()) return false;
   if (text.find_first_not_of("0123456789") == std::string::npos) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     return ec == std::errc() && end == text.data() + text.size();
@@ -58,7 +59,10 @@ bool ParseScreen(const std::string& text, int& number, std::string& name) {
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say: it
+  // would put the profile wherever the game happens to be started.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg && *xdg && std::filesystem::path(xdg).is_absolute())
     return std::filesystem::path(xdg) / "floorbound";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "floorbound";
@@ -84,7 +88,9 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the build's)");
   cli.add_option("--settings", o.settingsFile, "Deployment settings file (JSON)");
   std::string screen;
-  cli.add_option("--screen", screen, "Start at this screen: a number or a name (\"demo\")");
+  const CLI::Option* screenOption = cli.add_option(
+      "--screen", screen,
+      "Start at this screen: 0 boot, 1 home, 2 level, 3 demo, or a document name (\"demo\")");
   cli.add_option("--screenshot", o.screenshot,
                  "Render offscreen (no display needed) and write a PNG of the last frame");
   cli.add_option("--script", o.script, "Replay timed input from this file");
@@ -98,7 +104,7 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     exitCode = cli.exit(e);
     return std::nullopt;
   }
-  if (!screen.empty() && !ParseScreen(screen, o.screen, o.screenName)) {
+  if (screenOption->count() > 0 && !ParseScreen(screen, o.screen, o.screenName)) {
     std::cerr << "--screen: " << screen << " is no screen number or screen name\n";
     exitCode = 2;
     return std::nullopt;

@@ -145,8 +145,9 @@ bool RecoveringStore::Readable() {
   // No file, or an empty one (what SQLite leaves when a full disk stops it making a new
   // store): nothing was ever stored, which is not a failure. The first save tries again.
   std::error_code ec;
-  const bool holdsData = fs::exists(file_, ec) && fs::file_size(file_, ec) > 0 && !ec;
-  last_ = holdsData ? unavailable_ : StoreFailure::None;
+  const bool empty = !fs::exists(file_, ec) ||
+                     (fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec);
+  last_ = empty ? StoreFailure::None : unavailable_;
   return false;
 }
 
