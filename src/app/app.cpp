@@ -225,9 +225,11 @@ int Run(const AppOptions& options) {
   auto last = Clock::now();
   FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
   int exitCode = 0;
+  bool stopped = false;  // by the player, a signal or a failure, before the frames ran out
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
     if (const int signal = StopSignal()) {
       platform::log::InfoF("Stopping: {}", strsignal(signal));
+      stopped = true;
       break;
     }
     int64_t dtUs = FRAME_US;
@@ -242,11 +244,22 @@ int Run(const AppOptions& options) {
     if (script && !script->Feed(engine, engine.TimeUs() + dtUs)) {
       platform::log::Error("Input script stopped: " + script->Error());
       exitCode = 1;
+      stopped = true;
       break;
     }
     engine.RunFrame(dtUs);
-    if (engine.QuitRequested()) break;
+    if (engine.QuitRequested()) {
+      stopped = true;
+      break;
+    }
     if (!fixedStep) pacer.Wait();  // the display's rate, with or without vsync
+  }
+  // A script that the frames did not play to its end tested less than it says.
+  if (!stopped && script) {
+    if (const auto unfinished = script->Unfinished()) {
+      platform::log::Error("Input script not finished: " + *unfinished);
+      exitCode = 1;
+    }
   }
   if (!engine.Failure().empty()) {
     platform::log::Error("Stopped: " + engine.Failure());
