@@ -16,6 +16,7 @@
 #include "app/game_services.h"
 #include "app/game_types.h"
 #include "app/platform_link.h"
+#include "app/run_clock.h"
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
@@ -95,6 +96,16 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
                  "Render offscreen (no display needed) and write a PNG of the last frame");
   cli.add_option("--script", o.script, "Replay timed input from this file");
   cli.add_option("--print-store", o.printStore, "Print the stored value of a key and exit");
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the game's clock at this local time (\"2024-06-01 09:30:00\"); it then "
+                 "moves with the game's time (headless) or real time (a window)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            if (platform::ParseLocalDateTime(text)) return "";
+            return "takes a local date and time as YYYY-MM-DD HH:MM[:SS], not " + text;
+          },
+          "DATETIME"));
   cli.add_flag("--dev", o.dev,
                "Development aids: D on the home screen wipes the profile, the home screen "
                "jumps to level 29");
@@ -121,12 +132,17 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     exitCode = 2;
     return std::nullopt;
   }
+  if (!clock.empty()) o.clock = platform::ParseLocalDateTime(clock);
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;
 }
 
 int Run(const AppOptions& options) {
   InstallStopSignals();
+  // First, so that everything that reads the date (the store's names for damaged files
+  // included) reads this clock; and last to go, after the platform that reads it too.
+  std::optional<RunClock> runClock;
+  if (options.clock) runClock.emplace(platform::FromLocal(*options.clock));
   std::string settingsError;
   const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
   if (!settings) {
@@ -240,6 +256,12 @@ int Run(const AppOptions& options) {
       last = now;
     } else if (!fixedStep) {
       last = Clock::now();
+    }
+    if (runClock) {
+      if (fixedStep)
+        runClock->AdvanceGameTime(dtUs);
+      else
+        runClock->FollowRealTime();
     }
     if (script && !script->Feed(engine, engine.TimeUs() + dtUs)) {
       platform::log::Error("Input script stopped: " + script->Error());

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/util/local_time.h"
+
 namespace app {
 
 /// What the command line asks for.
@@ -20,6 +22,8 @@ struct AppOptions {
   std::filesystem::path script;
   std::string printStore;  ///< print the stored value of this key and exit
   bool dev = false;        ///< the development aids (also `"dev": true` in the settings)
+  /// The local date and time the run starts at instead of now (see RunClock).
+  std::optional<platform::LocalDateTime> clock;
 };
 
 /// Parses the command line; returns nullopt after printing help or an error (exit code set).

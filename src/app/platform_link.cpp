@@ -1,6 +1,7 @@
 #include "app/platform_link.h"
 
 #include "platform/log/log.h"
+#include "platform/util/local_time.h"
 #include "platform_server/platform_server.h"
 #include "platform_server/player_db.h"
 #include "platform_server/self_signed_cert.h"
@@ -34,6 +35,8 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   ps::ServiceOptions service;
   service.secret = settings.appSecret;
   service.requireRealName = settings.requireRealName;
+  // The game's clock, which --clock may set: a login's time must agree with it.
+  service.clock = [] { return platform::GlobalWallClock().Now(); };
   server_ = ps::PlatformServer::Start(server, service, *db_, &error);
   if (!server_) {
     platform::log::Error("Cannot start the embedded platform: " + error);
