@@ -14,7 +14,6 @@
 
 #include "app/frame_pacer.h"
 #include "app/game_services.h"
-#include "app/game_types.h"
 #include "app/platform_link.h"
 #include "app/run_clock.h"
 #include "app/script_player.h"
@@ -23,12 +22,15 @@
 #include "app/stop_signal.h"
 #include "boot/load_scene.h"
 #include "content/screen_id.h"
+#include "game/game_types.h"
+#include "platform/backend/curl/curl_http_client.h"
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
-#include "platform/net/curl_http_client.h"
 #include "platform/net/lockstep_http_client.h"
 #include "platform/util/json.h"
 #include "profile/save_guard.h"
@@ -177,6 +179,7 @@ int Run(const AppOptions& options) {
   const bool fixedStep = options.headless || offscreen;
   std::unique_ptr<platform::Backend> backend;
   platform::SdlBackend* sdl = nullptr;
+  platform::FontconfigLookup fonts;
   if (options.headless) {
     backend = std::make_unique<platform::HeadlessBackend>();
   } else {
@@ -189,6 +192,8 @@ int Run(const AppOptions& options) {
     platform::SdlBackendOptions so;
     so.offscreen = offscreen;
     so.font = settings->font;
+    so.fonts = &fonts;
+    so.assetsRoot = assets;
     auto b = platform::SdlBackend::Create(so);
     if (!b) return 1;
     sdl = b.get();
@@ -210,7 +215,7 @@ int Run(const AppOptions& options) {
   eo.assetsRoot = assets;
   // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
   eo.threadedLoads = !fixedStep;
-  const std::unique_ptr<platform::Engine> gameEngine = MakeGameEngine(std::move(eo));
+  const std::unique_ptr<platform::Engine> gameEngine = game::MakeGameEngine(std::move(eo));
   platform::Engine& engine = *gameEngine;
   int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
   if (!options.screenName.empty()) {

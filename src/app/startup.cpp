@@ -10,8 +10,8 @@
 
 #include "content/config.h"
 #include "content/level_validator.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/log/log.h"
-#include "platform/store/sqlite_store.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
 #include "profile/save_guard.h"

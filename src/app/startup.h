@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "platform/store/recovering_store.h"
+#include "platform/backend/sqlite/recovering_store.h"
 
 namespace app {
 

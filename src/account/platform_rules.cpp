@@ -1,0 +1,231 @@
+#include "account/platform_rules.h"
+
+#include <algorithm>
+#include <array>
+
+#include <openssl/crypto.h>
+
+#include "platform/util/local_time.h"
+#include "platform/util/md5.h"
+
+namespace account {
+
+namespace {
+
+constexpr int64_t SECONDS_PER_DAY = 86'400;
+constexpr int64_t BEIJING_OFFSET = 8 * 3600;
+
+// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
+int64_t DaysFromCivil(int64_t y, int m, int d) {
+  y -= m <= 2;
+  const int64_t era = (y >= 0 ? y : y - 399) / 400;
+  const int64_t yoe = y - era * 400;
+  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+  return era * 146097 + doe - 719468;
+}
+
+Date CivilFromDays(int64_t z) {
+  z += 719468;
+  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
+  const int64_t doe = z - era * 146097;
+  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+  const int64_t mp = (5 * doy + 2) / 153;
+  Date d;
+  d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
+  d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
+  d.year = static_cast<int>(yoe + era * 400 + (d.month <= 2));
+  return d;
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
+
+int64_t CalendarSeconds(const platform::LocalDateTime& t) {
+  return DaysFromCivil(t.year, t.month, t.day) * SECONDS_PER_DAY + t.hour * 3600 + t.minute * 60 +
+         t.second;
+}
+
+// Province-level codes of GB/T 2260 that start a mainland identity card number (71, 81 and 82
+// are the codes of Taiwan, Hong Kong and Macao residents' cards).
+constexpr std::array<int, 34> PROVINCES = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34,
+                                           35, 36, 37, 41, 42, 43, 44, 45, 46, 50, 51, 52,
+                                           53, 54, 61, 62, 63, 64, 65, 71, 81, 82};
+
+// Decodes one UTF-8 code point at `i`; false on an invalid sequence.
+bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
+  const auto c = static_cast<unsigned char>(s[i]);
+  int extra = 0;
+  if (c < 0x80) {
+    cp = c;
+  } else if ((c & 0xe0) == 0xc0) {
+    cp = c & 0x1f;
+    extra = 1;
+  } else if ((c & 0xf0) == 0xe0) {
+    cp = c & 0x0f;
+    extra = 2;
+  } else if ((c & 0xf8) == 0xf0) {
+    cp = c & 0x07;
+    extra = 3;
+  } else {
+    return false;
+  }
+  if (i + static_cast<size_t>(extra) >= s.size()) return false;
+  for (int k = 1; k <= extra; ++k) {
+    const auto cc = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+    if ((cc & 0xc0) != 0x80) return false;
+    cp = (cp << 6) | (cc & 0x3f);
+  }
+  // Overlong forms, surrogates and values past U+10FFFF are not UTF-8.
+  static constexpr char32_t MIN[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < MIN[extra] || cp > 0x10ffff || (cp >= 0xd800 && cp <= 0xdfff)) return false;
+  i += static_cast<size_t>(extra) + 1;
+  return true;
+}
+
+}  // namespace
+
+BeijingTime ToBeijing(TimePoint t) {
+  const int64_t seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count() +
+      BEIJING_OFFSET;
+  const int64_t days = FloorDiv(seconds, SECONDS_PER_DAY);
+  const int64_t inDay = seconds - days * SECONDS_PER_DAY;
+  BeijingTime b;
+  b.date = CivilFromDays(days);
+  b.hour = static_cast<int>(inDay / 3600);
+  b.minute = static_cast<int>(inDay / 60 % 60);
+  b.second = static_cast<int>(inDay % 60);
+  b.weekday = static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
+  return b;
+}
+
+int64_t LocalTimeStamp(TimePoint t) {
+  const int64_t now = CalendarSeconds(platform::ToLocal(t));
+  const int64_t epoch = CalendarSeconds(platform::ToLocal(TimePoint{}));
+  // Fractions of a second are dropped toward zero, as the game does.
+  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch());
+  const int64_t fraction = micros.count() - FloorDiv(micros.count(), 1'000'000) * 1'000'000;
+  const int64_t total = (now - epoch) * 1'000'000 + fraction;
+  return total / 1'000'000;
+}
+
+bool IsRealDate(int year, int month, int day) {
+  if (month < 1 || month > 12 || day < 1) return false;
+  static constexpr int DAYS[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return day <= DAYS[month - 1] + (month == 2 && leap ? 1 : 0);
+}
+
+int AgeOn(const Date& birth, const Date& today) {
+  int age = today.year - birth.year;
+  if (today.month < birth.month || (today.month == birth.month && today.day < birth.day)) --age;
+  return age;
+}
+
+char IdCardCheckCharacter(std::string_view digits) {
+  static constexpr int WEIGHTS[17] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+  static constexpr char CHECK[] = "10X98765432";
+  int sum = 0;
+  for (size_t i = 0; i < 17; ++i) sum += (digits[i] - '0') * WEIGHTS[i];
+  return CHECK[sum % 11];
+}
+
+std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std::string* problem) {
+  auto fail = [&](const char* why) -> std::optional<IdCard> {
+    if (problem) *problem = why;
+    return std::nullopt;
+  };
+  if (text.size() != 18) return fail("not 18 characters");
+  IdCard card;
+  card.number = std::string(text);
+  if (card.number[17] == 'x') card.number[17] = 'X';
+  for (size_t i = 0; i < 17; ++i)
+    if (card.number[i] < '0' || card.number[i] > '9')
+      return fail("the first 17 characters must be digits");
+  const char last = card.number[17];
+  if ((last < '0' || last > '9') && last != 'X')
+    return fail("the check character must be a digit or X");
+  const int province = (card.number[0] - '0') * 10 + (card.number[1] - '0');
+  if (std::find(PROVINCES.begin(), PROVINCES.end(), province) == PROVINCES.end())
+    return fail("no such province code");
+  auto number = [&](size_t from, size_t count) {
+    int v = 0;
+    for (size_t i = from; i < from + count; ++i) v = v * 10 + (card.number[i] - '0');
+    return v;
+  };
+  card.birth = {number(6, 4), number(10, 2), number(12, 2)};
+  if (!IsRealDate(card.birth.year, card.birth.month, card.birth.day))
+    return fail("the birth date is not a real date");
+  if (card.birth < Date{1900, 1, 1} || card.birth > today)
+    return fail("the birth date is out of range");
+  if (IdCardCheckCharacter(card.number) != last) return fail("wrong check character");
+  return card;
+}
+
+namespace {
+
+// Counts the characters of a text meant for people; nullopt when it is not valid UTF-8, holds
+// a control character, or (unless `spacesAlone`) is only spaces.
+std::optional<size_t> PrintableLength(std::string_view text, bool spacesAlone = false) {
+  size_t count = 0;
+  bool anyVisible = false;
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    if (!NextCodePoint(text, i, cp)) return std::nullopt;
+    if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029) return std::nullopt;
+    if (cp != ' ' && cp != 0x3000) anyVisible = true;
+    ++count;
+  }
+  if (!anyVisible && !spacesAlone) return std::nullopt;
+  return count;
+}
+
+}  // namespace
+
+bool IsValidRealName(std::string_view name) {
+  const auto length = PrintableLength(name);
+  return length && *length >= 2 && *length <= 20;
+}
+
+bool IsValidDisplayName(std::string_view name, size_t maxCharacters) {
+  const auto length = PrintableLength(name, true);
+  return length && *length >= 1 && *length <= maxCharacters;
+}
+
+bool MinorsMayPlay(TimePoint t) {
+  const BeijingTime b = ToBeijing(t);
+  const bool weekend = b.weekday == 5 || b.weekday == 6 || b.weekday == 0;
+  return weekend && b.hour == 20;
+}
+
+std::string Sign(std::string_view packageId, std::string_view time, std::string_view secret) {
+  std::string text;
+  text.reserve(packageId.size() + time.size() + secret.size());
+  text.append(packageId).append(time).append(secret);
+  return platform::Md5Hex(text);
+}
+
+bool IsValidSecret(std::string_view secret) {
+  return secret.size() == 32 && std::all_of(secret.begin(), secret.end(), [](char c) {
+           return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         });
+}
+
+std::optional<int64_t> ParseDecimal(std::string_view text) {
+  const bool negative = !text.empty() && text[0] == '-';
+  if (negative) text.remove_prefix(1);
+  if (text.empty() || text.size() > 18) return std::nullopt;
+  int64_t v = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+  }
+  return negative ? -v : v;
+}
+
+bool ConstantTimeEquals(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+}  // namespace account
