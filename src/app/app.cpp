@@ -114,7 +114,8 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = cli.exit(e);
+    // --help is 0; every mistake in the command line is 2, whatever CLI11 numbers it.
+    exitCode = cli.exit(e) == 0 ? 0 : 2;
     return std::nullopt;
   }
   if (screenOption->count() > 0 && !ParseScreen(screen, o.screen, o.screenName)) {
@@ -276,6 +277,7 @@ int Run(const AppOptions& options) {
     }
     engine.RunFrame(dtUs);
     if (engine.QuitRequested()) {
+      if (engine.GetInput().QuitRequested()) platform::log::Info("Stopping: the window is closed");
       stopped = true;
       break;
     }
