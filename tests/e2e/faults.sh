@@ -399,10 +399,12 @@ wait_said() {  # text
 # Another program holds the store locked (a backup tool, a second game) while level 1 is won.
 lock_cases() {
   local mode data
-  # Stopped by SIGTERM, headless and offscreen (through SDL): the last save waits for the lock,
-  # which goes only once the game is stopping, and keeps the win.
+  # Stopped by SIGTERM headless and by SIGINT offscreen (through SDL): the last save waits for
+  # the lock, which goes only once the game is stopping, and keeps the win.
   for mode in headless offscreen; do
-    begin "store: locked by another program, a win, SIGTERM ($mode), then the lock goes"
+    local signal=TERM stopping="Stopping: Terminated"
+    [[ $mode == offscreen ]] && signal=INT stopping="Stopping: Interrupt"
+    begin "store: locked by another program, a win, SIG$signal ($mode), then the lock goes"
     data=$case_dir/data
     store_profile "$data" "" && hold_lock "$data" || { fail_case "cannot set up the lock"; continue; }
     local how=(--headless)
@@ -415,14 +417,14 @@ lock_cases() {
       fail_case "the player was not told of the lock, or level 1 was not won"
       continue
     fi
-    kill -TERM "$game"
-    wait_said "Stopping: Terminated"
+    kill -"$signal" "$game"
+    wait_said "$stopping"
     release_lock
     wait "$game"
     rc=$?
     if [[ $rc != 0 ]]; then
       fail_case "exit code $rc"
-    elif ! sed -n '/Stopping: Terminated/,$p' "$case_dir/game.log" | grep -q "saved again"; then
+    elif ! sed -n "/$stopping/,\$p" "$case_dir/game.log" | grep -q "saved again"; then
       fail_case "the win was not saved as the game stopped"
     elif [[ $(stored "$data" curLevelIndex) != 2 ]]; then
       fail_case "level 1's win is lost"

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "content/meeting_table.h"
 #include "level/guide.h"
 #include "level/hero_renderer.h"
 #include "level/level_fixture.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/store/key_value_store.h"
 #include "profile/quest_helper.h"
 
 using namespace level_test;
@@ -161,6 +166,52 @@ TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->find("\"curLevelIndex\":5"), std::string::npos);
   EXPECT_NE(stored->find("\"coin\":350"), std::string::npos);
+}
+
+// A store that logs each profile it is given, so that the log shows what was stored before
+// each of its lines.
+class LoggingStore final : public platform::KeyValueStore {
+ public:
+  explicit LoggingStore(platform::KeyValueStore& inner) : inner_(inner) {}
+  std::optional<std::string> Get(std::string_view key) override { return inner_.Get(key); }
+  bool Set(std::string_view key, std::string_view value) override {
+    const bool stored = inner_.Set(key, value);
+    if (stored && key == "player_data") platform::log::Info("stored " + std::string(value));
+    return stored;
+  }
+  bool Has(std::string_view key) override { return inner_.Has(key); }
+  void Remove(std::string_view key) override { inner_.Remove(key); }
+  void RemoveAll() override { inner_.RemoveAll(); }
+  std::vector<std::string> Keys() override { return inner_.Keys(); }
+
+ private:
+  platform::KeyValueStore& inner_;
+};
+
+// Whoever reads "Level N won" (a test, a player, a drive that kills the game there) finds the
+// win stored already.
+TEST_F(GameTest, TheWinIsLoggedAfterTheSaveThatKeepsIt) {
+  Player::Instance().SetCoin(250);
+  PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster3, 2}}}}));
+  LoggingStore logging(h.store);
+  h.engine().SetStore(&logging);
+  platform::log::LogCapture log;
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  h.engine().SetStore(&h.store);
+  ASSERT_TRUE(Won());
+  const std::vector<platform::log::LogLine> lines = log.Lines();
+  const auto at = [&](auto test) {
+    return std::find_if(lines.begin(), lines.end(), test) - lines.begin();
+  };
+  const auto won = at([](const auto& l) { return l.text == "Level 4 won"; });
+  const auto saved = at([](const auto& l) {
+    return l.text.starts_with("stored ") &&
+           l.text.find("\"curLevelIndex\":5") != std::string::npos &&
+           l.text.find("\"coin\":350") != std::string::npos;
+  });
+  ASSERT_LT(won, std::ssize(lines));
+  EXPECT_LT(saved, won);
 }
 
 TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
