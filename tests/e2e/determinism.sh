@@ -2,7 +2,7 @@
 # Plays the same input script from the boot screen, headless and with the game's clock fixed,
 # several times and checks that every run is the same game: the same stored profile (its
 # random id aside), the dates of the sign-in and of the quests' day included, and the same log.
-# The login goes to the embedded platform without the real-name form.
+# The login goes to the embedded platform, whose real-name form the script fills.
 # The boot screen loads the home screen while its progress bar fills; that load must count in
 # frames, not in how fast a thread reads a file, or a press at the earliest moment lands on the
 # boot screen in some runs and on the start button in others.
@@ -13,7 +13,7 @@ script=$2
 runs=$3
 reached=$4
 work=$(mktemp -d)
-export FLOORBOUND_REQUIRE_REAL_NAME=0 TZ=UTC
+export TZ=UTC
 trap 'rm -rf "$work"' EXIT
 clock="2024-06-01 09:30:00"
 clock_stamp=1717234200  # its time stamp in UTC
