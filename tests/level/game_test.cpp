@@ -12,7 +12,7 @@
 #include "level/level_fixture.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
-#include "platform/store/key_value_store.h"
+#include "profile/game_test_fixture.h"
 #include "profile/quest_helper.h"
 
 using namespace level_test;
@@ -205,32 +205,17 @@ TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
   EXPECT_NE(stored->find("\"coin\":350"), std::string::npos);
 }
 
-// A store that logs each profile it is given, so that the log shows what was stored before
-// each of its lines.
-class LoggingStore final : public platform::KeyValueStore {
- public:
-  explicit LoggingStore(platform::KeyValueStore& inner) : inner_(inner) {}
-  std::optional<std::string> Get(std::string_view key) override { return inner_.Get(key); }
-  bool Set(std::string_view key, std::string_view value) override {
-    const bool stored = inner_.Set(key, value);
-    if (stored && key == "player_data") platform::log::Info("stored " + std::string(value));
-    return stored;
-  }
-  bool Has(std::string_view key) override { return inner_.Has(key); }
-  void Remove(std::string_view key) override { inner_.Remove(key); }
-  void RemoveAll() override { inner_.RemoveAll(); }
-  std::vector<std::string> Keys() override { return inner_.Keys(); }
-
- private:
-  platform::KeyValueStore& inner_;
-};
-
 // Whoever reads "Level N won" (a test, a player, a drive that kills the game there) finds the
 // win stored already.
 TEST_F(GameTest, TheWinIsLoggedAfterTheSaveThatKeepsIt) {
   Player::Instance().SetCoin(250);
   PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster3, 2}}}}));
-  LoggingStore logging(h.store);
+  // Each profile the store is given goes into the log, so the log shows what was stored
+  // before each of its lines.
+  game::test::WatchedStore logging(h.store);
+  logging.beforeSet = [](std::string_view key, std::string_view value) {
+    if (key == "player_data") platform::log::Info("stored " + std::string(value));
+  };
   h.engine().SetStore(&logging);
   platform::log::LogCapture log;
   Drop(0, 0);
