@@ -7,7 +7,7 @@
 
 namespace platform {
 
-/// `value` percent-encoded as one URL query component, by libcurl (every byte but the
+/// `value` percent-encoded as one URL query component, as libcurl does it (every byte but the
 /// unreserved ASCII letters, digits and "-._~" becomes %XX; a space is %20, "&" is %26).
 std::string UrlEscape(std::string_view value);
 

@@ -1,7 +1,5 @@
 #include "platform/backend/sdl/font_spec.h"
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdlib>
 
 namespace platform {
@@ -19,35 +17,10 @@ FontSpec FontSpec::Parse(std::string_view text) {
   return spec;
 }
 
-FontSpec FontSpec::FromFontconfig(const char* pattern) {
-  FontSpec spec;
-  FcConfig* config = FcInitLoadConfigAndFonts();
-  if (!config) return spec;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
-  if (pat) {
-    FcConfigSubstitute(config, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result = FcResultNoMatch;
-    if (FcPattern* match = FcFontMatch(config, pat, &result)) {
-      FcChar8* file = nullptr;
-      int index = 0;
-      if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
-        spec.file = reinterpret_cast<const char*>(file);
-        // Collections put several faces in one file; the Chinese one is rarely the first.
-        if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) spec.index = index;
-      }
-      FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-  }
-  FcConfigDestroy(config);
-  return spec;
-}
-
 FontSpec FontSpec::Choose(std::string_view configured) {
   if (const char* env = std::getenv("FLOORBOUND_FONT"); env && *env) return Parse(env);
   if (!configured.empty()) return Parse(configured);
-  return FromFontconfig();
+  return SystemFont();
 }
 
 }  // namespace platform

@@ -14,11 +14,12 @@ struct FontSpec {
 
   /// "path" or "path#index".
   static FontSpec Parse(std::string_view text);
-  /// What fontconfig picks for `pattern`, with the face index it names; empty when nothing
-  /// matches.
-  static FontSpec FromFontconfig(const char* pattern = "sans-serif:lang=zh-cn");
+  /// The system's font for the game's texts: on the desktop what fontconfig picks for
+  /// Simplified Chinese sans-serif, with the face index it names; in the browser the font
+  /// packaged with the page. Empty when there is none.
+  static FontSpec SystemFont();
   /// The game's font: the FLOORBOUND_FONT environment variable, else `configured` (the
-  /// settings file's "font"), else fontconfig's Simplified Chinese sans-serif.
+  /// settings file's "font"), else SystemFont().
   static FontSpec Choose(std::string_view configured);
 };
 

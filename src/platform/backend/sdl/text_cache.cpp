@@ -27,9 +27,9 @@ TextCache::TextCache(SDL_Renderer* renderer, FontSpec font) : renderer_(renderer
     font_ = std::move(font);
   } else {
     if (!font.Empty())
-      log::ErrorF("Cannot open the font {}#{}: {}; asking fontconfig", font.file, font.index,
+      log::ErrorF("Cannot open the font {}#{}: {}; taking the system's", font.file, font.index,
                   TTF_GetError());
-    FontSpec fallback = FontSpec::FromFontconfig();
+    FontSpec fallback = FontSpec::SystemFont();
     if (Opens(fallback))
       font_ = std::move(fallback);
     else

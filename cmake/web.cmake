@@ -1,0 +1,81 @@
+# The browser build (preset `web`): the engine, the SDL backend and the game compiled to
+# WebAssembly with Debian's emscripten, against the SDL libraries that
+# scripts/install-web-deps builds from Debian's sources into FLOORBOUND_WEB_SYSROOT. Every
+# asset and the font go into one preloaded data package; the page is web/shell.html.
+set(FLOORBOUND_WEB_SYSROOT "$ENV{FLOORBOUND_WEB_SYSROOT}" CACHE PATH
+    "The SDL libraries built with emscripten (the last line scripts/install-web-deps prints)")
+if(NOT EXISTS "${FLOORBOUND_WEB_SYSROOT}/.complete")
+  message(FATAL_ERROR "No emscripten-built SDL libraries in \"${FLOORBOUND_WEB_SYSROOT}\": run "
+                      "scripts/install-web-deps and give its last line as FLOORBOUND_WEB_SYSROOT")
+endif()
+set(FLOORBOUND_WEB_FONT "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc" CACHE FILEPATH
+    "The CJK font packaged with the page (subset to the characters of the game's texts)")
+
+# Header-only libraries come from Debian's desktop packages, seen through a folder of their
+# own so that nothing else of /usr/include (the desktop's C library) is in the path.
+set(WEB_THIRD_PARTY "${CMAKE_BINARY_DIR}/third_party/include")
+foreach(lib nlohmann fmt spdlog)
+  if(NOT EXISTS "${WEB_THIRD_PARTY}/${lib}")
+    file(MAKE_DIRECTORY "${WEB_THIRD_PARTY}")
+    file(CREATE_LINK "/usr/include/${lib}" "${WEB_THIRD_PARTY}/${lib}" SYMBOLIC)
+  endif()
+endforeach()
+
+# Emscripten 3.1.6's libc++ has the coroutine support of C++20 only as the Coroutines TS:
+# <coroutine> brings those names into std, where the compiler and our code look for them.
+file(WRITE "${WEB_THIRD_PARTY}/coroutine" [=[
+#pragma once
+#include <experimental/coroutine>
+namespace std {
+using std::experimental::coroutine_handle;
+using std::experimental::coroutine_traits;
+using std::experimental::noop_coroutine;
+using std::experimental::noop_coroutine_handle;
+using std::experimental::noop_coroutine_promise;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace std
+]=])
+
+# JavaScript exceptions: the game's parsers and guards throw and catch, and Debian's
+# emscripten ships its C++ libraries for them (not for wasm exceptions).
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fexceptions)
+# A coroutine resuming the next one (symmetric transfer) is a tail call: Chrome 112, Firefox
+# 121 and Safari 18.2 have them.
+add_compile_options(-mtail-call)
+add_link_options(-mtail-call)
+
+add_library(web_third_party INTERFACE)
+target_include_directories(web_third_party SYSTEM INTERFACE "${WEB_THIRD_PARTY}"
+                           "${FLOORBOUND_WEB_SYSROOT}/include" "${FLOORBOUND_WEB_SYSROOT}/include/SDL2")
+target_compile_definitions(web_third_party INTERFACE FMT_HEADER_ONLY SPDLOG_FMT_EXTERNAL)
+set(WEB_SDL_LIBS
+  "${FLOORBOUND_WEB_SYSROOT}/lib/libSDL2_mixer.a" "${FLOORBOUND_WEB_SYSROOT}/lib/libSDL2_ttf.a"
+  "${FLOORBOUND_WEB_SYSROOT}/lib/libfreetype.a" "${FLOORBOUND_WEB_SYSROOT}/lib/libSDL2_image.a"
+  "${FLOORBOUND_WEB_SYSROOT}/lib/libSDL2.a")
+
+# In the browser the assets are in the data package's file system, under /assets.
+set(WEB_ASSETS_DIR "/assets")
+
+file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+# The desktop's services: SQLite, libcurl and fontconfig; the browser has its own
+# (src/platform/backend/web/).
+list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
+     "/store/(sqlite_store|recovering_store)\\.cpp$|/net/curl_http_client\\.cpp$|/font_spec_fontconfig\\.cpp$")
+add_library(floorbound_platform STATIC ${WEB_PLATFORM_SOURCES})
+target_include_directories(floorbound_platform PUBLIC src)
+target_compile_definitions(floorbound_platform PUBLIC FLOORBOUND_ASSETS_DIR="${WEB_ASSETS_DIR}")
+target_link_libraries(floorbound_platform PUBLIC web_third_party)
+
+file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
+  src/content/*.cpp src/profile/*.cpp src/level/*.cpp src/screens/*.cpp src/boot/*.cpp src/ads/*.cpp
+  src/game/*.cpp)
+add_library(floorbound_game STATIC ${WEB_GAME_SOURCES})
+target_link_libraries(floorbound_game PUBLIC floorbound_platform)
+
+# The browser's main: the app's settings and ad services, the web entry point.
+add_executable(floorbound src/app/settings.cpp src/app/game_services.cpp src/app/script_player.cpp
+  src/app/web_main.cpp)
+target_link_libraries(floorbound PRIVATE floorbound_game ${WEB_SDL_LIBS})
+set_target_properties(floorbound PROPERTIES SUFFIX ".js")
