@@ -23,7 +23,7 @@ endforeach()
 
 # Emscripten 3.1.6's libc++ has the coroutine support of C++20 only as the Coroutines TS:
 # <coroutine> brings those names into std, where the compiler and our code look for them.
-file(WRITE "${WEB_THIRD_PARTY}/coroutine" [=[
+file(WRITE "${CMAKE_BINARY_DIR}/coroutine.in" [=[
 #pragma once
 #include <experimental/coroutine>
 namespace std {
@@ -36,6 +36,8 @@ using std::experimental::suspend_always;
 using std::experimental::suspend_never;
 }  // namespace std
 ]=])
+# Copied only when it changes, so that configuring again rebuilds nothing.
+configure_file("${CMAKE_BINARY_DIR}/coroutine.in" "${WEB_THIRD_PARTY}/coroutine" COPYONLY)
 
 # JavaScript exceptions: the game's parsers and guards throw and catch, and Debian's
 # emscripten ships its C++ libraries for them (not for wasm exceptions).
@@ -78,4 +80,40 @@ target_link_libraries(floorbound_game PUBLIC floorbound_platform)
 add_executable(floorbound src/app/settings.cpp src/app/game_services.cpp src/app/script_player.cpp
   src/app/web_main.cpp)
 target_link_libraries(floorbound PRIVATE floorbound_game ${WEB_SDL_LIBS})
-set_target_properties(floorbound PROPERTIES SUFFIX ".js")
+# The page: index.html (web/shell.html), index.js, index.wasm and index.data, the package of
+# the assets and the font staged by scripts/web_package.py.
+set(WEB_STAGE "${CMAKE_BINARY_DIR}/package")
+file(GLOB_RECURSE WEB_ASSET_FILES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/assets/*")
+file(GLOB_RECURSE WEB_TEXT_SOURCES CONFIGURE_DEPENDS "${CMAKE_SOURCE_DIR}/src/*.cpp"
+     "${CMAKE_SOURCE_DIR}/src/*.h")
+add_custom_command(OUTPUT "${WEB_STAGE}/stamp"
+  COMMAND python3 "${CMAKE_SOURCE_DIR}/scripts/web_package.py" "${CMAKE_SOURCE_DIR}/assets"
+          "${CMAKE_SOURCE_DIR}/src" "${FLOORBOUND_WEB_FONT}" "${WEB_STAGE}"
+  COMMAND ${CMAKE_COMMAND} -E touch "${WEB_STAGE}/stamp"
+  DEPENDS "${CMAKE_SOURCE_DIR}/scripts/web_package.py" ${WEB_ASSET_FILES} ${WEB_TEXT_SOURCES}
+  COMMENT "Staging the assets and the font for the data package")
+add_custom_target(web_package DEPENDS "${WEB_STAGE}/stamp")
+add_dependencies(floorbound web_package)
+set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/store.js")
+set_target_properties(floorbound PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  LINK_DEPENDS "${WEB_PAGE_FILES};${WEB_STAGE}/stamp")
+target_link_options(floorbound PRIVATE
+  "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/store.js"
+  "SHELL:--preload-file ${WEB_STAGE}/assets@/assets"
+  "SHELL:--preload-file ${WEB_STAGE}/fonts@/fonts"
+  -sENVIRONMENT=web -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMIN_WEBGL_VERSION=1
+  -sEXPORTED_FUNCTIONS=_main,_floorbound_run_script,_floorbound_pending_writes,_floorbound_type_text,_floorbound_type_key
+  -sEXPORTED_RUNTIME_METHODS=ccall -lGL)
+
+# What the server sends to browsers that take it: each file compressed beside itself.
+set(WEB_OUTPUTS index.html index.js index.wasm index.data)
+set(WEB_COMPRESSED)
+foreach(out ${WEB_OUTPUTS})
+  list(APPEND WEB_COMPRESSED "${CMAKE_BINARY_DIR}/${out}.gz" "${CMAKE_BINARY_DIR}/${out}.br")
+endforeach()
+add_custom_command(TARGET floorbound POST_BUILD
+  COMMAND gzip -9 -k -f ${WEB_OUTPUTS}
+  COMMAND brotli -q 9 -f ${WEB_OUTPUTS}
+  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+  COMMENT "Compressing the page's files")
