@@ -60,21 +60,25 @@ set(WEB_SDL_LIBS
 # In the browser the assets are in the data package's file system, under /assets.
 set(WEB_ASSETS_DIR "/assets")
 
-file(GLOB_RECURSE WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
-# The desktop's services: SQLite, libcurl and fontconfig; the browser has its own
-# (src/platform/backend/web/).
-list(FILTER WEB_PLATFORM_SOURCES EXCLUDE REGEX
-     "/store/(sqlite_store|recovering_store)\\.cpp$|/net/curl_http_client\\.cpp$|/font_spec_fontconfig\\.cpp$")
-add_library(floorbound_platform STATIC ${WEB_PLATFORM_SOURCES})
-target_include_directories(floorbound_platform PUBLIC src)
-target_compile_definitions(floorbound_platform PUBLIC FLOORBOUND_ASSETS_DIR="${WEB_ASSETS_DIR}")
-target_link_libraries(floorbound_platform PUBLIC web_third_party)
+# The engine core and the backends a browser has: the SDL window and sound, headless (the
+# game's assembly links it) and the browser's own (IndexedDB, Fetch, the page's input).
+file(GLOB_RECURSE WEB_ENGINE_SOURCES CONFIGURE_DEPENDS src/platform/*.cpp)
+list(FILTER WEB_ENGINE_SOURCES EXCLUDE REGEX "/platform/backend/")
+file(GLOB WEB_BACKEND_SOURCES CONFIGURE_DEPENDS src/platform/backend/sdl/*.cpp
+     src/platform/backend/sdl_audio/*.cpp src/platform/backend/headless/*.cpp
+     src/platform/backend/web/*.cpp)
+add_library(floorbound_engine STATIC ${WEB_ENGINE_SOURCES} ${WEB_BACKEND_SOURCES})
+target_include_directories(floorbound_engine PUBLIC src)
+target_compile_definitions(floorbound_engine PUBLIC FLOORBOUND_ASSETS_DIR="${WEB_ASSETS_DIR}")
+target_link_libraries(floorbound_engine PUBLIC web_third_party)
 
-file(GLOB_RECURSE WEB_GAME_SOURCES CONFIGURE_DEPENDS
-  src/content/*.cpp src/profile/*.cpp src/level/*.cpp src/screens/*.cpp src/boot/*.cpp src/ads/*.cpp
-  src/game/*.cpp)
+set(WEB_GAME_SOURCES)
+foreach(folder content profile ads screens level boot game)
+  file(GLOB found CONFIGURE_DEPENDS src/${folder}/*.cpp)
+  list(APPEND WEB_GAME_SOURCES ${found})
+endforeach()
 add_library(floorbound_game STATIC ${WEB_GAME_SOURCES})
-target_link_libraries(floorbound_game PUBLIC floorbound_platform)
+target_link_libraries(floorbound_game PUBLIC floorbound_engine)
 
 # The browser's main: the app's settings and ad services, the web entry point.
 add_executable(floorbound src/app/settings.cpp src/app/game_services.cpp src/app/script_player.cpp

@@ -16,7 +16,6 @@
 #include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "game/game_types.h"
-#include "platform/backend/sdl/font_spec.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/web/fetch_http_client.h"
 #include "platform/backend/web/indexeddb_store.h"
@@ -127,7 +126,7 @@ int main() {
   s->settings = std::move(*settings);
 
   platform::SdlBackendOptions so;
-  so.font = platform::FontSpec::SystemFont().file;
+  so.font = "/fonts/game.ttf";  // the page has no font service: its own is in the package
   so.assetsRoot = FLOORBOUND_ASSETS_DIR;
   s->backend = platform::SdlBackend::Create(so);
   if (!s->backend) {

@@ -5,22 +5,21 @@
 namespace platform {
 namespace {
 
-TEST(UrlEscapeTest, KeepsOnlyUnreservedCharacters) {
-  using namespace std::string_view_literals;
-  const std::pair<std::string_view, const char*> cases[] = {
+TEST(UrlEscapeTest, KeepsOnlyTheUnreservedCharacters) {
+  const std::pair<const char*, const char*> cases[] = {
       {"", ""},
       {"AZaz09-._~", "AZaz09-._~"},
-      {"Mo & Li", "Mo%20%26%20Li"},
-      {"a=b?c/d#e+f%", "a%3Db%3Fc%2Fd%23e%2Bf%25"},
-      {"测试", "%E6%B5%8B%E8%AF%95"},
-      {"\0\x7f\xff"sv, "%00%7F%FF"},
+      {"a b&c=d", "a%20b%26c%3Dd"},
+      {"/+?#%", "%2F%2B%3F%23%25"},
+      {"测试", "%E6%B5%8B%E8%AF%95"},  // each UTF-8 byte, upper-case digits
   };
   for (const auto& [value, escaped] : cases) EXPECT_EQ(UrlEscape(value), escaped) << value;
+  EXPECT_EQ(UrlEscape(std::string_view("\0\x7f", 2)), "%00%7F");
 }
 
-TEST(UrlEscapeTest, QueryKeepsTheOrderAndEscapesValuesOnly) {
-  EXPECT_EQ(QueryString({{"true_name", "张 三"}, {"id_card", "1&2"}, {"empty", ""}}),
-            "true_name=%E5%BC%A0%20%E4%B8%89&id_card=1%262&empty=");
+TEST(UrlEscapeTest, AQueryKeepsTheOrderAndEscapesOnlyValues) {
+  EXPECT_EQ(QueryString({{"user_id", "7"}, {"name", "Mo & Li"}, {"country", ""}}),
+            "user_id=7&name=Mo%20%26%20Li&country=");
 }
 
 }  // namespace

@@ -16,7 +16,6 @@
 #include <thread>
 #include <utility>
 
-#include "platform/core/engine.h"
 #include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
@@ -275,7 +274,6 @@ TextureCache::~TextureCache() {
 
 std::filesystem::path TextureCache::Resolve(const std::string& path) const {
   if (!assetsRoot_.empty()) return assetsRoot_ / path;
-  if (Engine* engine = Engine::CurrentOrNull()) return engine->AssetPath(path);
   return std::filesystem::path(FLOORBOUND_ASSETS_DIR) / path;
 }
 

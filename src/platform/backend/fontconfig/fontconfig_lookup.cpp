@@ -1,18 +1,14 @@
-// The desktop's system font, as fontconfig chooses it. The browser build has its own (the
-// font packaged with the page).
-#include <fontconfig/fontconfig.h>
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 
-#include "platform/backend/sdl/font_spec.h"
+#include <fontconfig/fontconfig.h>
 
 namespace platform {
 
-FontSpec FontSpec::SystemFont() {
-  // Simplified Chinese first: every text of the game is Chinese or ASCII.
-  const char* pattern = "sans-serif:lang=zh-cn";
+FontSpec FontconfigLookup::GameFont() {
   FontSpec spec;
   FcConfig* config = FcInitLoadConfigAndFonts();
   if (!config) return spec;
-  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern));
+  FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(pattern_.c_str()));
   if (pat) {
     FcConfigSubstitute(config, pat, FcMatchPattern);
     FcDefaultSubstitute(pat);

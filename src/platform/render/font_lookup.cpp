@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/font_spec.h"
+#include "platform/render/font_lookup.h"
 
 #include <cstdlib>
 
@@ -17,10 +17,10 @@ FontSpec FontSpec::Parse(std::string_view text) {
   return spec;
 }
 
-FontSpec FontSpec::Choose(std::string_view configured) {
-  if (const char* env = std::getenv("FLOORBOUND_FONT"); env && *env) return Parse(env);
-  if (!configured.empty()) return Parse(configured);
-  return SystemFont();
+FontSpec ChooseFont(std::string_view configured, FontLookup* lookup) {
+  if (const char* env = std::getenv("FLOORBOUND_FONT"); env && *env) return FontSpec::Parse(env);
+  if (!configured.empty()) return FontSpec::Parse(configured);
+  return lookup ? lookup->GameFont() : FontSpec{};
 }
 
 }  // namespace platform
