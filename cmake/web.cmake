@@ -99,7 +99,10 @@ add_custom_command(OUTPUT "${WEB_STAGE}/stamp"
 add_custom_target(web_package DEPENDS "${WEB_STAGE}/stamp")
 add_dependencies(floorbound web_package)
 set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/store.js")
+# build/web/site holds the page and nothing else of the build: it is what the platform serves.
+set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set_target_properties(floorbound PROPERTIES OUTPUT_NAME index SUFFIX ".html"
+  RUNTIME_OUTPUT_DIRECTORY "${WEB_SITE}"
   LINK_DEPENDS "${WEB_PAGE_FILES};${WEB_STAGE}/stamp")
 target_link_options(floorbound PRIVATE
   "SHELL:--shell-file ${CMAKE_SOURCE_DIR}/web/shell.html"
@@ -112,12 +115,8 @@ target_link_options(floorbound PRIVATE
 
 # What the server sends to browsers that take it: each file compressed beside itself.
 set(WEB_OUTPUTS index.html index.js index.wasm index.data)
-set(WEB_COMPRESSED)
-foreach(out ${WEB_OUTPUTS})
-  list(APPEND WEB_COMPRESSED "${CMAKE_BINARY_DIR}/${out}.gz" "${CMAKE_BINARY_DIR}/${out}.br")
-endforeach()
 add_custom_command(TARGET floorbound POST_BUILD
   COMMAND gzip -9 -k -f ${WEB_OUTPUTS}
   COMMAND brotli -q 9 -f ${WEB_OUTPUTS}
-  WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"
+  WORKING_DIRECTORY "${WEB_SITE}"
   COMMENT "Compressing the page's files")

@@ -64,12 +64,12 @@ void Frame(void* arg) {
   if (s.stopped) return;
   const auto now = std::chrono::steady_clock::now();
   // A hidden tab gets no frames: the game resumes where it stood, not a long step later.
-  const int64_t dtUs = s.frames == 0 ? 1'000'000 / 60
-                                     : std::clamp<int64_t>(
-                                           std::chrono::duration_cast<std::chrono::microseconds>(
-                                               now - s.last)
-                                               .count(),
-                                           0, MAX_FRAME_US);
+  const int64_t dtUs =
+      s.frames == 0
+          ? 1'000'000 / 60
+          : std::clamp<int64_t>(
+                std::chrono::duration_cast<std::chrono::microseconds>(now - s.last).count(), 0,
+                MAX_FRAME_US);
   s.last = now;
   s.services->AdSdk().Pump();
   s.store->Poll();
@@ -134,8 +134,7 @@ int main() {
     return 1;
   }
   s->store = platform::IndexedDbStore::Open();
-  s->store->OnWriteFailed(
-      [](platform::StoreFailure why) { game::SaveGuard::Saved(false, why); });
+  s->store->OnWriteFailed([](platform::StoreFailure why) { game::SaveGuard::Saved(false, why); });
 
   // The platform serves this page: its API is at the page's own origin.
   game::LoadScene::SetPlatform({PageOrigin(), s->settings.appSecret});

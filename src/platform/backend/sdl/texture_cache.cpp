@@ -160,7 +160,8 @@ class RasterPool {
     if (threads_.empty()) {
       const auto until = Clock::now() + std::chrono::microseconds(std::max<int64_t>(budgetUs, 0));
       bool first = true;
-      RunHere([&] { return !std::exchange(first, false) && budgetUs >= 0 && Clock::now() >= until; });
+      RunHere(
+          [&] { return !std::exchange(first, false) && budgetUs >= 0 && Clock::now() >= until; });
     }
     std::lock_guard lock(mutex_);
     std::vector<Result> out = std::move(done_);

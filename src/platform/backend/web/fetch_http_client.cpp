@@ -18,9 +18,14 @@ EM_JS(void, fb_http_get, (double id, const char* url, const char* headersJson, d
   const http = Module.floorboundHttp || (Module.floorboundHttp = {done : [], running : new Map()});
   const controller = new AbortController();
   let timedOut = false;
-  const timer = setTimeout(() => { timedOut = true; controller.abort(); }, timeoutMs);
+  const timer = setTimeout(() = >
+                                {
+                                  timedOut = true;
+                                  controller.abort();
+                                },
+                           timeoutMs);
   http.running.set(id, controller);
-  const finish = (answer) => {
+  const finish = (answer) = > {
     clearTimeout(timer);
     if (!http.running.delete(id)) return;  // cancelled
     answer.id = id;
@@ -32,12 +37,12 @@ EM_JS(void, fb_http_get, (double id, const char* url, const char* headersJson, d
     cache : "no-store",
     credentials : "same-origin"
   })
-      .then(response => response.text().then(body => finish({status : response.status, body})))
-      .catch(error => finish({
-               networkError : true,
-               error : timedOut ? "Timeout was reached after " + timeoutMs + " ms"
-                                : "The request failed: " + (error && error.message || error)
-             }));
+      .then(response = > response.text().then(body = > finish({status : response.status, body})))
+      .catch(error = > finish({
+                       networkError : true,
+                       error : timedOut ? "Timeout was reached after " + timeoutMs + " ms"
+                                        : "The request failed: " + (error && error.message || error)
+                     }));
 });
 
 EM_JS(void, fb_http_cancel, (double id), {

@@ -20,13 +20,11 @@ EM_JS(char*, fb_store_snapshot, (), {
   return stringToNewUTF8(text);
 });
 
-EM_JS(void, fb_store_put, (const char* key, const char* value), {
-  Module.floorboundStore.put(UTF8ToString(key), UTF8ToString(value));
-});
+EM_JS(void, fb_store_put, (const char* key, const char* value),
+      { Module.floorboundStore.put(UTF8ToString(key), UTF8ToString(value)); });
 
-EM_JS(void, fb_store_delete, (const char* key), {
-  Module.floorboundStore.remove(UTF8ToString(key));
-});
+EM_JS(void, fb_store_delete, (const char* key),
+      { Module.floorboundStore.remove(UTF8ToString(key)); });
 
 EM_JS(void, fb_store_clear, (), { Module.floorboundStore.clear(); });
 

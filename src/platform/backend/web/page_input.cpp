@@ -14,7 +14,8 @@ EMSCRIPTEN_KEEPALIVE void floorbound_type_text(const char* text) {
   while (!rest.empty()) {
     // Up to 31 bytes, never splitting a character.
     size_t size = std::min<size_t>(rest.size(), SDL_TEXTINPUTEVENT_TEXT_SIZE - 1);
-    while (size < rest.size() && size > 0 && (static_cast<unsigned char>(rest[size]) & 0xC0) == 0x80)
+    while (size < rest.size() && size > 0 &&
+           (static_cast<unsigned char>(rest[size]) & 0xC0) == 0x80)
       --size;
     if (size == 0) break;
     SDL_Event event{};
