@@ -98,7 +98,8 @@ add_custom_command(OUTPUT "${WEB_STAGE}/stamp"
   COMMENT "Staging the assets and the font for the data package")
 add_custom_target(web_package DEPENDS "${WEB_STAGE}/stamp")
 add_dependencies(floorbound web_package)
-set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/store.js")
+set(WEB_PAGE_FILES "${CMAKE_SOURCE_DIR}/web/shell.html" "${CMAKE_SOURCE_DIR}/web/store.js"
+  "${CMAKE_SOURCE_DIR}/web/library_sdl_needs.js" "${CMAKE_SOURCE_DIR}/web/library_fetch.js")
 # build/web/site holds the page and nothing else of the build: it is what the platform serves.
 set(WEB_SITE "${CMAKE_BINARY_DIR}/site")
 set_target_properties(floorbound PROPERTIES OUTPUT_NAME index SUFFIX ".html"
@@ -111,7 +112,10 @@ target_link_options(floorbound PRIVATE
   "SHELL:--preload-file ${WEB_STAGE}/fonts@/fonts"
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMIN_WEBGL_VERSION=1
   -sEXPORTED_FUNCTIONS=_main,_floorbound_run_script,_floorbound_pending_writes,_floorbound_type_text,_floorbound_type_key
-  -sEXPORTED_RUNTIME_METHODS=ccall -lGL)
+  -sEXPORTED_RUNTIME_METHODS=ccall -lGL
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_needs.js"
+  "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_fetch.js"
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=floorbound_sdl_needs)
 
 # What the server sends to browsers that take it: each file compressed beside itself.
 set(WEB_OUTPUTS index.html index.js index.wasm index.data)

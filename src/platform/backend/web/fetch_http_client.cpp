@@ -1,7 +1,5 @@
 #include "platform/backend/web/fetch_http_client.h"
 
-#include <emscripten.h>
-
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -12,53 +10,12 @@ namespace platform {
 
 namespace {
 
-// The answers wait in Module.floorboundHttp.done until Poll takes them, so that callbacks
-// run in the frame, never from the browser's event loop.
-EM_JS(void, fb_http_get, (double id, const char* url, const char* headersJson, double timeoutMs), {
-  const http = Module.floorboundHttp || (Module.floorboundHttp = {done : [], running : new Map()});
-  const controller = new AbortController();
-  let timedOut = false;
-  const timer = setTimeout(() = >
-                                {
-                                  timedOut = true;
-                                  controller.abort();
-                                },
-                           timeoutMs);
-  http.running.set(id, controller);
-  const finish = (answer) = > {
-    clearTimeout(timer);
-    if (!http.running.delete(id)) return;  // cancelled
-    answer.id = id;
-    http.done.push(answer);
-  };
-  fetch(UTF8ToString(url), {
-    headers : JSON.parse(UTF8ToString(headersJson)),
-    signal : controller.signal,
-    cache : "no-store",
-    credentials : "same-origin"
-  })
-      .then(response = > response.text().then(body = > finish({status : response.status, body})))
-      .catch(error = > finish({
-                       networkError : true,
-                       error : timedOut ? "Timeout was reached after " + timeoutMs + " ms"
-                                        : "The request failed: " + (error && error.message || error)
-                     }));
-});
-
-EM_JS(void, fb_http_cancel, (double id), {
-  const http = Module.floorboundHttp;
-  const controller = http && http.running.get(id);
-  if (!controller) return;
-  http.running.delete(id);
-  controller.abort();
-});
-
-// The next answer as JSON, or null when none is waiting.
-EM_JS(char*, fb_http_take, (), {
-  const http = Module.floorboundHttp;
-  if (!http || http.done.length == 0) return 0;
-  return stringToNewUTF8(JSON.stringify(http.done.shift()));
-});
+// In web/library_fetch.js.
+extern "C" {
+void fb_http_get(double id, const char* url, const char* headersJson, double timeoutMs);
+void fb_http_cancel(double id);
+char* fb_http_take();
+}
 
 }  // namespace
 
