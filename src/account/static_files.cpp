@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 namespace account {
 
@@ -107,7 +108,8 @@ StaticFiles::Answer StaticFiles::Get(std::string_view path, std::string_view acc
   const auto size = fs::file_size(answer.file, ec);
   const auto time = fs::last_write_time(answer.file, ec).time_since_epoch();
   const std::string etag = fmt::format(
-      "\"{:x}-{:x}{}\"", size, std::chrono::duration_cast<std::chrono::microseconds>(time).count(),
+      "\"{:x}-{:x}{}\"", size,
+      static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(time).count()),
       coding.empty() ? "" : "-" + coding);
   answer.headers = {{"ETag", etag},
                     {"Cache-Control", "no-cache"},
