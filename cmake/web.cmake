@@ -111,8 +111,8 @@ target_link_options(floorbound PRIVATE
   "SHELL:--preload-file ${WEB_STAGE}/assets@/assets"
   "SHELL:--preload-file ${WEB_STAGE}/fonts@/fonts"
   -sENVIRONMENT=web -sMINIFY_HTML=0 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=67108864 -sMIN_WEBGL_VERSION=1
-  -sEXPORTED_FUNCTIONS=_main,_floorbound_run_script,_floorbound_pending_writes,_floorbound_type_text,_floorbound_type_key
-  -sEXPORTED_RUNTIME_METHODS=ccall -lGL
+  -sEXPORTED_FUNCTIONS=_main,_floorbound_run_script,_floorbound_pending_writes,_floorbound_frame_stats,_floorbound_type_text,_floorbound_type_key,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall,UTF8ToString -lGL
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_sdl_needs.js"
   "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_fetch.js"
   -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=floorbound_sdl_needs)

@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "app/game_services.h"
 #include "app/script_player.h"
@@ -55,6 +59,9 @@ struct Session {
   std::chrono::steady_clock::time_point last;
   int64_t frames = 0;
   bool stopped = false;
+  // The time each frame's work took on the page's thread (update, drawing, handing the frame
+  // to WebGL), in ms, since the page last asked (floorbound_frame_stats).
+  std::vector<double> frameMs;
 };
 
 Session* g_session = nullptr;
@@ -63,6 +70,16 @@ void Frame(void* arg) {
   auto& s = *static_cast<Session*>(arg);
   if (s.stopped) return;
   const auto now = std::chrono::steady_clock::now();
+  struct Timed {
+    Session& s;
+    std::chrono::steady_clock::time_point start;
+    ~Timed() {
+      if (s.frameMs.size() < 100'000)
+        s.frameMs.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+    }
+  } timed{s, now};
   // A hidden tab gets no frames: the game resumes where it stood, not a long step later.
   const int64_t dtUs =
       s.frames == 0
@@ -105,6 +122,26 @@ EMSCRIPTEN_KEEPALIVE int floorbound_run_script(const char* text) {
   g_session->script = std::move(script);
   g_session->scriptStartUs = g_session->engine->TimeUs();
   return 1;
+}
+
+/// The frames' work times since the last call, as JSON {"frames", "mean_ms", "p50_ms",
+/// "p95_ms", "max_ms"} (malloc'd, for the page to free), and starts counting again.
+EMSCRIPTEN_KEEPALIVE char* floorbound_frame_stats() {
+  std::vector<double> ms;
+  if (g_session) ms.swap(g_session->frameMs);
+  std::sort(ms.begin(), ms.end());
+  double sum = 0;
+  for (const double m : ms) sum += m;
+  auto at = [&](double q) {
+    return ms.empty() ? 0.0
+                      : ms[std::min(ms.size() - 1,
+                                    static_cast<size_t>(q * static_cast<double>(ms.size())))];
+  };
+  const std::string json = fmt::format(
+      R"({{"frames":{},"mean_ms":{:.3f},"p50_ms":{:.3f},"p95_ms":{:.3f},"max_ms":{:.3f}}})",
+      ms.size(), ms.empty() ? 0.0 : sum / static_cast<double>(ms.size()), at(0.5), at(0.95),
+      ms.empty() ? 0.0 : ms.back());
+  return strdup(json.c_str());
 }
 
 /// Writes the browser has not answered yet (the page waits for none before it closes, but

@@ -261,6 +261,14 @@ class Phone:
             ActionChains(self.driver).send_keys(ch).perform()
         return focused
 
+    def frame_stats(self):
+        """The game's frame work times since the last call (see floorbound_frame_stats)."""
+        return json.loads(self.js("""
+            const p = Module._floorbound_frame_stats();
+            const text = Module.UTF8ToString(p);
+            Module._free(p);
+            return text;"""))
+
     def downloaded(self):
         """Bytes of the page's files as they came over the network (compressed)."""
         return self.js("""

@@ -114,6 +114,11 @@ bool Opaque(SDL_Surface* s) {
 
 }  // namespace
 
+/// Without workers, the frame thread's share of a frame for rasterising: most of a 60 Hz
+/// frame, since while a screen loads the pictures are all that moves it on (a phone's screen
+/// holds three times the pixels of a desktop window's, each one rasterised here).
+constexpr int64_t HERE_BUDGET_US = 10'000;
+
 /// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
 /// first; results are collected by the frame thread, which alone touches the renderer.
 class RasterPool {
@@ -154,11 +159,12 @@ class RasterPool {
     wake_.notify_one();
   }
 
-  /// Takes the finished results (without workers, rasterising first for up to `budgetUs`; at
-  /// least one job when any is queued).
+  /// Takes the finished results (without workers, rasterising first for up to
+  /// HERE_BUDGET_US, or everything when `budgetUs` is negative; at least one job when any is
+  /// queued).
   std::vector<Result> Take(int64_t budgetUs = 0) {
     if (threads_.empty()) {
-      const auto until = Clock::now() + std::chrono::microseconds(std::max<int64_t>(budgetUs, 0));
+      const auto until = Clock::now() + std::chrono::microseconds(HERE_BUDGET_US);
       bool first = true;
       RunHere(
           [&] { return !std::exchange(first, false) && budgetUs >= 0 && Clock::now() >= until; });
