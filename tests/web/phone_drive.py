@@ -80,11 +80,23 @@ def drive(phone, origin, levels, figures):
     phone.wait_still(claim)
     phone.shot("web_4_home_sign_in")
     step("home, the sign-in panel open")
+    # The browser refuses the claim's save (its storage full): the player is told, and the
+    # save is retried until the browser takes it again.
+    phone.js("""
+        const put = IDBObjectStore.prototype.put;
+        window.floorboundRestorePut = () => { IDBObjectStore.prototype.put = put; };
+        IDBObjectStore.prototype.put = function () {
+          throw new DOMException("the test fills the storage", "QuotaExceededError");
+        };""")
     phone.tap(claim)
-    phone.wait_profile("the first card claimed",
+    phone.wait_log(r"The browser did not store a write: the disk is full", since=0)
+    phone.shot("web_5_sign_in_claimed_save_refused")
+    if (phone.profile() or {}).get("coin") == 4000:
+        raise browser.Failure("the refused save is in the store")
+    phone.js("window.floorboundRestorePut()")
+    phone.wait_profile("the first card claimed, saved again",
                        lambda p: p.get("claimDailyRewardIndex") == 1 and p.get("coin") == 4000)
-    phone.shot("web_5_sign_in_claimed")
-    step("the sign-in card claimed by a tap: 4000 coins stored")
+    step("the sign-in card claimed by a tap; its refused save told and retried: 4000 coins stored")
     phone.tap(SIGN_IN_DIM)
 
     phone.tap("UI/StartButton")
@@ -122,6 +134,30 @@ def drive(phone, origin, levels, figures):
                               % (profile and profile.get("curLevelIndex")))
     phone.shot("web_8_level_2")
     step("reloaded: the player's level 2 is shown")
+
+    # An entry that is not text (no version of the game writes one) is kept aside, not lost.
+    phone.driver.execute_async_script("""
+        const done = arguments[0];
+        const open = indexedDB.open("floorbound");
+        open.onsuccess = () => {
+          const tx = open.result.transaction("kv", "readwrite");
+          tx.objectStore("kv").put({old: 42}, "legacy");
+          tx.oncomplete = () => { open.result.close(); done(true); };
+        };""")
+    phone.reload()
+    phone.wait_log(r"A stored entry that is not text was moved aside to legacy\.damaged-")
+    aside = phone.driver.execute_async_script("""
+        const done = arguments[0];
+        const open = indexedDB.open("floorbound");
+        open.onsuccess = () => {
+          const get = open.result.transaction("aside").objectStore("aside").getAll();
+          get.onsuccess = () => { open.result.close(); done(get.result); };
+        };""")
+    if aside != [{"old": 42}] or phone.stored("legacy") is not None:
+        raise browser.Failure("the entry that is not text was not moved aside: %r" % aside)
+    if (phone.profile() or {}).get("curLevelIndex") != 2:
+        raise browser.Failure("moving an entry aside touched the profile")
+    step("an entry that is not text was moved aside, the profile kept")
 
 
 def main():
