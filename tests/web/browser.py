@@ -83,7 +83,7 @@ class Platform:
 class Phone:
     """Headless Chromium emulating the phone, on a page of the game."""
 
-    def __init__(self, scratch, shots):
+    def __init__(self, scratch, shots, extra_flags=(), profile="chromium"):
         self.shots = shots
         options = webdriver.ChromeOptions()
         options.binary_location = find_chromium()
@@ -93,7 +93,7 @@ class Phone:
                  "--ignore-certificate-errors",
                  # WebGL without a GPU
                  "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
-                 "--user-data-dir=" + os.path.join(scratch, "chromium")]
+                 "--user-data-dir=" + os.path.join(scratch, profile)] + list(extra_flags)
         if hasattr(os, "geteuid") and os.geteuid() == 0:
             flags.append("--no-sandbox")  # Chromium will not start as root with its sandbox
         for flag in flags:

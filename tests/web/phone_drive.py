@@ -160,6 +160,33 @@ def drive(phone, origin, levels, figures):
     step("an entry that is not text was moved aside, the profile kept")
 
 
+def without(scratch, out, origin):
+    """A browser without WebAssembly, or without storage for the page, gets a clear message."""
+    cases = [
+        # (what the page lacks, the script that takes it away, what the player is told)
+        ("WebAssembly", "delete globalThis.WebAssembly;", "message", "WebAssembly"),
+        ("storage", "delete globalThis.indexedDB;", "banner", "进度不会保存"),
+    ]
+    for i, (what, script, element, told) in enumerate(cases):
+        phone = browser.Phone(scratch, out, profile="chromium-without-%d" % i)
+        try:
+            # Such a browser, as the page sees it.
+            phone.driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": script})
+            phone.open(origin + "/")
+            text = phone.until("the page to tell " + what + " is missing", lambda: phone.js(
+                "const m = document.getElementById(arguments[0]);"
+                "return m && getComputedStyle(m).display != 'none' && m.textContent", element))
+            if told not in text:
+                raise browser.Failure("without %s the page says %s" % (what, text))
+            if what == "storage":
+                phone.wait_log(r"The browser's storage cannot be used")
+                phone.mark("first-frame")  # the game still starts, without saving
+            phone.shot("web_%d_without_%s" % (9 + i, what.lower()))
+            step("without %s the page says so" % what)
+        finally:
+            phone.quit()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--site", required=True)
@@ -177,6 +204,7 @@ def main():
         platform = browser.Platform(args.platform, args.site, scratch, SECRET)
         phone = browser.Phone(scratch, args.out)
         drive(phone, platform.origin, args.levels, figures)
+        without(scratch, args.out, platform.origin)
         ok = True
     except browser.Failure as e:
         print("web: FAILED:", e, flush=True)
