@@ -267,7 +267,11 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StopTextInput();
 #ifdef __EMSCRIPTEN__
   // A canvas brings up no keyboard on a phone: the page focuses a hidden field for it.
-  EM_ASM({ if (Module.floorboundTextInput) Module.floorboundTextInput($0); }, on ? 1 : 0);
+  EM_ASM(
+      {
+        if (Module.floorboundTextInput) Module.floorboundTextInput($0);
+      },
+      on ? 1 : 0);
 #endif
 }
 
