@@ -12,8 +12,9 @@ The browser: headless Chromium as a phone (390 x 844 at a device pixel ratio of 
 solver's drops made by touch drags. Per frame it gives the game's own work on the page's
 thread (update, drawing, handing the frame to WebGL) and the CPU of all of Chromium's
 processes (the page, and the GPU process where SwiftShader draws without a GPU). The desktop:
-bench/level_session_bench's software case (540 x 960, a fixed step), whose frame thread time
-is the same work with the pixels drawn on it. Prints the figures as JSON.
+bench/level_session_bench's software case (540 x 960, a fixed step), whose frame time is the
+same work with the pixels drawn on the frame thread. The browser runs twice: as the phone, and
+at the desktop case's 540 x 960 (the same pixels). Prints the figures as JSON.
 """
 
 import argparse
@@ -57,10 +58,10 @@ def chromium_cpu_seconds(profile_dir):
     return total / TICKS
 
 
-def browser_session(args):
+def browser_session(args, metrics):
     scratch = browser.scratch_dir("web-bench")
     platform = browser.Platform(args.platform, args.site, scratch, phone_drive.SECRET)
-    phone = browser.Phone(scratch, scratch)
+    phone = browser.Phone(scratch, scratch, metrics=metrics)
     try:
         phone.open(platform.origin + "/")
         phone.wait_log(r'need_real_name":1')
@@ -84,6 +85,8 @@ def browser_session(args):
             };""", json.dumps(profile, ensure_ascii=False, separators=(",", ":")))
         phone.reload()
         phone.wait_log(r"Screen loaded: screens/home\.json")
+        phone.wait_log(r"the sign-in panel opens", since=0)  # not claimed today
+        phone.tap(phone_drive.SIGN_IN_DIM)
         phone.tap("UI/StartButton")
         phone.wait_log(r"Screen loaded: screens/level\.json")
         hero = phone_drive.HERO_HOME
@@ -126,11 +129,16 @@ def main():
     for name in ("--site", "--platform", "--levels", "--desktop"):
         parser.add_argument(name, required=True)
     args = parser.parse_args()
-    web = browser_session(args)
     desktop = desktop_session(args.desktop)
-    figures = {"browser": web, "desktop_software": desktop}
-    if desktop.get("p50_ms"):
-        figures["p50_ratio_browser_work_to_desktop"] = round(web["p50_ms"] / desktop["p50_ms"], 2)
+    figures = {"desktop_software_540x960": desktop}
+    # The phone, and a page of the desktop window's size (the same pixels as the desktop case).
+    for name, metrics in (("browser_phone_1170x2532", browser.PHONE),
+                          ("browser_540x960", {"width": 540, "height": 960, "pixelRatio": 1.0,
+                                               "touch": True})):
+        web = browser_session(args, metrics)
+        web["cpu_ratio_to_desktop_p50"] = round(web["chromium_cpu_ms_per_frame"] / desktop["p50_ms"], 2)
+        web["work_ratio_to_desktop_p50"] = round(web["p50_ms"] / desktop["p50_ms"], 2)
+        figures[name] = web
     print(json.dumps(figures, indent=2))
 
 

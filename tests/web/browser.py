@@ -83,7 +83,7 @@ class Platform:
 class Phone:
     """Headless Chromium emulating the phone, on a page of the game."""
 
-    def __init__(self, scratch, shots, extra_flags=(), profile="chromium"):
+    def __init__(self, scratch, shots, extra_flags=(), profile="chromium", metrics=None):
         self.shots = shots
         options = webdriver.ChromeOptions()
         options.binary_location = find_chromium()
@@ -99,7 +99,7 @@ class Phone:
         for flag in flags:
             options.add_argument(flag)
         options.add_experimental_option("mobileEmulation",
-                                        {"deviceMetrics": PHONE, "userAgent": PHONE_AGENT})
+                                        {"deviceMetrics": metrics or PHONE, "userAgent": PHONE_AGENT})
         driver = shutil.which("chromedriver") or "/usr/bin/chromedriver"
         self.driver = webdriver.Chrome(service=Service(driver), options=options)
         self.driver.set_script_timeout(LIMIT)
