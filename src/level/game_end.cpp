@@ -71,11 +71,7 @@ void Game::EndLevel(bool lost) {
         });
       });
     }
-  if (Camera* cam = Camera::Main()) {
-    const Vec3 h = hero && hero->GetElement() ? hero->GetElement()->WorldPosition() : Vec3{};
-    tween::Move(cam->GetElement(), {h.x, h.y + 0.5f, -10}, cameraZoomSpeed);
-    tween::CameraSize(cam, 4, cameraZoomSpeed);
-  }
+  FrameTheEnd(lost);
   StartTask(ShowEndPanelLater());
 }
 
@@ -91,8 +87,9 @@ void Game::ShowEndPanel() {
   if (Image* dim = endDim.Get()) tween::Fade(dim, dimAlpha_, 0.35f);
   if (Element* box = endBox.Get()) {
     box->SetActive(true);
-    box->Rect().scale = {endBoxFromScale, endBoxFromScale, 1};
-    tween::Scale(box, {1, 1, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
+    const float from = endBoxFromScale * endBoxScale_;
+    box->Rect().scale = {from, from, 1};
+    tween::Scale(box, {endBoxScale_, endBoxScale_, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
   }
   if (addMoneyText && addMoneyText->ActiveSelf()) {
     PlaySound(coinClip);

@@ -16,6 +16,7 @@
 #include "profile/profile_repair.h"
 #include "profile/rank_helper.h"
 #include "profile/save_guard.h"
+#include "profile/seen_pieces.h"
 #include "profile/storage_helper.h"
 
 namespace game {
@@ -196,6 +197,8 @@ void Player::Reset() {
   // Wiping the profile is the player's own choice, which also ends a block on saving.
   PendingBackup().reset();
   StorageHelper::DeleteData(KeyHelper::PLAYER_DATA_KEY);
+  // A new player meets every piece anew.
+  SeenPieces::Forget();
   SaveGuard::Reset();
   Current().reset();
 }
