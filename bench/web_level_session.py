@@ -88,7 +88,7 @@ def browser_session(args, metrics):
         phone.wait_log(r"the sign-in panel opens", since=0)  # not claimed today
         phone.tap(phone_drive.SIGN_IN_DIM)
         phone.tap("UI/StartButton")
-        phone.wait_log(r"Screen loaded: screens/level\.json")
+        phone_drive.level_started(phone)
         hero = phone_drive.HERO_HOME
         phone.wait_still(hero)
         moves = phone_drive.solution(args.levels, LEVEL)

@@ -16,6 +16,7 @@ printed and written to DIR/web_figures.json.
 import argparse
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -33,6 +34,7 @@ SIGN_IN_DIM = "UI/DailyReward/Dim@0.5,0.9"
 LEVEL = "World/LevelRoot/Level"
 HERO_HOME = LEVEL + "/HeroTower/HeroSlot/HeroDrag"
 TUTORIAL_CONTINUE = "UI/Tutorial/GuideGO/Round2/Continue"
+CARD_BUTTON = "UI/Introduction/Cover/Card/Button"
 
 
 def solution(levels, level):
@@ -47,6 +49,17 @@ def solution(levels, level):
     if not moves:
         raise browser.Failure("no solution for level %d:\n%s" % (level, out))
     return moves
+
+
+def level_started(phone):
+    """Waits for the level screen and closes the cards of the pieces it introduces."""
+    since = phone.seen
+    phone.wait_log(r"Screen loaded: screens/level\.json")
+    _, line = phone.wait_log(r"Pieces to introduce: \d+", since=since)
+    for _ in range(int(re.search(r"Pieces to introduce: (\d+)", line).group(1))):
+        mark = phone.seen
+        phone.tap(CARD_BUTTON)
+        phone.wait_log(r"Introduced ", since=mark)
 
 
 def step(text):
@@ -100,7 +113,7 @@ def drive(phone, origin, levels, figures):
     phone.tap(SIGN_IN_DIM)
 
     phone.tap("UI/StartButton")
-    phone.wait_log(r"Screen loaded: screens/level\.json")
+    level_started(phone)
     hero = HERO_HOME
     for tower, slot in solution(levels, 1):
         floor = "%s/VisitTower%d/Slot2_%d" % (LEVEL, tower, slot)
@@ -126,7 +139,7 @@ def drive(phone, origin, levels, figures):
     phone.wait_still("UI/StartButton")
     phone.shot("web_7_reloaded_home")
     phone.tap("UI/StartButton")
-    phone.wait_log(r"Screen loaded: screens/level\.json")
+    level_started(phone)
     phone.wait_still(HERO_HOME)
     profile = phone.profile()
     if not profile or profile.get("curLevelIndex") != 2:
