@@ -77,7 +77,11 @@ def drive(phone, origin, levels, figures):
     phone.wait_log(r'Received: \{"errno":1,.*"need_real_name":1')
     phone.wait_still("UI/VerifyPanel/Submit")
     phone.shot("web_1_boot_form")
+    sound = "return Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+    if phone.js(sound) == "running":
+        raise browser.Failure("the sound plays before any gesture")  # the browser would refuse
     phone.tap("UI/VerifyPanel/Name")
+    phone.until("the sound to start with the first touch", lambda: phone.js(sound) == "running")
     phone.type(NAME)
     phone.tap("UI/VerifyPanel/Id")
     phone.type(ID_CARD)
