@@ -1,11 +1,13 @@
 #include "platform/skeleton/skeleton_cache.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
 
 #include "platform/design/document_shelf.h"
+#include "platform/util/json.h"
 
 namespace platform {
 
@@ -23,15 +25,19 @@ std::shared_ptr<const SkeletonData> SkeletonCache::Load(const std::string& key,
     return nullptr;
   };
   const std::filesystem::path file = root / key;
+  std::string text;
+  if (std::optional<std::string> read = DocumentShelf::Global().TakeText(file)) {
+    text = std::move(*read);
+  } else {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail(fmt::format("{}: cannot open {}", key, file.string()));
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  if (const auto problem = JsonLimitProblem(text))
+    return fail(fmt::format("{}: invalid JSON: {}", key, *problem));
   nlohmann::json json;
   try {
-    if (std::optional<std::string> read = DocumentShelf::Global().TakeText(file)) {
-      json = nlohmann::json::parse(*read);
-    } else {
-      std::ifstream in(file, std::ios::binary);
-      if (!in) return fail(fmt::format("{}: cannot open {}", key, file.string()));
-      json = nlohmann::json::parse(in);
-    }
+    json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     return fail(fmt::format("{}: invalid JSON: {}", key, e.what()));
   }

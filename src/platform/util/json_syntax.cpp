@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/util/json.h"
+
 namespace platform {
 
 namespace {
@@ -16,6 +18,7 @@ class Checker {
   explicit Checker(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {}
 
   bool Document() {
+    if (static_cast<size_t>(end_ - p_) > JSON_MAX_BYTES) return false;
     if (end_ - p_ >= 3 && Byte(0) == 0xEF && Byte(1) == 0xBB && Byte(2) == 0xBF) p_ += 3;
     SkipSpace();
     if (!Value()) return false;
@@ -53,6 +56,7 @@ class Checker {
             ++p_;
             break;  // empty: a whole value
           }
+          if (open.size() >= static_cast<size_t>(JSON_MAX_DEPTH)) return false;
           open.push_back(kind);
           if (kind == '{' && !Key()) return false;
           scalar = false;

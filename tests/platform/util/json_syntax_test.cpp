@@ -12,7 +12,7 @@
 namespace platform {
 namespace {
 
-bool ParserAccepts(const std::string& text) { return Json::accept(text); }
+bool ParserAccepts(const std::string& text) { return ParseJson(text).has_value(); }
 
 TEST(JsonSyntax, AgreesWithTheParserOnTheCornersOfTheGrammar) {
   const std::string cases[] = {
@@ -69,10 +69,14 @@ TEST(JsonSyntax, AgreesWithTheParserOnDamagedDocuments) {
   EXPECT_GT(refused, 600) << "the damage is seen";
 }
 
-TEST(JsonSyntax, DeepNestingIsNoProblem) {
-  const std::string deep = std::string(100'000, '[') + std::string(100'000, ']');
-  EXPECT_TRUE(JsonSyntaxOk(deep));
-  EXPECT_FALSE(JsonSyntaxOk(deep.substr(1)));
+TEST(JsonSyntax, RefusesWhatIsTooDeepForTheParserAndCannotBeExhaustedItself) {
+  auto nested = [](int depth) {
+    const auto n = static_cast<size_t>(depth);
+    return std::string(n, '[') + std::string(n, ']');
+  };
+  for (const int depth : {JSON_MAX_DEPTH, JSON_MAX_DEPTH + 1, 200'000})
+    EXPECT_EQ(JsonSyntaxOk(nested(depth)), ParserAccepts(nested(depth))) << depth;
+  EXPECT_TRUE(JsonSyntaxOk(nested(JSON_MAX_DEPTH)));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <deque>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 namespace platform {
 
@@ -45,6 +46,7 @@ struct RasterPool::State {
   int open = 0;  // asked for and not finished
   bool laterRunning = false;
   bool stop = false;
+  bool threads = false;  // there are workers
 
   ~State() {
     for (RasterResult& r : done)
@@ -65,9 +67,33 @@ struct RasterPool::State {
   }
 };
 
+namespace {
+// Without workers, the frame thread's share of a frame for rasterising: most of a 60 Hz frame,
+// since while a screen loads the pictures are all that moves it on.
+constexpr int64_t HERE_BUDGET_US = 10'000;
+}  // namespace
+
 RasterPool::RasterPool(int workers) : state_(std::make_shared<State>()) {
-  for (int i = 0; i < std::max(1, workers); ++i)
-    std::thread([state = state_] { Work(state); }).detach();
+  state_->threads = workers > 0;
+  for (int i = 0; i < workers; ++i) std::thread([state = state_] { Work(state); }).detach();
+}
+
+template <typename Done>
+void RasterPool::RunHere(Done done) {
+  State& s = *state_;
+  for (;;) {
+    Job job;
+    bool later = false;
+    {
+      std::lock_guard lock(s.mutex);
+      if (done() || !s.Next(job, later)) return;
+      s.laterRunning = false;
+    }
+    RasterResult r = Rasterise(job);
+    std::lock_guard lock(s.mutex);
+    s.done.push_back(std::move(r));
+    --s.open;
+  }
 }
 
 RasterPool::~RasterPool() {
@@ -112,7 +138,12 @@ void RasterPool::Hurry(const std::string& path) {
   if (moved) state_->wake.notify_one();
 }
 
-std::vector<RasterResult> RasterPool::Take() {
+std::vector<RasterResult> RasterPool::Take(int64_t budgetUs) {
+  if (!state_->threads) {
+    const auto until = Clock::now() + std::chrono::microseconds(HERE_BUDGET_US);
+    bool first = true;
+    RunHere([&] { return !std::exchange(first, false) && budgetUs >= 0 && Clock::now() >= until; });
+  }
   std::lock_guard lock(state_->mutex);
   std::vector<RasterResult> out = std::move(state_->done);
   state_->done.clear();
@@ -120,6 +151,12 @@ std::vector<RasterResult> RasterPool::Take() {
 }
 
 bool RasterPool::WaitFor(const std::string& path, Clock::time_point until) {
+  if (!state_->threads)
+    RunHere([&] {
+      const auto& done = state_->done;
+      return std::any_of(done.begin(), done.end(),
+                         [&](const RasterResult& r) { return r.path == path; });
+    });
   std::unique_lock lock(state_->mutex);
   return state_->finished.wait_until(lock, until, [&] {
     const auto& done = state_->done;
@@ -131,8 +168,22 @@ bool RasterPool::WaitFor(const std::string& path, Clock::time_point until) {
 }
 
 bool RasterPool::WaitAll(Clock::time_point until) {
+  if (!state_->threads) RunHere([&] { return Clock::now() >= until; });
   std::unique_lock lock(state_->mutex);
   return state_->finished.wait_until(lock, until, [&] { return state_->open == 0; });
+}
+
+RasterResult RasterPool::Rasterise(const Job& job) {
+  RasterResult r{job.path, job.width, job.height, nullptr, false, {}};
+  if (SDL_RWops* rw =
+          SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
+    // Height 0 keeps the picture's own proportions; a height stretches it to that.
+    r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
+    SDL_RWclose(rw);
+    r.opaque = OpaquePixels(r.surface);
+  }
+  if (!r.surface) r.error = IMG_GetError();  // SDL keeps its error per thread
+  return r;
 }
 
 void RasterPool::Work(const std::shared_ptr<State>& state) {
@@ -145,14 +196,7 @@ void RasterPool::Work(const std::shared_ptr<State>& state) {
       s.wake.wait(lock, [&] { return s.stop || s.Next(job, later); });
       if (s.stop) return;
     }
-    RasterResult r{job.path, job.width, job.height, nullptr, false};
-    if (SDL_RWops* rw =
-            SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
-      // Height 0 keeps the picture's own proportions; a height stretches it to that.
-      r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
-      SDL_RWclose(rw);
-      r.opaque = OpaquePixels(r.surface);
-    }
+    RasterResult r = Rasterise(job);
     bool more = false;
     {
       std::lock_guard lock(s.mutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@ struct RasterResult {
   int width = 0, height = 0;
   SDL_Surface* surface = nullptr;
   bool opaque = false;  ///< every pixel fully opaque
+  std::string error;    ///< why there is no surface
 };
 
 /// Whether every pixel of `s` is fully opaque.
@@ -31,6 +33,8 @@ enum class RasterLane {
 /// Worker threads that turn SVG text into pixels; results are collected by the frame thread,
 /// which alone touches the renderer. Going away, the pool drops the jobs not started and does
 /// not wait for the running ones: they finish on their own and their pixels are thrown away.
+/// Without workers (a build without threads) the jobs are rasterised on the frame thread when
+/// results are collected or waited for.
 class RasterPool {
  public:
   struct Job {
@@ -41,6 +45,7 @@ class RasterPool {
   };
   using Clock = std::chrono::steady_clock;
 
+  /// `workers` 0: none (see above).
   explicit RasterPool(int workers);
   ~RasterPool();
   RasterPool(const RasterPool&) = delete;
@@ -49,8 +54,9 @@ class RasterPool {
   void Push(Job job, RasterLane lane);
   /// Moves what is asked for `path` and not started to the front: it is wanted now.
   void Hurry(const std::string& path);
-  /// Takes the finished results.
-  std::vector<RasterResult> Take();
+  /// Takes the finished results. Without workers, rasterises first for up to a set share of
+  /// a frame, or everything when `budgetUs` is negative; at least one job when any is queued.
+  std::vector<RasterResult> Take(int64_t budgetUs = 0);
   /// Waits until a result for `path` is finished, or none is running any more; false on
   /// timeout.
   bool WaitFor(const std::string& path, Clock::time_point until);
@@ -60,6 +66,11 @@ class RasterPool {
  private:
   struct State;
   static void Work(const std::shared_ptr<State>& state);
+  static RasterResult Rasterise(const Job& job);
+  /// Without workers: rasterises queued jobs here, the most urgent first, until `done` says
+  /// stop or none is left.
+  template <typename Done>
+  void RunHere(Done done);
 
   // Shared with the workers, which outlive the pool while they finish a job.
   std::shared_ptr<State> state_;

@@ -12,8 +12,11 @@
 #include <regex>
 #include <string_view>
 #include <thread>
+#include <utility>
 
+#include "platform/backend/sdl/asset_decode.h"
 #include "platform/backend/sdl/raster_pool.h"
+#include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -136,11 +139,15 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsR
       info.max_texture_height > 0)
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   maxTexture_ = std::min(maxTexture_, 4096);
-  if (workers < 0) {
+  if (!HAS_THREADS) {
+    workers = 0;
+  } else if (workers < 0) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     workers = std::clamp(cores - 1, 1, 4);
+  } else {
+    workers = std::max(1, workers);
   }
-  pool_ = std::make_unique<RasterPool>(std::max(1, workers));
+  pool_ = std::make_unique<RasterPool>(workers);
 }
 
 TextureCache::~TextureCache() {
@@ -199,6 +206,12 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
   }
   auto source = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
                                               std::istreambuf_iterator<char>());
+  if (const auto problem = SvgDocumentProblem(*source)) {
+    log::ErrorF("Picture {} does not decode ({}: {}); it is drawn as a placeholder", path,
+                file.string(), *problem);
+    e.failed = true;
+    return e;
+  }
   // The rasteriser knows no <use>: what it refers to is copied in first (few files have one).
   if (source->find("<use") != std::string::npos || source->find(":use") != std::string::npos)
     *source = ExpandSvgUses(*source);
@@ -365,7 +378,7 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs, bool askLater) {
 
 void TextureCache::Upload(int64_t budgetUs) {
   const auto start = Clock::now();
-  for (RasterResult& r : pool_->Take()) ready_.push_back(std::move(r));
+  for (RasterResult& r : pool_->Take(budgetUs)) ready_.push_back(std::move(r));
   size_t used = 0;
   for (; used < ready_.size(); ++used) {
     RasterResult& r = ready_[used];
@@ -382,6 +395,12 @@ void TextureCache::Upload(int64_t budgetUs) {
             budgetUs)
       break;
     --e.inFlight;
+    if (!r.surface && !e.picture.texture && e.inFlight == 0 && !e.failed) {
+      log::ErrorF("Picture {} does not decode: {}; it is drawn as a placeholder", r.path,
+                  r.error.empty() ? "nothing to draw" : r.error);
+      e.failed = true;
+      continue;
+    }
     // A result that arrives after a later size was asked for is stale.
     if (!r.surface ||
         (e.inFlight > 0 && (r.width != e.requested || r.height != e.requestedHeight))) {
