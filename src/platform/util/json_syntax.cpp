@@ -50,13 +50,14 @@ class Checker {
       switch (*p_) {
         case '{':
         case '[': {
+          // An empty one is a level of nesting too.
+          if (open.size() >= static_cast<size_t>(JSON_MAX_DEPTH)) return false;
           const char kind = *p_++;
           SkipSpace();
           if (More() && *p_ == (kind == '{' ? '}' : ']')) {
             ++p_;
             break;  // empty: a whole value
           }
-          if (open.size() >= static_cast<size_t>(JSON_MAX_DEPTH)) return false;
           open.push_back(kind);
           if (kind == '{' && !Key()) return false;
           scalar = false;

@@ -69,14 +69,31 @@ TEST(JsonSyntax, AgreesWithTheParserOnDamagedDocuments) {
   EXPECT_GT(refused, 600) << "the damage is seen";
 }
 
+// The innermost container counts as a level even when it is empty, as it does for the parser.
 TEST(JsonSyntax, RefusesWhatIsTooDeepForTheParserAndCannotBeExhaustedItself) {
-  auto nested = [](int depth) {
-    const auto n = static_cast<size_t>(depth);
-    return std::string(n, '[') + std::string(n, ']');
+  struct Shape {
+    const char* name;
+    std::string open, innermost, close;
   };
-  for (const int depth : {JSON_MAX_DEPTH, JSON_MAX_DEPTH + 1, 200'000})
-    EXPECT_EQ(JsonSyntaxOk(nested(depth)), ParserAccepts(nested(depth))) << depth;
-  EXPECT_TRUE(JsonSyntaxOk(nested(JSON_MAX_DEPTH)));
+  const Shape shapes[] = {{"arrays", "[", "[]", "]"},
+                          {"objects", "{\"a\":", "{}", "}"},
+                          {"an empty object in arrays", "[", "{}", "]"},
+                          {"an empty array in objects", "{\"a\":", "[]", "}"},
+                          {"arrays with a first item", "[0,", "[]", "]"}};
+  for (const Shape& shape : shapes) {
+    auto nested = [&](int depth) {
+      std::string text;
+      for (int i = 1; i < depth; ++i) text += shape.open;
+      text += shape.innermost;
+      for (int i = 1; i < depth; ++i) text += shape.close;
+      return text;
+    };
+    for (const int depth : {JSON_MAX_DEPTH, JSON_MAX_DEPTH + 1, 200'000})
+      EXPECT_EQ(JsonSyntaxOk(nested(depth)), ParserAccepts(nested(depth)))
+          << shape.name << ", " << depth << " deep";
+    EXPECT_TRUE(JsonSyntaxOk(nested(JSON_MAX_DEPTH))) << shape.name;
+    EXPECT_FALSE(JsonSyntaxOk(nested(JSON_MAX_DEPTH + 1))) << shape.name;
+  }
 }
 
 }  // namespace
