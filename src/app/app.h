@@ -25,9 +25,6 @@ struct AppOptions {
 /// Parses the command line; returns nullopt after printing help or an error (exit code set).
 std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode);
 
-/// The XDG data home's floorbound folder ($XDG_DATA_HOME/floorbound or ~/.local/share/floorbound).
-std::filesystem::path DefaultDataDir();
-
 /// Runs the game with these options; returns the process exit code.
 int Run(const AppOptions& options);
 

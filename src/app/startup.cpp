@@ -117,12 +117,7 @@ std::optional<std::string> CheckDisplay(const std::function<const char*(const ch
       "session, or run it with --headless --frames N or --screenshot FILE");
 }
 
-std::unique_ptr<platform::RecoveringStore> OpenStore(const fs::path& file) {
-  return platform::RecoveringStore::Open(file);
-}
-
-void TellAboutStore(const platform::RecoveringStore& store) {
-  const platform::RecoveringStore::Opening& o = store.Opened();
+void TellAboutStore(const platform::StoreOpening& o) {
   if (!o.movedAside.empty()) {
     game::NoticeHelper::Show("store",
                              o.salvaged > 0 ? "存档文件已损坏：已备份原文件，读得出的进度都已保留"

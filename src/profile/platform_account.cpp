@@ -25,10 +25,6 @@ std::string TrimSlash(std::string origin) {
   return origin;
 }
 
-PlatformAnswer Failed(std::string why) {
-  return {PlatformAnswer::Outcome::Failed, std::move(why), Json()};
-}
-
 }  // namespace
 
 void PlatformAccount::SetSettings(PlatformSettings settings) {
@@ -75,7 +71,8 @@ std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
 }
 
 PlatformAnswer PlatformAccount::Read(const HttpResponse& response) {
-  if (response.networkError) return Failed("cannot reach the platform: " + response.error);
+  if (response.networkError)
+    return {PlatformAnswer::Outcome::Failed, "cannot reach the platform: " + response.error, {}};
   return ReadPlatformAnswer(response.body);
 }
 

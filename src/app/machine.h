@@ -1,0 +1,42 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/core/backend.h"
+#include "platform/net/http_client.h"
+#include "platform/store/key_value_store.h"
+#include "platform/store/store_opening.h"
+#include "platform/util/local_time.h"
+
+namespace app {
+
+/// What the game takes from the machine it runs on, each service behind its interface and
+/// chosen once, at start-up: the desktop's are made in desktop_machine.cpp, and a build for
+/// another platform (a browser: a canvas, IndexedDB, Fetch) fills the same struct with its own
+/// while the game stays as it is. Fonts and the data folder are the machine's own business:
+/// its backend and its store are made with them. Nothing here is owned.
+struct Machine {
+  /// Window and input, drawing, sound, vibration.
+  platform::Backend* backend = nullptr;
+  /// The player's profile, and what opening it had to do.
+  platform::KeyValueStore* store = nullptr;
+  platform::StoreOpening storeOpening;
+  /// HTTPS, to the account platform at `platformOrigin` ("https://host[:port]"; empty when
+  /// there is none to reach).
+  platform::HttpClient* http = nullptr;
+  std::string platformOrigin;
+  /// The game's assets: configuration, screens, pictures, sounds.
+  std::filesystem::path assetsRoot;
+  /// The dates the game counts days with.
+  platform::WallClock* wallClock = nullptr;
+  /// Whether work may go to threads of its own (a screen load reads its design on one);
+  /// without, everything is a step of the frame loop, and a run with a fixed step repeats
+  /// exactly.
+  bool threads = false;
+  /// Whether a test ad shows as an overlay with a countdown (a window) or plays itself to its
+  /// end in game time (headless, offscreen).
+  bool adOverlay = false;
+};
+
+}  // namespace app
