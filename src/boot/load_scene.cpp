@@ -58,11 +58,6 @@ std::optional<int32_t> NeedInteger(const std::string& text, const char* key, Pro
   return value;
 }
 
-std::string TrimSlash(std::string origin) {
-  while (!origin.empty() && origin.back() == '/') origin.pop_back();
-  return origin;
-}
-
 }  // namespace
 
 void LoadScene::SetPlatform(PlatformSettings settings) {
@@ -79,29 +74,20 @@ void LoadScene::Start() {
   StartTask(Login());
 }
 
-HttpRequest LoadScene::Request(const std::string& url) const {
-  HttpRequest request;
-  request.url = url;
-  request.connectTimeoutMs = Platform().connectTimeoutMs;
-  request.timeoutMs = Platform().timeoutMs;
-  return request;
-}
-
 Task LoadScene::Login() {
   // 1. The values of this login, kept for the verification request.
-  const PlatformSettings& settings = Platform();
-  apiUrl = TrimSlash(settings.origin);
-  packageId = PACKAGE_ID;
+  apiUrl = PlatformAccount::ApiUrl();
+  packageId = PlatformAccount::PACKAGE_ID;
   time = UtilHelper::NowTimeStamp();
-  sign = GetMD5(packageId + std::to_string(time) + settings.appSecret);
-  redacted_ = {settings.appSecret};
+  sign = PlatformAccount::Sign(time);
+  redacted_ = {Platform().appSecret};
 
   // 2. The request; "user_id" only once the platform gave us one.
   KeyValueStore& store = GetEngine().Store();
-  std::vector<std::pair<std::string, std::string>> query = {
-      {"package_id", packageId}, {"time", std::to_string(time)}, {"sign", sign}};
-  if (store.Has(UID_KEY)) query.emplace_back("user_id", store.Get(UID_KEY).value_or(""));
-  const HttpRequest request = Request(apiUrl + LOGIN_PATH + "?" + QueryString(query));
+  PlatformAccount::Params query = PlatformAccount::SignedQuery(time);
+  if (store.Has(PlatformAccount::UID_KEY))
+    query.emplace_back("user_id", store.Get(PlatformAccount::UID_KEY).value_or(""));
+  const HttpRequest request = PlatformAccount::Request(PlatformAccount::Url(LOGIN_PATH, query));
 
   HttpClient* http = GetEngine().Http();
   if (!http) {
@@ -152,7 +138,7 @@ Task LoadScene::Login() {
   protocolUrl = *protocolLink;
   // Stored before the branch: the id is kept even if the player never finishes the form. A
   // write the store refuses is logged there; this session goes on with the id it holds.
-  (void)store.Set(UID_KEY, uid);
+  (void)store.Set(PlatformAccount::UID_KEY, uid);
   // The token only in memory: the name and ranking requests carry it; without one (a
   // platform that gives none) they are not sent.
   PlatformAccount::SetToken(token_);
@@ -202,16 +188,12 @@ void LoadScene::Submit() {
   const std::string idText = id ? id->Text() : "";
   const std::string nameText = name ? name->Text() : "";
   // Sent as typed, empty or not: the platform judges them.
-  const std::string query = QueryString({{"package_id", packageId},
-                                         {"time", std::to_string(time)},
-                                         {"sign", sign},
-                                         {"user_id", uid},
-                                         {"id_card", idText},
-                                         {"true_name", nameText}});
+  PlatformAccount::Params query = PlatformAccount::SignedQuery(time);
+  query.insert(query.end(), {{"user_id", uid}, {"id_card", idText}, {"true_name", nameText}});
   // What the player typed never reaches the log, in whatever form an answer repeats it.
   redacted_ = {Platform().appSecret};
   for (const std::string& hidden : {idText, nameText, token_}) AddRedacted(hidden);
-  StartTask(Verify(apiUrl + VERIFY_PATH + "?" + query));
+  StartTask(Verify(PlatformAccount::Url(VERIFY_PATH, query)));
 }
 
 Task LoadScene::Verify(std::string url) {
@@ -222,7 +204,7 @@ Task LoadScene::Verify(std::string url) {
     co_return;
   }
   // The address carries the name and the identity card number: it is never logged.
-  const HttpRequest request = Request(url);
+  const HttpRequest request = PlatformAccount::Request(std::move(url));
   const HttpResponse response = co_await HttpGet(*http, request);
   if (response.networkError) {
     log::Info("Error: " + Redact(response.error));

@@ -49,8 +49,6 @@ class LoadScene : public platform::Component {
   /// Hidden until a login fails; a click logs in again.
   platform::Ref<platform::Button> retry;
 
-  static constexpr const char* PACKAGE_ID = "20";
-  static constexpr const char* UID_KEY = "uid";
   static constexpr const char* LOGIN_PATH = "/v1/user/login";
   static constexpr const char* VERIFY_PATH = "/v1/user/setidcard";
   static constexpr const char* MSG_LOADING = "加载中";
@@ -91,7 +89,6 @@ class LoadScene : public platform::Component {
   static void Reflect(platform::TypeBuilder<LoadScene>& t);
 
  private:
-  platform::HttpRequest Request(const std::string& url) const;
   /// Ends a login that did not get a usable answer: the message and the retry button.
   void LoginFailed();
   /// Ends a verification that did not get a usable answer.
