@@ -1802,16 +1802,38 @@ def icons():
 
 
 def toggle(on):
+    """A switch's track, lit or not; its knob is a picture of its own (toggle_knob) that slides
+    across it."""
     col = "#5cc23a" if on else "#b8b0a8"
-    kx = 146 if on else 54
     out = [el("rect", x=6, y=14, width=188, height=82, rx=41, fill=shade(col, 0.3), stroke=INK, stroke_width=SW),
            el("rect", x=6, y=8, width=188, height=80, rx=40, fill=col, stroke=INK, stroke_width=SW),
-           el("rect", x=30, y=20, width=140, height=14, rx=7, fill="#ffffff", opacity=0.3),
-           el("circle", cx=kx, cy=54, r=34, fill=INK, opacity=0.25),
-           el("circle", cx=kx, cy=48, r=34, fill="#ffffff", stroke=INK, stroke_width=SW),
-           el("ellipse", cx=kx - 10, cy=36, rx=12, ry=6, fill="#ffffff"),
-           el("circle", cx=kx, cy=48, r=24, fill="none", stroke=mix(col, "#ffffff", 0.5), stroke_width=4)]
+           el("rect", x=30, y=20, width=140, height=14, rx=7, fill="#ffffff", opacity=0.3)]
     return doc(200, 104, out)
+
+
+def toggle_knob():
+    """The switch's knob, drawn at the track's scale (its 200x104 is 180x94 on screen)."""
+    out = [el("circle", cx=40, cy=46, r=34, fill=INK, opacity=0.25),
+           el("circle", cx=40, cy=40, r=34, fill="#ffffff", stroke=INK, stroke_width=SW),
+           el("ellipse", cx=30, cy=28, rx=12, ry=6, fill="#ffffff"),
+           el("circle", cx=40, cy=40, r=24, fill="none", stroke="#e4e0da", stroke_width=4)]
+    return doc(80, 84, out)
+
+
+def cloud_svg():
+    """One drifting cloud of the home screen's sky."""
+    return doc(300, 150, cloud(150, 80, 1.0, op=0.85))
+
+
+def pennant_svg(col="#e5483c"):
+    """A pennant on its pole, the pole's foot at the bottom middle: it sways about that point."""
+    out = [el("path", d="M40 196v-180", stroke=INK, stroke_width=9, stroke_linecap="round"),
+           el("path", d="M40 196v-180", stroke="#c08848", stroke_width=4, stroke_linecap="round"),
+           el("path", d="M44 22q36 10 70 6q-16 22 -2 46q-36 -6 -68 6z", fill=col, stroke=INK, stroke_width=5,
+              stroke_linejoin="round"),
+           el("path", d="M50 32q26 8 48 5", fill="none", stroke="#ffffff", stroke_width=4, opacity=0.45),
+           el("circle", cx=40, cy=14, r=8, fill=GOLD, stroke=INK, stroke_width=4)]
+    return doc(120, 200, out)
 
 
 def hand_svg():
@@ -2067,9 +2089,14 @@ def b_church(p, lv):
     return out
 
 
-def b_windmill(p, lv):
+# Where the windmill's sails turn, at every level: the sails are a picture of their own
+# ({castle}-5{level}-sails.svg) that the map turns about this point.
+WINDMILL_HUB = (145, 100)
+
+
+def b_windmill(p, lv, sails=False):
     out = []
-    top = 130 - lv * 8
+    top = WINDMILL_HUB[1] + 6
     out.append(el("polygon", points=_pts([(96, GY), (114, top), (176, top), (194, GY)]), fill=p["wall"],
                   stroke=INK, stroke_width=5, stroke_linejoin="round"))
     out.append(el("polygon", points=_pts([(168, top + 4), (176, top + 4), (190, GY - 3), (176, GY - 3)]),
@@ -2078,25 +2105,30 @@ def b_windmill(p, lv):
     if lv >= 2:
         out.append(c_door(132, 214, 26, 36, p["trim"]))
         out.append(c_win(138, top + 30, 14, 18, lv >= 4))
-    if lv >= 1:
-        hub = (145, top - 6)
-        n = 4
-        blade = 44 + lv * 10
-        for i in range(n):
-            a = math.radians(30 + i * 90)
-            tipx, tipy = hub[0] + blade * math.cos(a), hub[1] + blade * math.sin(a)
-            px_, py_ = 12 * math.cos(a + math.pi / 2), 12 * math.sin(a + math.pi / 2)
-            out.append(el("path", d="M%s %sL%s %s" % tuple(map(num, (hub[0], hub[1], tipx, tipy))), stroke=INK,
-                          stroke_width=7))
-            if lv >= 2:
-                mx, my = hub[0] + blade * 0.35 * math.cos(a), hub[1] + blade * 0.35 * math.sin(a)
-                out.append(el("polygon", points=_pts([(mx, my), (tipx, tipy), (tipx + px_, tipy + py_),
-                                                     (mx + px_, my + py_)]),
-                              fill="#fff8ee" if lv < 5 else p["accent"], stroke=INK, stroke_width=4,
-                              stroke_linejoin="round"))
-        out.append(el("circle", cx=hub[0], cy=hub[1], r=8, fill=p["trim"], stroke=INK, stroke_width=4))
     if lv >= 3:
         out.append(c_stones(112, top + 10, 64, GY - top - 10, p["wall"]))
+    if sails and lv >= 1:
+        out += windmill_sails(p, lv)
+    return out
+
+
+def windmill_sails(p, lv):
+    hub = WINDMILL_HUB
+    out = []
+    blade = 44 + lv * 10
+    for i in range(4):
+        a = math.radians(30 + i * 90)
+        tipx, tipy = hub[0] + blade * math.cos(a), hub[1] + blade * math.sin(a)
+        px_, py_ = 12 * math.cos(a + math.pi / 2), 12 * math.sin(a + math.pi / 2)
+        out.append(el("path", d="M%s %sL%s %s" % tuple(map(num, (hub[0], hub[1], tipx, tipy))), stroke=INK,
+                      stroke_width=7))
+        if lv >= 2:
+            mx, my = hub[0] + blade * 0.35 * math.cos(a), hub[1] + blade * 0.35 * math.sin(a)
+            out.append(el("polygon", points=_pts([(mx, my), (tipx, tipy), (tipx + px_, tipy + py_),
+                                                 (mx + px_, my + py_)]),
+                          fill="#fff8ee" if lv < 5 else p["accent"], stroke=INK, stroke_width=4,
+                          stroke_linejoin="round"))
+    out.append(el("circle", cx=hub[0], cy=hub[1], r=8, fill=p["trim"], stroke=INK, stroke_width=4))
     return out
 
 
@@ -2180,8 +2212,9 @@ def castle_svg(pal_name, building, level):
            el("ellipse", cx=120, cy=GY - 2, rx=70, ry=10, fill=light(p["ground"], 0.3), opacity=0.6)]
     fn = ARCHETYPES[building - 1]
     if level == 0:
-        # an empty plot: a dashed outline of what will stand here, a stake and a few stones
-        ghost = fn(p, 3)
+        # an empty plot: a dashed outline of what the first build puts here, a stake and a few
+        # stones
+        ghost = fn(p, 1, sails=True) if fn is b_windmill else fn(p, 1)
         out.append(el("ellipse", cx=150, cy=GY + 4, rx=100, ry=18, fill=mix(p["ground"], "#8a6a4a", 0.45)))
         out.append(g([_dashed(x) for x in flat(ghost) if 'stroke="%s"' % INK in x], opacity=0.7))
         for sx, sy, r in ((88, GY + 2, 10), (206, GY + 8, 12), (180, GY - 4, 7), (112, GY + 14, 8)):
@@ -2231,7 +2264,7 @@ def map_path_d():
     gate, market, keep = _feet(2), _feet(5), _feet(6)
     main = smooth([(540, 1990), (560, 1720), gate, (520, 1190), market, (560, 760), keep], closed=False)
     branches = []
-    for n, via in ((0, (400, 1120)), (1, (700, 920)), (3, (400, 850)), (4, (700, 1180))):
+    for n, via in ((0, (420, 1090)), (1, (660, 900)), (3, (420, 880)), (4, (680, 1180))):
         start = market if n in (0, 1, 3) else gate
         if n == 4:
             start = (560, 1230)
@@ -2241,8 +2274,9 @@ def map_path_d():
 
 def map_decor(name, t):
     out = []
-    spots = [(90, 620), (990, 610), (690, 610), (400, 760), (110, 1230), (975, 1330), (365, 1395),
-             (720, 1410), (95, 1560), (985, 1560), (990, 960), (660, 1090), (420, 1080), (150, 820)]
+    # Clear of the buildings' places (scripts/home_layout.py) and of the hero.
+    spots = [(90, 620), (990, 610), (700, 540), (380, 540), (110, 1230), (975, 1330), (365, 1395),
+             (720, 1410), (95, 1560), (985, 1560), (990, 960), (800, 1250), (300, 1290), (150, 820)]
     for i, (x, y) in enumerate(spots):
         s = 0.75 + 0.25 * ((i * 7) % 3) / 2
         out += drop(x, y + 4, 46 * s, 9 * s, 0.22)
@@ -2303,9 +2337,6 @@ def map_bg(name):
     out = [el("rect", x=0, y=0, width=BW, height=BH, fill=sky)]
     out.append(el("circle", cx=860, cy=250, r=200, fill=d.radial([(0, t["sun"], 0.8), (100, t["sun"], 0)])))
     out.append(el("circle", cx=860, cy=250, r=64, fill=t["sun"], opacity=0.9))
-    if name in ("earth", "jade", "olympus", "desert"):
-        out += cloud(180, 200, 0.9, op=0.8)
-        out += cloud(700, 370, 0.6, op=0.7)
     if name == "inferno":
         out.append(el("polygon", points="620,470 760,250 800,262 840,248 980,470", fill=t["far2"]))
         out.append(el("path", d="M760 250Q800 150 840 248Z", fill="#ff8a3a", opacity=0.8))
@@ -2477,6 +2508,14 @@ def row_svg(w, h, col="#fff6e0"):
     return doc(w, h, out)
 
 
+def row_glow_svg(w, h):
+    """A golden frame over a build-window row: the building the player tapped on the map."""
+    out = [el("rect", x=5, y=5, width=w - 10, height=h - 14, rx=28, fill=GOLD, opacity=0.16, stroke=GOLD,
+              stroke_width=9),
+           el("rect", x=5, y=5, width=w - 10, height=h - 14, rx=28, fill="none", stroke="#fff6c0", stroke_width=3)]
+    return doc(w, h, out)
+
+
 def dock_svg(on):
     d = Defs()
     if on:
@@ -2527,7 +2566,8 @@ def home_art():
           "map_card": map_card_svg(), "arrow_small": arrow_small(),
           "panel_build": panel(1000, 1580), "panel_skins": panel(1000, 1660),
           "panel_settings": panel(800, 820), "panel_maps": panel(960, 1040),
-          "button_grey": pill_button("#a8a098"), "button_purple": pill_button("#a066d8")}
+          "button_grey": pill_button("#a8a098"), "button_purple": pill_button("#a066d8"),
+          "cloud": cloud_svg(), "pennant": pennant_svg(), "row_glow": row_glow_svg(920, 180)}
     for name, picture in PANEL_PICTURES.items():
         ui["panel_" + picture] = panel(*PANEL_SIZES[name])
     for name, col in ROUND_COLORS.items():
@@ -2874,6 +2914,7 @@ def build():
         ui["icon_" + name] = icon(body)
     ui["toggle_on"] = toggle(True)
     ui["toggle_off"] = toggle(False)
+    ui["toggle_knob"] = toggle_knob()
     ui["hand"] = hand_svg()
     ui["arrow"] = arrow()
     ui["star"] = star_svg()
@@ -2895,6 +2936,9 @@ def build():
         for building in range(1, 8):
             for level in range(6):
                 out["castles/%s-%d%d.svg" % (castle, building, level)] = castle_svg(castle, building, level)
+        for level in range(1, 6):
+            out["castles/%s-5%d-sails.svg" % (castle, level)] = doc(CW, CW, windmill_sails(CASTLE_PALETTES[castle],
+                                                                                          level))
     out.update(panel_pictures())
     return out
 
@@ -2908,7 +2952,7 @@ Every picture here is SVG, drawn in code; edit the script and rerun it rather th
 - `backgrounds/`: the 1080x1920 level backdrops (meadow, desert, snowy night) and the home screen's six castle maps (`map_{castle}.svg`, their roads lead to the building places of `scripts/home_layout.py`). Made by `scripts/gen_art.py`.
 - `ui/`: buttons (pills and round ones), panels, banner, goal badges, coins, icons, toggles, tutorial hand and arrow, particles and plain fills; for the home screen the top bar, the side buttons' icons, the build window's stars, bar, hammer and done seal, the skin cards and docks. Made by `scripts/gen_art.py`.
 - `flags/`: flags of the name popup that the system's flag package (iso-flags-svg) lacks (Kosovo) or draws with clipping, which the game's rasteriser cannot (Georgia). Made by `scripts/gen_art.py`.
-- `castles/`: world-map buildings named `{castle}-{building}{level}.svg` (level 0 is the empty plot). Made by `scripts/gen_art.py`.
+- `castles/`: world-map buildings named `{castle}-{building}{level}.svg` (level 0 is the empty plot), and the windmill's sails `{castle}-5{level}-sails.svg`, which the map turns over it. Made by `scripts/gen_art.py`.
 - `hero/`, `monsters/`: skeleton parts for the animated hero and slime, made separately; `scripts/gen_art.py` never writes there.
 """
 

@@ -99,6 +99,8 @@ def progress_bar(width=430):
         node("Progress", rect(pos=[0, -26], size=[width, 46]),
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Number", "0/0", [0, -26], [width, 46], 32),
+        # A goal met: the full bar carries its done mark.
+        node("Check", rect(pos=[width / 2 - 26, -26], size=[50, 50]), [image("art/ui/done.svg")], active=False),
     ])
 
 
@@ -152,12 +154,15 @@ def daily_reward():
                  [text("Text2", "领取", [0, 4], [180, 56], 34)], active=False),
             node("Done", rect(pos=[w / 2 - 50, 40], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
-    watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[520, 150]),
+    # It says what it pays: "双倍领取" and the doubled amount; the factor is a badge on the video
+    # icon, not a multiplier after the amount.
+    watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[600, 150]),
                  [image("art/ui/button_orange.svg", hits=True), {"type": "Button"}], [
-        node("Video", rect(pos=[-190, 6], size=[96, 96]), [image("art/ui/icon_video.svg")]),
-        node("Icon", rect(pos=[-90, 6], size=[70, 70]), [image("art/ui/coin.svg")]),
-        node("Text", rect(pos=[30, 6], size=[160, 80]), [label("0", 50)]),
-        node("X5Text", rect(pos=[170, 6], size=[110, 80]), [label("x2", 50, color="#fff1a8", bold=True)]),
+        node("Video", rect(pos=[-220, 6], size=[96, 96]), [image("art/ui/icon_video.svg")]),
+        node("X5Text", rect(pos=[-172, 48], size=[90, 56]), [label("x2", 38, color="#fff1a8", bold=True)]),
+        node("Caption", rect(pos=[-58, 6], size=[190, 80]), [label("双倍领取", 44, bold=True)]),
+        node("Icon", rect(pos=[76, 6], size=[60, 60]), [image("art/ui/coin.svg")]),
+        node("Text", rect(pos=[194, 6], size=[170, 80]), [label("0", 48, align="Left")]),
         node("Fetch", rect(anchor=[1, 1], pos=[-20, -20], size=[80, 80]), [image("art/ui/fetch.svg")]),
     ])
     body = cards + [watch]
@@ -166,7 +171,7 @@ def daily_reward():
         "fetch": "Window/Content/WatchCoinButton/Fetch",
         "curDay": "art/ui/day_cur.svg", "furtherDay": "art/ui/day_further.svg", "pastDay": "art/ui/day_past.svg",
         "curDay7": "art/ui/day7_cur.svg", "furtherDay7": "art/ui/day7_further.svg",
-        "pastDay7": "art/ui/day7_past.svg", "coinPicture": "art/ui/coin.svg"})
+        "pastDay7": "art/ui/day7_past.svg"})
 
 
 def daily_quest():
@@ -252,7 +257,9 @@ def leaderboard():
                          [image("art/ui/rank_row.svg")], [
             text("Rank", "-", [-336, 4], [70, 60], 40),
             node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
-            text("Name", "---", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left"),
+            # Up to 20 characters: what does not fit its row ends in "…".
+            text("Name", "---", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+                 overflow="Ellipsis"),
             text("Score", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right"),
         ]))
     tabs = [node("TabWorld", rect(anchor=[0.5, 1], pos=[-170, -210], size=[320, 124]),
@@ -261,7 +268,10 @@ def leaderboard():
                  [image("art/ui/tab_off.svg", hits=True), {"type": "Button"}], [text("Text", "本地", [0, 6], [300, 80], 48)])]
     own = node("Own", rect(anchor=[0.5, 0], pos=[0, 290], size=[800, 124]), [image("art/ui/rank_row.svg")], [
         text("Rank", "-", [-336, 4], [70, 60], 40),
-        text("Name", "我", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left")])
+        node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
+        text("Name", "我", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+             overflow="Ellipsis"),
+        text("Level", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right")])
     pages = [node("Left", rect(anchor=[0.5, 0], pos=[-200, 140], size=[120, 120]),
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", "<", [0, 4], [100, 90], 60, bold=True)]),
              node("Right", rect(anchor=[0.5, 0], pos=[200, 140], size=[120, 120]),
@@ -273,7 +283,8 @@ def leaderboard():
     return panel_doc("Leaderboard", "排行榜", SIZES["Leaderboard"], tabs + rows + [own] + pages, {
         "type": "Leaderboard", "selected": "art/ui/tab_on.svg", "unSelected": "art/ui/tab_off.svg",
         "tabWorld": "Window/Content/TabWorld", "tabLocal": "Window/Content/TabLocal", "username": "Window/Content/Own/Name",
-        "rank": "Window/Content/Own/Rank", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],
+        "rank": "Window/Content/Own/Rank", "ownLevel": "Window/Content/Own/Level",
+        "ownFlag": "Window/Content/Own/Flag", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],
         "left": "Window/Content/Left", "right": "Window/Content/Right", "loading": "Window/Content/Loading",
         "message": "Window/Content/Message"})
 
@@ -287,7 +298,7 @@ def set_info():
     name = node("Username", rect(anchor=[0.5, 1], pos=[0, -330], size=[720, 124]),
                 [image("art/ui/text_field.svg", hits=True),
                  {"type": "TextInput", "placeholder": "Window/Content/Username/Placeholder", "textLabel": "Window/Content/Username/Text",
-                  "characterLimit": 16}], [
+                  "characterLimit": 20}], [
         node("Placeholder", rect(pos=[0, 4], size=[660, 90]), [label("输入名字", 44, color="#a89888", outline=None, align="Left")]),
         node("Text", rect(pos=[0, 0], size=[660, 100]), [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
     ])

@@ -23,7 +23,9 @@
 #include "screens/home.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
+#include "screens/motion.h"
 #include "screens/panel_frame.h"
+#include "screens/reward_fx.h"
 #include "screens/set_info.h"
 #include "screens/setting.h"
 #include "screens/skin_select.h"
@@ -80,6 +82,8 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Library>("Library");
   platform::RegisterComponent<Leaderboard>("Leaderboard");
   platform::RegisterComponent<SetInfo>("SetInfo");
+  platform::RegisterComponent<RewardFx>("RewardFx");
+  platform::RegisterComponent<Motion>("Motion");
   WireProfileHooks();
 }
 

@@ -167,7 +167,6 @@ class Game : public platform::Component {
   platform::Task ShowEndPanelLater();
   void ShowEndPanel();
   void FadeOverlayThenLoad(ScreenId screen);
-  static void PlayClick();
   static platform::Task Sequence();
   static platform::Task GrowHeroTower();
   static void Outcome(int t, int s, bool lost);

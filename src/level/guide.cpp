@@ -69,7 +69,7 @@ Task Guide::Sequence() {
 }
 
 void Guide::Continue() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
+  AudioHelper::Click();
   if (guideGO) guideGO->SetActive(false);
   Game::Attack();
 }

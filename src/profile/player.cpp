@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/saturating.h"
 #include "platform/log/log.h"
 #include "platform/util/local_time.h"
 #include "profile/key_helper.h"
@@ -188,6 +189,7 @@ void Player::Save(Player& p) {
   }
   std::unique_ptr<Player>& current = Current();
   if (current.get() != &p) current = std::make_unique<Player>(p);
+  OnChanged.Run();
 }
 
 void Player::Reset() {
@@ -242,5 +244,7 @@ void Player::SetCoin(int32_t value) {
   OnCoinChanged.Run(value);
   Save(*this);
 }
+
+void Player::AddCoins(int32_t amount) { SetCoin(std::max<int32_t>(0, SatAdd(coin, amount))); }
 
 }  // namespace game

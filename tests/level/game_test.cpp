@@ -153,7 +153,7 @@ TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
     EXPECT_EQ(p.questProgress[static_cast<size_t>(i)].progress, 1);
   }
   EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueButton/Text"), "+500");
-  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueText"), "点击继续");
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/NextButton/Text"), "点击继续");
   EXPECT_TRUE(h.Visible("UI/EndPanel/Panel/CoinPic"));
   EXPECT_TRUE(h.Visible("UI/EndPanel/Panel/X5Pic"));
   // The stored profile already holds the win.
@@ -172,7 +172,7 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   EXPECT_EQ(Player::Instance().Coin(), 250);
   EXPECT_EQ(Player::Instance().CurLevelIndex(), 4);
   EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueButton/Text"), "跳过");
-  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueText"), "点击重新开始");
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/NextButton/Text"), "点击重新开始");
   EXPECT_FALSE(h.Visible("UI/EndPanel/Panel/CoinPic"));
   // A retry without the video replays level 4.
   h.ClickAt({540, 200});  // the dimmed screen around the panel
@@ -227,9 +227,9 @@ TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
       << "and only brings it";
 }
 
-// Once up, the whole panel takes the tap, its hint line and the dim around it included, and
-// replays the level; its own home button goes home. The level screen's buttons under it never
-// act.
+// Once up, the whole panel takes the tap, its continue or retry button and the dim around it
+// included, and replays the level; its own home button goes home. The level screen's buttons under
+// it never act.
 TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
   struct Case {
     const char* what;
@@ -238,7 +238,7 @@ TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
   };
   const Case cases[] = {
       {"the box", "UI/EndPanel/Panel", game::ScreenId::Level},
-      {"its hint line", "UI/EndPanel/Panel/ContinueText", game::ScreenId::Level},
+      {"its continue or retry button", "UI/EndPanel/Panel/NextButton", game::ScreenId::Level},
       {"the dim over the home button", "UI/HomeButton", game::ScreenId::Level},
       {"the panel's home button", "UI/EndPanel/Panel/HomeButton", game::ScreenId::Home},
   };
