@@ -30,9 +30,10 @@ struct Machine {
   std::filesystem::path assetsRoot;
   /// The dates the game counts days with.
   platform::WallClock* wallClock = nullptr;
-  /// Whether work may go to threads of its own (a screen load reads its design on one);
-  /// without, everything is a step of the frame loop, and a run with a fixed step repeats
-  /// exactly.
+  /// Whether the game's own work may go to threads (a screen load reads its design on one);
+  /// without, it is a step of the frame loop, so a run with a fixed step repeats exactly. A
+  /// machine without threads at all also makes its backend without them (the SDL backend's
+  /// `rasterWorkers` 0).
   bool threads = false;
   /// Whether a test ad shows as an overlay with a countdown (a window) or plays itself to its
   /// end in game time (headless, offscreen).

@@ -49,9 +49,9 @@ bool AxisAligned(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
-                         FontLookup* fonts, bool present)
+                         FontLookup* fonts, bool present, int rasterWorkers)
     : renderer_(renderer),
-      textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot))),
+      textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot), rasterWorkers)),
       texts_(std::make_unique<TextCache>(renderer, std::move(font), fonts)),
       present_(present),
       waitForPictures_(!present) {

@@ -113,7 +113,8 @@ bool Opaque(SDL_Surface* s) {
 }  // namespace
 
 /// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
-/// first; results are collected by the frame thread, which alone touches the renderer.
+/// first; results are collected by the frame thread, which alone touches the renderer. With no
+/// workers (a machine without threads) a job is done on the frame thread when it is asked for.
 class RasterPool {
  public:
   struct Job {
@@ -139,6 +140,12 @@ class RasterPool {
   }
 
   void Push(Job job, bool urgent) {
+    if (threads_.empty()) {
+      Result r = Rasterise(job);
+      std::lock_guard lock(mutex_);
+      done_.push_back(std::move(r));
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       if (urgent)
@@ -185,14 +192,7 @@ class RasterPool {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      Result r{job.path, job.width, job.height, nullptr, false};
-      if (SDL_RWops* rw =
-              SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
-        // Height 0 keeps the picture's own proportions; a height stretches it to that.
-        r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
-        SDL_RWclose(rw);
-        r.opaque = Opaque(r.surface);
-      }
+      Result r = Rasterise(job);
       {
         std::lock_guard lock(mutex_);
         done_.push_back(std::move(r));
@@ -200,6 +200,18 @@ class RasterPool {
       }
       finished_.notify_all();
     }
+  }
+
+  static Result Rasterise(const Job& job) {
+    Result r{job.path, job.width, job.height, nullptr, false};
+    if (SDL_RWops* rw =
+            SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
+      // Height 0 keeps the picture's own proportions; a height stretches it to that.
+      r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
+      SDL_RWclose(rw);
+      r.opaque = Opaque(r.surface);
+    }
+    return r;
   }
 
   std::mutex mutex_;
@@ -222,7 +234,7 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsR
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     workers = std::clamp(cores - 1, 1, 4);
   }
-  pool_ = std::make_unique<RasterPool>(std::max(1, workers));
+  pool_ = std::make_unique<RasterPool>(workers);
 }
 
 TextureCache::~TextureCache() {
