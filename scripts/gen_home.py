@@ -2,7 +2,7 @@
 """Writes the home screen's design (assets/screens/home.json) and the parts it shares with the
 level screen (assets/screens/parts/*.json).
 
-Run from anywhere: python3 scripts/gen_home.py
+Run from anywhere: python3 scripts/gen_home.py [--out DIR]
 
 The design is data the engine loads; this script only saves typing the six maps, seven build
 rows and ten skin cards by hand and keeps the building places in step with the map art
@@ -20,13 +20,13 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
 import gen_panels  # noqa: E402
 from design_doc import image  # noqa: E402
 from home_layout import BUILDING_SIZE, CASTLES, HERO_FEET, PLOTS  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCREENS = os.path.join(ROOT, "assets", "screens")
 W, H = 1080, 1920
 INK = "#3b2a20ff"
 
@@ -450,29 +450,32 @@ def home_screen():
 
 
 def load_skins():
-    with open(os.path.join(ROOT, "assets", "config.json"), encoding="utf-8") as f:
+    with open(os.path.join(asset_out.ASSETS, "config.json"), encoding="utf-8") as f:
         return json.load(f)["skins"]
 
 
 SKINS = load_skins()
 
 
-def write(rel, document):
-    path = os.path.join(SCREENS, rel)
+def write(screens, rel, document):
+    path = os.path.join(screens, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(document, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
-def main():
-    write("parts/panel.json", panel_part())
-    write("parts/settings_panel.json", settings_part())
-    write("parts/side_button.json", side_button_part())
-    write("parts/build_row.json", build_row_part())
-    write("parts/skin_card.json", skin_card_part())
-    gen_panels.main()
-    write("home.json", home_screen())
-    print("wrote home.json and its parts under", SCREENS)
+def main(argv=None):
+    out = asset_out.out_dir(__doc__, argv)
+    screens = os.path.join(out, "screens")
+    write(screens, "parts/panel.json", panel_part())
+    write(screens, "parts/settings_panel.json", settings_part())
+    write(screens, "parts/side_button.json", side_button_part())
+    write(screens, "parts/build_row.json", build_row_part())
+    write(screens, "parts/skin_card.json", skin_card_part())
+    gen_panels.main(["--out", out])
+    write(screens, "home.json", home_screen())
+    print("wrote home.json and its parts under", screens)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the designs of the home screen's daily panels under assets/screens/parts/.
 
-Run by scripts/gen_home.py (or alone: python3 scripts/gen_panels.py).
+Run by scripts/gen_home.py (or alone: python3 scripts/gen_panels.py [--out DIR]).
 
 Each panel is one document: an instance of the shared panel frame (parts/panel.json) with the
 panel's controls under Window/Content and its component on the root: the seven-day sign-in,
@@ -15,15 +15,13 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
 from design_doc import image  # noqa: E402
+from palette import INK, WHITE  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "screens", "parts")
-
-INK = "#3b2a20"
 PAPER_TEXT = "#5a3310"
-WHITE = "#ffffff"
 
 
 def rect(pos=None, size=None, anchor=None, pivot=None, stretch=False):
@@ -237,6 +235,9 @@ def library():
             node("Active", rect(size=[220, 220]), [image("art/ui/lib_active.svg")], active=i == 0),
             node("Locked", rect(size=[200, 200]), [image("art/ui/lib_locked.svg")],
                  [text("Text", "Lv:1", [0, -60], [190, 60], 44, bold=True)], active=False),
+            # a piece met in a level and not yet looked at here
+            node("New", rect(anchor=[1, 1], pos=[-14, -6], size=[96, 52]), [image("art/ui/new_badge.svg")],
+                 [text("Text", "新", [0, 3], [90, 50], 36, bold=True)], active=False),
         ]))
     detail = node("Detail", rect(anchor=[0.5, 0], pos=[0, 330], size=[860, 560]), [image("art/ui/panel_small.svg")], [
         text("Title", "Bazen Hero", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),
@@ -337,15 +338,16 @@ PANELS = {"daily_reward": daily_reward, "daily_quest": daily_quest, "achievement
           "library": library, "leaderboard": leaderboard, "set_info": set_info}
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def main(argv=None):
+    out = os.path.join(asset_out.out_dir(__doc__, argv), "screens", "parts")
+    os.makedirs(out, exist_ok=True)
     for name, fn in PANELS.items():
         doc = fn()
         doc = {"comment": "Made by scripts/gen_panels.py; edit the script and rerun it.", **doc}
-        with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")
-    print("wrote %d panel designs under %s" % (len(PANELS), OUT))
+    print("wrote %d panel designs under %s" % (len(PANELS), out))
 
 
 if __name__ == "__main__":

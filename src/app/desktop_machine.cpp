@@ -1,7 +1,6 @@
 #include "app/desktop_machine.h"
 
-#include <cstdlib>
-#include <iostream>
+#include <system_error>
 
 #include "app/platform_link.h"
 #include "app/startup.h"
@@ -19,7 +18,7 @@ namespace app {
 std::unique_ptr<DesktopMachine> DesktopMachine::Open(const DesktopOptions& options,
                                                      const Settings& settings) {
   std::unique_ptr<DesktopMachine> m(new DesktopMachine());
-  m->store_ = platform::RecoveringStore::Open(options.dataDir / "prefs.sqlite3");
+  m->store_ = platform::RecoveringStore::Open(options.dataDir / STORE_FILE);
 
   m->fixedStep_ = options.headless || options.offscreen;
   if (options.headless) {
@@ -56,7 +55,6 @@ std::unique_ptr<DesktopMachine> DesktopMachine::Open(const DesktopOptions& optio
   s.http = m->fixedStep_ ? static_cast<platform::HttpClient*>(m->lockstep_.get()) : m->curl_.get();
   s.platformOrigin = m->platformLink_->Origin();
   s.assetsRoot = options.assetsRoot;
-  s.wallClock = &m->clock_;
   // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
   s.threads = !m->fixedStep_;
   s.adOverlay = m->sdl_ != nullptr && !options.offscreen;
@@ -75,21 +73,30 @@ bool DesktopMachine::SaveScreenshot(const std::filesystem::path& file) const {
   return sdl_->SavePng(file);
 }
 
-bool PrintStored(const std::filesystem::path& dataDir, const std::string& key) {
-  auto store = platform::SqliteStore::Open(dataDir / "prefs.sqlite3");
-  if (!store) return false;
-  const auto value = store->Get(key);
-  if (!value) return false;
-  std::cout << *value << std::endl;
-  return true;
-}
-
-std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-    return std::filesystem::path(xdg) / "floorbound";
-  if (const char* home = std::getenv("HOME"); home && *home)
-    return std::filesystem::path(home) / ".local" / "share" / "floorbound";
-  return std::filesystem::current_path() / "floorbound-data";
+int PrintStore(const std::filesystem::path& file, const std::string& key, std::ostream& out) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) {
+    platform::log::ErrorF("No saved game at {}: the file does not exist", file.string());
+    return 1;
+  }
+  platform::StoreFailure why = platform::StoreFailure::None;
+  const auto store = platform::SqliteStore::OpenReadOnly(file, &why);
+  if (!store) {
+    platform::log::ErrorF("Cannot read {} ({})", file.string(), platform::Describe(why));
+    return 1;
+  }
+  const std::optional<std::string> value = store->Get(key);
+  if (!value) {
+    if (store->LastFailure() != platform::StoreFailure::None) {
+      platform::log::ErrorF("Cannot read \"{}\" from {} ({})", key, file.string(),
+                            platform::Describe(store->LastFailure()));
+    } else {
+      platform::log::ErrorF("No value under \"{}\" in {}", key, file.string());
+    }
+    return 1;
+  }
+  out << *value << std::endl;
+  return 0;
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "app/machine.h"
@@ -33,12 +34,15 @@ struct DesktopOptions {
 
 /// The desktop's machine: an SDL window (or an offscreen surface, or nothing), fontconfig's
 /// fonts, the profile in a SQLite file of the data folder, libcurl for HTTPS, the account
-/// platform (the embedded one unless the settings name another), the system clock, and
-/// threads. A window follows the real clock; headless and offscreen runs step a fixed frame,
-/// so their HTTP answers come in lockstep with the frames and nothing runs on a thread of its
-/// own that could change what a frame sees.
+/// platform (the embedded one unless the settings name another), and threads. A window follows the
+/// real clock; headless and offscreen runs step a fixed frame, so their HTTP answers come in
+/// lockstep with the frames and nothing runs on a thread of its own that could change what a frame
+/// sees.
 class DesktopMachine {
  public:
+  /// The profile's store in the data folder.
+  static constexpr const char* STORE_FILE = "prefs.sqlite3";
+
   /// Null, with the reason logged, when the window or the surface cannot be opened.
   static std::unique_ptr<DesktopMachine> Open(const DesktopOptions& options,
                                               const Settings& settings);
@@ -66,16 +70,14 @@ class DesktopMachine {
   std::unique_ptr<PlatformLink> platformLink_;
   std::unique_ptr<platform::CurlHttpClient> curl_;
   std::unique_ptr<platform::LockstepHttpClient> lockstep_;
-  platform::SystemWallClock clock_;
   bool fixedStep_ = false;
   Machine machine_;
 };
 
-/// Prints the value stored under `key` in the profile store of `dataDir` (a look from outside,
-/// maybe while the game runs: nothing is moved or repaired). False when there is none.
-bool PrintStored(const std::filesystem::path& dataDir, const std::string& key);
-
-/// The XDG data home's floorbound folder ($XDG_DATA_HOME/floorbound or ~/.local/share/floorbound).
-std::filesystem::path DefaultDataDir();
+/// `--print-store KEY`: writes the value stored under `key` in the store `file` to `out` and
+/// returns 0; otherwise logs why not (no store there, no such key, a store that cannot be
+/// read) and returns 1. A look from outside, maybe while the game runs: it opens the file for
+/// reading only, so it never creates, moves or repairs anything, and reads a read-only store.
+int PrintStore(const std::filesystem::path& file, const std::string& key, std::ostream& out);
 
 }  // namespace app

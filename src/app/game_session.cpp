@@ -15,7 +15,6 @@ namespace app {
 std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, Machine& machine,
                                                 int first, const std::string& firstName) {
   game::DevMode::Set(settings.dev);
-  platform::SetGlobalWallClock(machine.wallClock);
   game::LoadScene::SetPlatform({machine.platformOrigin, settings.appSecret});
 
   std::unique_ptr<GameSession> session(new GameSession());
@@ -54,8 +53,6 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, Machin
 GameSession::~GameSession() {
   services_.reset();
   engine_.reset();
-  // The clock was the machine's, which may go before the next session starts.
-  platform::SetGlobalWallClock(nullptr);
 }
 
 }  // namespace app

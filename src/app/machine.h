@@ -7,7 +7,6 @@
 #include "platform/net/http_client.h"
 #include "platform/store/key_value_store.h"
 #include "platform/store/store_opening.h"
-#include "platform/util/local_time.h"
 
 namespace app {
 
@@ -15,7 +14,9 @@ namespace app {
 /// chosen once, at start-up: the desktop's are made in desktop_machine.cpp, and a build for
 /// another platform (a browser: a canvas, IndexedDB, Fetch) fills the same struct with its own
 /// while the game stays as it is. Fonts and the data folder are the machine's own business:
-/// its backend and its store are made with them. Nothing here is owned.
+/// its backend and its store are made with them. The dates come from the wall clock
+/// (platform::GlobalWallClock(): the system's, unless the run installs another, as --clock
+/// does). Nothing here is owned.
 struct Machine {
   /// Window and input, drawing, sound, vibration.
   platform::Backend* backend = nullptr;
@@ -28,8 +29,6 @@ struct Machine {
   std::string platformOrigin;
   /// The game's assets: configuration, screens, pictures, sounds.
   std::filesystem::path assetsRoot;
-  /// The dates the game counts days with.
-  platform::WallClock* wallClock = nullptr;
   /// Whether the game's own work may go to threads (a screen load reads its design on one);
   /// without, it is a step of the frame loop, so a run with a fixed step repeats exactly. A
   /// machine without threads at all also makes its backend without them (the SDL backend's

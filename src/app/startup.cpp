@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/level_validator.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
@@ -51,6 +52,14 @@ void NamedDocuments(const Json& j, const std::string& at,
   }
 }
 
+// "level 5: " for a problem of the configuration's levels[4] ("levels[4].towers[0]...").
+std::string LevelNamed(const std::string& problem) {
+  constexpr std::string_view LEVELS = "levels[";
+  if (!problem.starts_with(LEVELS)) return "";
+  const size_t index = std::strtoul(problem.c_str() + LEVELS.size(), nullptr, 10);
+  return fmt::format("level {}: ", index + 1);
+}
+
 }  // namespace
 
 std::optional<std::string> CheckAssets(const fs::path& root) {
@@ -68,6 +77,9 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
   for (const fs::path& file : documents) {
     const std::optional<std::string> text = ReadFile(file);
     if (!text) return fmt::format("{}: cannot read the file", file.string());
+    // Within the limits first: the parsing below recurses per level of nesting.
+    if (const auto problem = platform::JsonLimitProblem(*text))
+      return fmt::format("{}: not valid JSON: {}", file.string(), *problem);
     if (Json::accept(*text)) continue;
     std::string error;
     // It does not parse (checked above): parsed again only for the message saying why.
@@ -84,8 +96,16 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
     platform::JsonReadProblems problems;
     game::Config read = config.get<game::Config>();
     if (!problems.Empty())
-      return fmt::format("{}: {}", configFile.string(), problems.Items().front());
+      return fmt::format("{}: {}{}", configFile.string(), LevelNamed(problems.Items().front()),
+                         problems.Items().front());
     if (read.levels.empty()) return fmt::format("{}: no levels", configFile.string());
+    // A level the rules refuse (no enemy tower, a lock without a key, no way to win) would
+    // start and never end.
+    for (size_t i = 0; i < read.levels.size(); ++i) {
+      const auto refused = game::ValidateLevelRules(read.levels[i], static_cast<int>(i) + 1);
+      if (!refused.empty())
+        return fmt::format("{}: {}", configFile.string(), game::ToString(refused.front()));
+    }
   }
 
   // Every document that the configuration or a screen design names exists.

@@ -7,6 +7,7 @@
 #include "level/guide.h"
 #include "level/hero_renderer.h"
 #include "level/movable.h"
+#include "level/piece_introduction.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -74,6 +75,7 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Movable>("Movable");
   platform::RegisterComponent<HeroRenderer>("HeroRenderer");
   platform::RegisterComponent<Guide>("Guide");
+  platform::RegisterComponent<PieceIntroduction>("PieceIntroduction");
   platform::RegisterComponent<DemoDrop>("DemoDrop");
   platform::RegisterComponent<DemoShowcase>("DemoShowcase");
   platform::RegisterComponent<DailyReward>("DailyReward");

@@ -25,7 +25,7 @@ void Game::PlaySound(const SoundRef& clip) {
 
 void Game::EndLevel(bool lost) {
   Player& player = Player::Instance();
-  log::InfoF("Level {} {}", player.CurLevelIndex(), lost ? "lost" : "won");
+  const int32_t number = player.CurLevelIndex();
   AudioHelper* audio = AudioHelper::Instance();
   if (lost) {
     if (loseGO) loseGO->SetActive(true);
@@ -39,6 +39,8 @@ void Game::EndLevel(bool lost) {
     player.SetCurLevelIndex(SatAdd(player.CurLevelIndex(), 1));
     QuestHelper::AddLevelQuestProgress();
   }
+  // After the saves that make it true: whoever reads the log may act on it at once.
+  log::InfoF("Level {} {}", number, lost ? "lost" : "won");
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
   if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";
@@ -71,11 +73,7 @@ void Game::EndLevel(bool lost) {
         });
       });
     }
-  if (Camera* cam = Camera::Main()) {
-    const Vec3 h = hero && hero->GetElement() ? hero->GetElement()->WorldPosition() : Vec3{};
-    tween::Move(cam->GetElement(), {h.x, h.y + 0.5f, -10}, cameraZoomSpeed);
-    tween::CameraSize(cam, 4, cameraZoomSpeed);
-  }
+  FrameTheEnd(lost);
   StartTask(ShowEndPanelLater());
 }
 
@@ -91,8 +89,9 @@ void Game::ShowEndPanel() {
   if (Image* dim = endDim.Get()) tween::Fade(dim, dimAlpha_, 0.35f);
   if (Element* box = endBox.Get()) {
     box->SetActive(true);
-    box->Rect().scale = {endBoxFromScale, endBoxFromScale, 1};
-    tween::Scale(box, {1, 1, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
+    const float from = endBoxFromScale * endBoxScale_;
+    box->Rect().scale = {from, from, 1};
+    tween::Scale(box, {endBoxScale_, endBoxScale_, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
   }
   if (addMoneyText && addMoneyText->ActiveSelf()) {
     PlaySound(coinClip);
