@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "ads/ads.h"
+#include "platform/text/language.h"
 #include "platform/util/json.h"
 
 namespace app {
@@ -111,6 +112,15 @@ class Reader {
   std::string problem_;
 };
 
+// Why `tag` is no language of the game, empty when it is one.
+std::string LanguageProblem(const std::string& tag, const char* where) {
+  if (tag.empty() || platform::LanguageOfTag(tag)) return {};
+  std::string tags;
+  for (platform::Language l : platform::LANGUAGES)
+    tags += (tags.empty() ? "\"" : " or \"") + std::string(platform::LanguageTag(l)) + "\"";
+  return fmt::format("{} must be {}, not \"{}\"", where, tags, tag);
+}
+
 std::vector<std::string> KeysOf(const Json& object) {
   std::vector<std::string> keys;
   for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
@@ -134,9 +144,12 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
   if (!doc->is_object()) return fail("expected a JSON object");
 
   Reader r(name, s.warnings);
-  r.Unknown(*doc, "", {"font", "dev", "platform", "ads", "adsdk"});
-  if (!r.Texts(*doc, "", {{"font", &s.font}}) || !r.Bools(*doc, "", {{"dev", &s.dev}}))
+  r.Unknown(*doc, "", {"font", "language", "dev", "platform", "ads", "adsdk"});
+  if (!r.Texts(*doc, "", {{"font", &s.font}, {"language", &s.language}}) ||
+      !r.Bools(*doc, "", {{"dev", &s.dev}}))
     return fail(r.Problem());
+  if (const std::string problem = LanguageProblem(s.language, "\"language\""); !problem.empty())
+    return fail(problem);
   if (const Json* p = r.Section(*doc, "platform")) {
     r.Unknown(*p, "platform", {"origin", "appSecret", "caFile", "requireRealName"});
     if (!r.Texts(
@@ -188,6 +201,14 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
     if (!s) return std::nullopt;
   }
   if (const char* v = env("FLOORBOUND_FONT"); v && *v) s->font = v;
+  if (const char* v = env("FLOORBOUND_LANGUAGE"); v && *v) {
+    s->language = v;
+    if (const std::string problem = LanguageProblem(s->language, "FLOORBOUND_LANGUAGE");
+        !problem.empty()) {
+      if (error) *error = problem;
+      return std::nullopt;
+    }
+  }
   if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v) s->platformOrigin = v;
   if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v) s->appSecret = v;
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;

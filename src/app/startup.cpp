@@ -10,6 +10,8 @@
 
 #include "content/config.h"
 #include "platform/log/log.h"
+#include "platform/text/string_table.h"
+#include "platform/text/texts.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
 #include "profile/save_guard.h"
@@ -86,6 +88,12 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
     if (!problems.Empty())
       return fmt::format("{}: {}", configFile.string(), problems.Items().front());
     if (read.levels.empty()) return fmt::format("{}: no levels", configFile.string());
+  }
+
+  // The texts: a table the game can read (a missing text shows as its key).
+  {
+    std::string error;
+    if (!platform::StringTable::Read(root / platform::Texts::TABLE_FILE, &error)) return error;
   }
 
   // Every document that the configuration or a screen design names exists.

@@ -8,6 +8,7 @@
 #include "platform/design/design_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/text/texts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -16,6 +17,7 @@ namespace harness {
 using namespace platform;
 
 Harness::Harness(Options options) : options_(std::move(options)) {
+  Texts::SetLanguage(options_.language);
   backend.SetScreenSize(options_.screen);
   EngineOptions eo;
   eo.backend = &backend;
@@ -31,7 +33,10 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   }
 }
 
-Harness::~Harness() { engine_.reset(); }
+Harness::~Harness() {
+  engine_.reset();
+  Texts::SetLanguage(DEFAULT_LANGUAGE);
+}
 
 game::ScreenId Harness::ActiveScreen() const {
   return static_cast<game::ScreenId>(engine_->Screens().ActiveIndex());
