@@ -9,9 +9,9 @@
 #include <string>
 
 #include "app/game_services.h"
-#include "app/game_types.h"
 #include "app/settings.h"
 #include "content/screen_id.h"
+#include "game/game_types.h"
 #include "platform/core/backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -44,7 +44,7 @@ class DemoSession {
     platform::EngineOptions options;
     options.backend = &backend;
     options.store = &store_;
-    engine_ = app::MakeGameEngine(std::move(options));
+    engine_ = game::MakeGameEngine(std::move(options));
     services_ = std::make_unique<app::GameServices>(*settings, *engine_, window);
     if (level > 0) game::Player::Instance().SetCurLevelIndex(level);
     engine_->Screens().LoadNow(screen);

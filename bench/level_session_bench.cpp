@@ -32,11 +32,11 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "app/level_session.h"
 #include "app/script_player.h"
 #include "content/config.h"
 #include "content/level_solver.h"
 #include "demo_session.h"
+#include "game/level_session.h"
 #include "level/game.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
@@ -130,7 +130,7 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   if (!backend) return fail("cannot start the SDL backend");
   // As in a window, offscreen too: a picture not prepared ahead shows a frame late.
   backend->Drawing().SetWaitForPictures(false);
-  app::LevelSession session(*config, bench::BENCH_LEVEL, *backend);
+  game::LevelSession session(*config, bench::BENCH_LEVEL, *backend);
   Engine& engine = session.Engine();
   for (int i = 0; i < IDLE_FRAMES; ++i) engine.RunFrame(STEP_US);
   out.idleMb = StatusMb("VmRSS");

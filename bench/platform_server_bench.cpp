@@ -15,15 +15,15 @@
 
 #include <httplib.h>
 
-#include "platform_server/platform_rules.h"
-#include "platform_server/platform_server.h"
-#include "platform_server/player_db.h"
-#include "platform_server/self_signed_cert.h"
+#include "account/platform_rules.h"
+#include "account/platform_server.h"
+#include "account/player_db.h"
+#include "account/self_signed_cert.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-namespace ps = platform_server;
+namespace ps = account;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* SECRET = "00112233445566778899aabbccddeeff";

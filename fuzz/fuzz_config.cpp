@@ -4,9 +4,9 @@
 #include <memory>
 #include <string_view>
 
-#include "app/game_types.h"
 #include "content/config.h"
 #include "content/level_layout.h"
+#include "game/game_types.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/design/design_loader.h"
@@ -25,7 +25,7 @@ platform::Engine& TheEngine() {
     platform::EngineOptions options;
     options.backend = &backend;
     options.store = &store;
-    return app::MakeGameEngine(std::move(options));
+    return game::MakeGameEngine(std::move(options));
   }();
   return *engine;
 }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string_view>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/engine.h"
 #include "platform/design/design_loader.h"
@@ -21,7 +21,7 @@ platform::Engine& TheEngine() {
     platform::EngineOptions options;
     options.backend = &backend;
     options.store = &store;
-    return app::MakeGameEngine(std::move(options));
+    return game::MakeGameEngine(std::move(options));
   }();
   return *engine;
 }

@@ -13,13 +13,13 @@
 
 #include "app/frame_pacer.h"
 #include "app/game_services.h"
-#include "app/game_types.h"
 #include "app/platform_link.h"
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "boot/load_scene.h"
 #include "content/screen_id.h"
+#include "game/game_types.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
@@ -195,7 +195,7 @@ int Run(const AppOptions& options) {
   eo.assetsRoot = assets;
   // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
   eo.threadedLoads = !fixedStep;
-  const std::unique_ptr<platform::Engine> gameEngine = MakeGameEngine(std::move(eo));
+  const std::unique_ptr<platform::Engine> gameEngine = game::MakeGameEngine(std::move(eo));
   platform::Engine& engine = *gameEngine;
   platform::Texts::SetLanguage(
       game::LanguageHelper::AtStart(*store, settings->language, backend->PreferredLocales()));

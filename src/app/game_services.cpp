@@ -1,7 +1,7 @@
 #include "app/game_services.h"
 
 #include "ads/ads.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "platform/adsdk/ad_overlay.h"
 #include "platform/adsdk/auto_presenter.h"
 
@@ -19,7 +19,7 @@ GameServices::GameServices(const Settings& settings, platform::Engine& engine, b
   sdk_->SetPresenter(presenter_.get(), &engine.MainQueue());
   game::Ads::SetDefaults(settings.adIds);
   game::Ads::SetSdk(sdk_.get());
-  CreateServices();
+  game::CreateServices();
 }
 
 GameServices::~GameServices() {

@@ -1,9 +1,9 @@
 #include "app/platform_link.h"
 
+#include "account/platform_server.h"
+#include "account/player_db.h"
+#include "account/self_signed_cert.h"
 #include "platform/log/log.h"
-#include "platform_server/platform_server.h"
-#include "platform_server/player_db.h"
-#include "platform_server/self_signed_cert.h"
 
 namespace app {
 
@@ -13,7 +13,7 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
     caFile_ = settings.caFile;
     return;
   }
-  namespace ps = platform_server;
+  namespace ps = account;
   std::string error;
   ps::CertificateFiles certificate;
   if (!ps::EnsureLoopbackCertificate(dataDir, certificate, &error)) {

@@ -6,10 +6,10 @@
 
 #include "app/settings.h"
 
-namespace platform_server {
+namespace account {
 class PlatformServer;
 class PlayerDb;
-}  // namespace platform_server
+}  // namespace account
 
 namespace app {
 
@@ -34,8 +34,8 @@ class PlatformLink {
  private:
   std::string origin_;
   std::string caFile_;
-  std::unique_ptr<platform_server::PlayerDb> db_;
-  std::unique_ptr<platform_server::PlatformServer> server_;
+  std::unique_ptr<account::PlayerDb> db_;
+  std::unique_ptr<account::PlatformServer> server_;
 };
 
 }  // namespace app

@@ -66,7 +66,7 @@ class LoadSceneTest : public ::testing::Test {
 
   /// The stand-in platform, on the test's clock.
   void StartPlatform(bool requireRealName = true) {
-    platform_server::ServiceOptions service;
+    account::ServiceOptions service;
     service.requireRealName = requireRealName;
     service.clock = [this] { return clock.Now(); };
     platform = std::make_unique<TestPlatform>(dir, service);
@@ -148,7 +148,7 @@ TEST_F(LoadSceneTest, FirstStartSendsThreeParametersALaterStartFourAndKeepsTheId
   LoadScene* scene = Boot();
   ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
   const int64_t time = scene->LoginTime();
-  EXPECT_EQ(time, platform_server::LocalTimeStamp(clock.Now()));
+  EXPECT_EQ(time, account::LocalTimeStamp(clock.Now()));
   ASSERT_EQ(platform->Targets().size(), 1u);
   EXPECT_EQ(platform->Targets()[0],
             fmt::format("/v1/user/login?package_id=20&time={}&sign={}", time, ExpectedSign(time)));
@@ -229,7 +229,7 @@ TEST_F(LoadSceneTest, RefusedVerificationsShowTheirMessageAndLetThePlayerTryAgai
   };
   const Case cases[] = {
       // Verified, but a minor on a Wednesday: the message of "data", not the top-level "ok".
-      {"entry refused", "李小明", MINOR_ID, platform_server::PlatformService::MSG_MINOR_HOURS},
+      {"entry refused", "李小明", MINOR_ID, account::PlatformService::MSG_MINOR_HOURS},
       {"bad check character", "王五", badCheck, "身份证号码无效，请检查后重新填写"},
       {"empty name", "", ADULT_ID, "请填写2至20个字的真实姓名"},
   };

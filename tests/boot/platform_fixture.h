@@ -17,10 +17,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include "platform_server/platform_rules.h"
-#include "platform_server/platform_server.h"
-#include "platform_server/player_db.h"
-#include "platform_server/self_signed_cert.h"
+#include "account/platform_rules.h"
+#include "account/platform_server.h"
+#include "account/player_db.h"
+#include "account/self_signed_cert.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"
 
@@ -57,19 +57,19 @@ inline bool RunUntil(harness::Harness& h, const std::function<bool()>& done) {
 inline std::string MakeIdCard(const std::string& region, const std::string& birth,
                               const std::string& sequence = "123") {
   std::string digits = region + birth + sequence;
-  return digits + platform_server::IdCardCheckCharacter(digits);
+  return digits + account::IdCardCheckCharacter(digits);
 }
 
 /// The stand-in platform on a free loopback port, with its database and certificate in `dir`.
 /// Keeps the raw target of every request it gets.
 class TestPlatform {
  public:
-  TestPlatform(const fs::path& dir, platform_server::ServiceOptions service) {
+  TestPlatform(const fs::path& dir, account::ServiceOptions service) {
     std::string error;
-    EXPECT_TRUE(platform_server::EnsureLoopbackCertificate(dir, certificate_, &error)) << error;
-    db_ = platform_server::PlayerDb::Open(dir / "platform.sqlite3", &error);
+    EXPECT_TRUE(account::EnsureLoopbackCertificate(dir, certificate_, &error)) << error;
+    db_ = account::PlayerDb::Open(dir / "platform.sqlite3", &error);
     EXPECT_NE(db_, nullptr) << error;
-    platform_server::ServerOptions options;
+    account::ServerOptions options;
     options.certFile = certificate_.cert;
     options.keyFile = certificate_.key;
     options.threads = 2;
@@ -81,13 +81,13 @@ class TestPlatform {
         released_.wait_for(lock, std::chrono::seconds(30), [this] { return held_.empty(); });
     };
     if (service.secret.empty()) service.secret = SECRET;
-    if (db_) server_ = platform_server::PlatformServer::Start(options, service, *db_, &error);
+    if (db_) server_ = account::PlatformServer::Start(options, service, *db_, &error);
     EXPECT_NE(server_, nullptr) << error;
   }
 
   std::string Origin() const { return server_ ? server_->Origin() : "https://127.0.0.1:1"; }
   std::string CaFile() const { return certificate_.cert.string(); }
-  platform_server::PlayerDb& Db() { return *db_; }
+  account::PlayerDb& Db() { return *db_; }
   void Stop() {
     if (server_) server_->Stop();
   }
@@ -114,9 +114,9 @@ class TestPlatform {
   }
 
  private:
-  platform_server::CertificateFiles certificate_;
-  std::unique_ptr<platform_server::PlayerDb> db_;
-  std::unique_ptr<platform_server::PlatformServer> server_;
+  account::CertificateFiles certificate_;
+  std::unique_ptr<account::PlayerDb> db_;
+  std::unique_ptr<account::PlatformServer> server_;
   mutable std::mutex mutex_;
   std::condition_variable released_;
   std::string held_;
@@ -131,7 +131,7 @@ class CannedServer {
 
   CannedServer(const fs::path& dir, Answer answer) : answer_(std::move(answer)) {
     std::string error;
-    EXPECT_TRUE(platform_server::EnsureLoopbackCertificate(dir, certificate_, &error)) << error;
+    EXPECT_TRUE(account::EnsureLoopbackCertificate(dir, certificate_, &error)) << error;
     server_ =
         std::make_unique<httplib::SSLServer>(certificate_.cert.c_str(), certificate_.key.c_str());
     server_->Get(
@@ -164,7 +164,7 @@ class CannedServer {
 
  private:
   Answer answer_;
-  platform_server::CertificateFiles certificate_;
+  account::CertificateFiles certificate_;
   std::unique_ptr<httplib::SSLServer> server_;
   int port_ = 0;
   std::thread thread_;

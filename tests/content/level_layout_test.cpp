@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/game_types.h"
 #include "content/level_map.h"
 #include "content/level_rules.h"
 #include "content/level_validator.h"
+#include "game/game_types.h"
 #include "platform/design/design_loader.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -19,7 +19,7 @@ namespace {
 
 using T = EnemyType;
 
-void RegisterTypes() { app::RegisterGameTypes(); }
+void RegisterTypes() { game::RegisterGameTypes(); }
 
 Level SmallLevel() {
   Level level;

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-#include "app/game_types.h"
 #include "content/level_layout.h"
 #include "content/level_rules.h"
 #include "content/meeting_table.h"
+#include "game/game_types.h"
 
 namespace game {
 namespace {
@@ -16,7 +16,7 @@ namespace {
 using platform::Json;
 using T = EnemyType;
 
-void RegisterTypes() { app::RegisterGameTypes(); }
+void RegisterTypes() { game::RegisterGameTypes(); }
 
 Level Fixture() {
   Level level;

@@ -2,7 +2,7 @@
 
 #include "ads/ads.h"
 #include "ads/game_sdk.h"
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "level/game.h"
 #include "level/level_fixture.h"
 #include "support/quick_ads.h"
@@ -20,7 +20,7 @@ class GameAdsTest : public LevelFixture {
   void SetUp() override {
     LevelFixture::SetUp();
     ads = std::make_unique<harness::QuickAds>(h);
-    app::CreateServices();
+    game::CreateServices();
     Settle();
   }
   void TearDown() override {

@@ -1,4 +1,4 @@
-#include "app/level_session.h"
+#include "game/level_session.h"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -38,7 +38,7 @@ void PlaysTheSolversWinningDrops(int number, int64_t frameMs) {
   std::vector<std::pair<int, int>> drops;
   for (const auto& step : solved.winningDrops) drops.emplace_back(step.tower, step.slot);
 
-  const app::SimulationResult played = app::Simulate(config, number, drops, frameMs);
+  const game::SimulationResult played = game::Simulate(config, number, drops, frameMs);
   ASSERT_EQ(played.moves.size(), solved.winningDrops.size()) << "level " << number;
   for (size_t i = 0; i < played.moves.size(); ++i) {
     const auto& move = played.moves[i];
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(All, ShippedLevel, ::testing::Range(1, ShippedLevelCoun
 class ShippedLevelAtTheGamesFrame : public ::testing::TestWithParam<int> {};
 
 TEST_P(ShippedLevelAtTheGamesFrame, PlaysTheSolversWinningDrops) {
-  PlaysTheSolversWinningDrops(GetParam(), app::LevelSession::DEFAULT_FRAME_MS);
+  PlaysTheSolversWinningDrops(GetParam(), game::LevelSession::DEFAULT_FRAME_MS);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sample, ShippedLevelAtTheGamesFrame,
@@ -155,7 +155,7 @@ std::string Show(const ScreenBox& b) {
 TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
   const int number = GetParam();
   platform::HeadlessBackend backend;
-  app::LevelSession session(Shipped(), number, backend);
+  game::LevelSession session(Shipped(), number, backend);
   const game::LevelMap map = game::Game::Map();
   ASSERT_NE(map.Root(), nullptr);
   const platform::Vec2 screen = backend.ScreenSize();
@@ -229,7 +229,7 @@ TEST(LevelScreen, TheHerosGrownTowerStaysInTheFrame) {
   const auto solved = game::Solve(config.levels[static_cast<size_t>(number - 1)]);
   ASSERT_TRUE(solved.solvable);
   platform::HeadlessBackend backend;
-  app::LevelSession session(config, number, backend);
+  game::LevelSession session(config, number, backend);
   const float top = game::FRAME_TOP * backend.ScreenSize().x / 1080;
   size_t grown = 0;
   for (size_t i = 0; i + 1 < solved.winningDrops.size(); ++i) {
@@ -254,7 +254,7 @@ TEST(Simulate, ARefusedDropAndALostLevel) {
   tower.slots[1].enemies = {{game::EnemyType::Monster2, 9}};
   level.towers = {tower};
   config.levels = {level, level};
-  const auto played = app::Simulate(config, 2, {{0, 0}, {0, 1}});
+  const auto played = game::Simulate(config, 2, {{0, 0}, {0, 1}});
   ASSERT_EQ(played.moves.size(), 2u);
   EXPECT_FALSE(played.moves[0].accepted) << "a locked floor without a key";
   EXPECT_TRUE(played.moves[1].accepted);
@@ -279,7 +279,7 @@ TEST(Simulate, AFloorGoneIntoTheHerosTowerIsRefused) {
   level.towers = {first, second};
   config.levels = {level, level};
   // Floor 0:0, then tower 1 (floor 0:0 goes into the hero's tower), then 0:0 again.
-  const auto played = app::Simulate(config, 2, {{0, 0}, {1, 0}, {0, 0}});
+  const auto played = game::Simulate(config, 2, {{0, 0}, {1, 0}, {0, 0}});
   ASSERT_EQ(played.moves.size(), 3u);
   EXPECT_TRUE(played.moves[1].accepted);
   EXPECT_FALSE(played.moves[2].accepted);

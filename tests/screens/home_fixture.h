@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "ads/ads.h"
-#include "app/game_types.h"
 #include "content/config.h"
+#include "game/game_types.h"
 #include "platform/core/screen_manager.h"
 #include "platform/ui/image.h"
 #include "profile/key_helper.h"
@@ -39,7 +39,7 @@ class HomeFixture : public ::testing::Test {
     Config::ResetForTests();
     DevMode::Set(false);
     ads = std::make_unique<harness::QuickAds>(h, holdAds);
-    app::CreateServices();
+    game::CreateServices();
     if (!holdAds) Settle();
   }
   void TearDown() override {

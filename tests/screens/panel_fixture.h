@@ -12,8 +12,8 @@
 
 #include "ads/ads.h"
 #include "ads/game_sdk.h"
-#include "app/game_types.h"
 #include "content/config.h"
+#include "game/game_types.h"
 #include "platform/core/screen_manager.h"
 #include "platform/ui/button.h"
 #include "profile/game_test_fixture.h"
@@ -41,7 +41,7 @@ class PanelTest : public GameTest {
     platform::SetTimeZoneForTests("Asia/Shanghai");
     SetLocalNow({2024, 3, 12, 10, 0, 0});
     ads = std::make_unique<harness::QuickAds>(h);
-    app::CreateServices();
+    game::CreateServices();
     Settle();
   }
   ~PanelTest() override { ads.reset(); }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/game_types.h"
 #include "content/config.h"
+#include "game/game_types.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -52,7 +52,7 @@ class PanelLookTest : public ::testing::Test {
     platform::EngineOptions eo;
     eo.backend = backend.get();
     eo.store = &store;
-    engine = app::MakeGameEngine(std::move(eo));
+    engine = game::MakeGameEngine(std::move(eo));
     if (std::getenv("FLOORBOUND_KEEP_SHOTS")) scratch.Keep();
   }
   void TearDown() override {

@@ -37,7 +37,7 @@ class RankingTest : public test::PanelTest {
   /// player logged in (the id stored as the boot screen's login stores it, the token in the
   /// platform's sessions).
   void StartPlatform() {
-    platform_server::ServiceOptions service;
+    account::ServiceOptions service;
     service.clock = [this] { return clock.Now(); };
     platform = std::make_unique<TestPlatform>(dir, service);
     Connect(platform->Origin(), platform->CaFile());
@@ -46,8 +46,8 @@ class RankingTest : public test::PanelTest {
     // The session token the player's login would have brought, each player's own.
     token = std::to_string(uid);
     token.insert(0, 64 - token.size(), 'c');
-    ASSERT_TRUE(platform->Db().AddSession(uid, platform_server::PlatformService::TokenHash(token),
-                                          Unix(), Unix() + 3600, 5));
+    ASSERT_TRUE(platform->Db().AddSession(uid, account::PlatformService::TokenHash(token), Unix(),
+                                          Unix() + 3600, 5));
     PlatformAccount::SetToken(token);
   }
   void Connect(const std::string& origin, const std::string& caFile) {
@@ -60,7 +60,7 @@ class RankingTest : public test::PanelTest {
   }
   /// Another player of the platform, named and ranked (unnamed when `name` is empty).
   int64_t Join(const std::string& name, const std::string& country, int level) {
-    platform_server::PlayerDb& db = platform->Db();
+    account::PlayerDb& db = platform->Db();
     const int64_t id = db.Create(Unix());
     EXPECT_TRUE(db.RecordLogin(id, UtilHelper::NowTimeStamp(), Unix()));
     if (!name.empty()) {
@@ -246,7 +246,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          StartPlatform();
          PlatformAccount::SetToken(std::string(64, 'f'));
        },
-       platform_server::PlatformService::MSG_BAD_TOKEN},
+       account::PlatformService::MSG_BAD_TOKEN},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_types.h"
+#include "game/game_types.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -26,7 +26,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   eo.assetsRoot = options_.assetsRoot;
   eo.screens = options_.screens;
   if (options_.gameTypes) {
-    engine_ = app::MakeGameEngine(std::move(eo));
+    engine_ = game::MakeGameEngine(std::move(eo));
   } else {
     design::RegisterEngineTypes();
     engine_ = std::make_unique<Engine>(std::move(eo));

@@ -6,10 +6,10 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/game_types.h"
 #include "content/level_layout.h"
 #include "content/level_solver.h"
 #include "content/level_validator.h"
+#include "game/game_types.h"
 #include "platform/core/resources.h"
 
 namespace game::levels_tool {
@@ -58,7 +58,7 @@ std::optional<Config> LoadConfig(const std::filesystem::path& file, std::ostream
   return config;
 }
 
-void RegisterTypes() { app::RegisterGameTypes(); }
+void RegisterTypes() { game::RegisterGameTypes(); }
 
 int Validate(const Config& config, std::ostream& out) {
   size_t count = 0;

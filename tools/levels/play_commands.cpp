@@ -3,7 +3,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "app/level_session.h"
+#include "game/level_session.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/util/json.h"
@@ -54,7 +54,7 @@ int Simulate(const Config& config, int level, const std::string& moves, bool jso
     err << error << "\n";
     return 2;
   }
-  const app::SimulationResult r = app::Simulate(config, level, drops);
+  const game::SimulationResult r = game::Simulate(config, level, drops);
   if (json) {
     platform::Json doc;
     doc["level"] = r.level;
@@ -92,7 +92,7 @@ int Preview(const Config& config, int level, const std::filesystem::path& file, 
     return 1;
   }
   {
-    app::LevelSession session(config, level, *backend);
+    game::LevelSession session(config, level, *backend);
     session.AdvanceMs(200);
   }
   if (!backend->SavePng(file)) {
@@ -105,7 +105,7 @@ int Preview(const Config& config, int level, const std::filesystem::path& file, 
 
 int Points(const Config& config, int level, std::ostream& out) {
   platform::HeadlessBackend backend;
-  app::LevelSession session(config, level, backend);
+  game::LevelSession session(config, level, backend);
   const auto hero = session.HeroPoint();
   out << "hero " << static_cast<int>(hero.x) << " " << static_cast<int>(hero.y) << "\n";
   const int index = level - 1;

@@ -5,13 +5,13 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "account/platform_rules.h"
+#include "account/platform_server.h"
+#include "account/player_db.h"
+#include "account/self_signed_cert.h"
 #include "platform/log/log.h"
-#include "platform_server/platform_rules.h"
-#include "platform_server/platform_server.h"
-#include "platform_server/player_db.h"
-#include "platform_server/self_signed_cert.h"
 
-namespace ps = platform_server;
+namespace ps = account;
 
 int main(int argc, char** argv) {
   CLI::App cli{

@@ -31,8 +31,8 @@
 
 #include <fmt/format.h>
 
-#include "app/level_session.h"
 #include "content/config.h"
+#include "game/level_session.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/log/log.h"
 #include "platform/store/sqlite_store.h"
@@ -102,7 +102,7 @@ std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config&
   }
   if (drops.empty()) return std::nullopt;
   platform::HeadlessBackend backend;
-  app::LevelSession session(config, level, backend);
+  game::LevelSession session(config, level, backend);
   LevelPlan plan;
   for (const auto& [t, s] : drops) {
     // Where things stand once the camera has come to rest, as the script finds them.

@@ -4,7 +4,7 @@
 
 #include "platform/core/engine.h"
 
-namespace app {
+namespace game {
 
 /// Registers every game component type with the design loader (explicitly: registration
 /// objects in a static library would be dropped by the linker), and wires the profile's hooks
@@ -22,4 +22,4 @@ std::unique_ptr<platform::Engine> MakeGameEngine(platform::EngineOptions options
 /// elements kept alive across screen loads. Called once, before the first screen.
 void CreateServices();
 
-}  // namespace app
+}  // namespace game

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform_server {
+namespace account {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
@@ -80,4 +80,4 @@ std::optional<int64_t> ParseDecimal(std::string_view text);
 /// Equal texts, compared in time that does not depend on where they differ.
 bool ConstantTimeEquals(std::string_view a, std::string_view b);
 
-}  // namespace platform_server
+}  // namespace account

@@ -1,4 +1,4 @@
-#include "platform_server/platform_service.h"
+#include "account/platform_service.h"
 
 #include <chrono>
 #include <fstream>
@@ -12,7 +12,7 @@
 #include "boot/platform_fixture.h"
 #include "platform/util/json.h"
 
-namespace platform_server {
+namespace account {
 namespace {
 
 using namespace std::chrono;
@@ -556,4 +556,4 @@ TEST_F(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
 }
 
 }  // namespace
-}  // namespace platform_server
+}  // namespace account

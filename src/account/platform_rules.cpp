@@ -1,4 +1,4 @@
-#include "platform_server/platform_rules.h"
+#include "account/platform_rules.h"
 
 #include <algorithm>
 #include <array>
@@ -8,7 +8,7 @@
 #include "platform/util/local_time.h"
 #include "platform/util/md5.h"
 
-namespace platform_server {
+namespace account {
 
 namespace {
 
@@ -228,4 +228,4 @@ bool ConstantTimeEquals(std::string_view a, std::string_view b) {
   return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-}  // namespace platform_server
+}  // namespace account

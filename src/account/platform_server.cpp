@@ -1,4 +1,4 @@
-#include "platform_server/platform_server.h"
+#include "account/platform_server.h"
 
 #include <sys/socket.h>
 
@@ -14,7 +14,7 @@
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 
-namespace platform_server {
+namespace account {
 
 namespace {
 
@@ -218,4 +218,4 @@ void PlatformServer::Stop() {
   if (impl_->thread.joinable()) impl_->thread.join();
 }
 
-}  // namespace platform_server
+}  // namespace account

@@ -1,9 +1,9 @@
-#include "app/level_session.h"
+#include "game/level_session.h"
 
 #include <algorithm>
 
-#include "app/game_types.h"
 #include "content/screen_id.h"
+#include "game/game_types.h"
 #include "level/game.h"
 #include "level/movable.h"
 #include "platform/backend/headless/headless_backend.h"
@@ -14,9 +14,8 @@
 #include "profile/player.h"
 #include "profile/util_helper.h"
 
-namespace app {
+namespace game {
 
-using namespace game;
 using namespace platform;
 
 namespace {
@@ -151,4 +150,4 @@ SimulationResult Simulate(const Config& config, int level,
   return result;
 }
 
-}  // namespace app
+}  // namespace game

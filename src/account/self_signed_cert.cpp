@@ -1,4 +1,4 @@
-#include "platform_server/self_signed_cert.h"
+#include "account/self_signed_cert.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-namespace platform_server {
+namespace account {
 
 namespace {
 
@@ -141,4 +141,4 @@ bool EnsureLoopbackCertificate(const fs::path& dir, CertificateFiles& files, std
   return true;
 }
 
-}  // namespace platform_server
+}  // namespace account

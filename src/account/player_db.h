@@ -10,7 +10,7 @@
 
 struct sqlite3;
 
-namespace platform_server {
+namespace account {
 
 /// A player as the platform keeps one. No identity card number and no real name are ever
 /// stored: only a keyed hash of the number (so one number cannot verify many accounts), the
@@ -85,4 +85,4 @@ class PlayerDb {
   std::mutex mutex_;
 };
 
-}  // namespace platform_server
+}  // namespace account

@@ -10,7 +10,7 @@
 #include "platform/core/engine.h"
 #include "platform/store/memory_store.h"
 
-namespace app {
+namespace game {
 
 /// What one drop did.
 struct SessionMove {
@@ -85,4 +85,4 @@ SimulationResult Simulate(const game::Config& config, int level,
                           const std::vector<std::pair<int, int>>& drops,
                           int64_t frameMs = LevelSession::DEFAULT_FRAME_MS);
 
-}  // namespace app
+}  // namespace game

@@ -6,10 +6,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform_server/platform_rules.h"
-#include "platform_server/player_db.h"
+#include "account/platform_rules.h"
+#include "account/player_db.h"
 
-namespace platform_server {
+namespace account {
 
 /// Query parameters in the order they came, decoded.
 using Params = std::vector<std::pair<std::string, std::string>>;
@@ -95,4 +95,4 @@ class PlatformService {
   std::string hashKey_;
 };
 
-}  // namespace platform_server
+}  // namespace account

@@ -5,10 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "platform_server/platform_service.h"
-#include "platform_server/player_db.h"
+#include "account/platform_service.h"
+#include "account/player_db.h"
 
-namespace platform_server {
+namespace account {
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
@@ -50,4 +50,4 @@ class PlatformServer {
   std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace platform_server
+}  // namespace account

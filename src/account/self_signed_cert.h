@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace platform_server {
+namespace account {
 
 /// A certificate and its key as PEM files.
 struct CertificateFiles {
@@ -19,4 +19,4 @@ struct CertificateFiles {
 bool EnsureLoopbackCertificate(const std::filesystem::path& dir, CertificateFiles& files,
                                std::string* error);
 
-}  // namespace platform_server
+}  // namespace account

@@ -1,4 +1,4 @@
-#include "platform_server/platform_server.h"
+#include "account/platform_server.h"
 
 #include <fstream>
 #include <functional>
@@ -12,7 +12,7 @@
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 
-namespace platform_server {
+namespace account {
 namespace {
 
 using platform::Json;
@@ -153,4 +153,4 @@ TEST(LoopbackCertificateTest, IsMadeOnceKeptAndMadeAgainWhenDamaged) {
 }
 
 }  // namespace
-}  // namespace platform_server
+}  // namespace account

@@ -1,4 +1,4 @@
-#include "platform_server/platform_service.h"
+#include "account/platform_service.h"
 
 #include <cstdlib>
 #include <optional>
@@ -10,7 +10,7 @@
 
 #include "platform/util/json.h"
 
-namespace platform_server {
+namespace account {
 
 namespace {
 
@@ -346,4 +346,4 @@ std::string PlatformService::AgreementPage() {
 )html";
 }
 
-}  // namespace platform_server
+}  // namespace account

@@ -1,11 +1,11 @@
-#include "platform_server/player_db.h"
+#include "account/player_db.h"
 
 #include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include "platform/log/log.h"
 
-namespace platform_server {
+namespace account {
 
 namespace {
 
@@ -258,4 +258,4 @@ int64_t PlayerDb::RankedCount(const std::string& country) {
   return s.Step() == SQLITE_ROW ? s.Int(0) : 0;
 }
 
-}  // namespace platform_server
+}  // namespace account

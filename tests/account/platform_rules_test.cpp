@@ -1,4 +1,4 @@
-#include "platform_server/platform_rules.h"
+#include "account/platform_rules.h"
 
 #include <chrono>
 
@@ -7,7 +7,7 @@
 #include "boot/platform_fixture.h"
 #include "platform/util/local_time.h"
 
-namespace platform_server {
+namespace account {
 namespace {
 
 using namespace std::chrono;
@@ -143,4 +143,4 @@ TEST(LocalTimeStampTest, CountsLikeTheGamesClockInEveryZone) {
 }
 
 }  // namespace
-}  // namespace platform_server
+}  // namespace account

@@ -1,4 +1,4 @@
-#include "app/game_types.h"
+#include "game/game_types.h"
 
 #include "ads/ads.h"
 #include "boot/load_scene.h"
@@ -29,9 +29,7 @@
 #include "screens/skin_select.h"
 #include "screens/world_map.h"
 
-namespace app {
-
-using namespace game;
+namespace game {
 
 namespace {
 
@@ -96,4 +94,4 @@ void CreateServices() {
   screens.Persistent().AddRoot(platform::design::BuildTemplate("screens/parts/services.json"));
 }
 
-}  // namespace app
+}  // namespace game
