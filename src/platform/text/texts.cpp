@@ -87,12 +87,14 @@ std::string Texts::Format(std::string_view key, fmt::format_args args) {
 }
 
 std::string FormatNumber(int64_t value) {
-  const std::string digits = std::to_string(value);
   const std::string separator = Tr("format.group_separator");
-  const size_t sign = digits[0] == '-' ? 1 : 0;
-  std::string out = digits.substr(0, sign);
-  for (size_t i = sign; i < digits.size(); ++i) {
-    if (i > sign && (digits.size() - i) % 3 == 0) out += separator;
+  // Through the unsigned magnitude, so that the smallest int64 has one too.
+  const uint64_t magnitude =
+      value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  const std::string digits = std::to_string(magnitude);
+  std::string out = value < 0 ? "-" : "";
+  for (size_t i = 0; i < digits.size(); ++i) {
+    if (i > 0 && (digits.size() - i) % 3 == 0) out += separator;
     out += digits[i];
   }
   return out;

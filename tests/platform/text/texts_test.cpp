@@ -181,6 +181,7 @@ TEST(ShippedFormats, NumbersDatesAndCountdownsFollowTheLanguage) {
     Texts::SetLanguage(c.language);
     EXPECT_EQ(FormatNumber(-1234567), c.number);
     EXPECT_EQ(FormatNumber(999), "999");
+    EXPECT_EQ(FormatNumber(-9223372036854775807LL - 1), "-9,223,372,036,854,775,808");
     EXPECT_EQ(FormatCountdown(5 * 3600 + 30 * 60), c.countdown);
     EXPECT_EQ(FormatCountdown(25 * 3600 + 61), c.longCountdown);
     EXPECT_EQ(FormatCountdown(-5), "00:00:00");
