@@ -9,7 +9,9 @@ namespace platform {
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
-enum class TextOverflow { Wrap, Overflow, Truncate };
+/// What a text longer than its rectangle does: break into lines, run past it, be cut at it, or
+/// (Shrink) stay on its lines and draw smaller until it fits, which a translated label wants.
+enum class TextOverflow { Wrap, Overflow, Truncate, Shrink };
 
 /// A picture (or a plain colour quad when `picture` is empty) drawn into `rect`, a rectangle
 /// in the element's own space, mapped to screen pixels (y up) by `transform`.
