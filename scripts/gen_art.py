@@ -1798,6 +1798,12 @@ def icons():
                       el("rect", x=-16, y=-36, width=32, height=66, rx=6, fill="#ffffff"),
                       el("rect", x=-10, y=-28, width=20, height=40, rx=3, fill="#9ad0f0")] + \
         bold("M-36 -20L-44 -10L-36 0L-44 10L-36 20", w=6) + bold("M36 -20L44 -10L36 0L44 10L36 20", w=6)
+    # a globe: the settings row that picks the language
+    out["language"] = [el("circle", cx=0, cy=0, r=46, fill=INK), el("circle", cx=0, cy=0, r=39, fill="#5ab0f0"),
+                       el("ellipse", cx=-10, cy=-14, rx=14, ry=8, fill="#ffffff", opacity=0.35),
+                       el("ellipse", cx=0, cy=0, rx=16, ry=38, fill="none", stroke=INK, stroke_width=5),
+                       line(-38, 0, 38, 0, 5), line(0, -38, 0, 38, 5),
+                       curve("M-33 -19Q0 -10 33 -19M-33 19Q0 10 33 19", 5)]
     return out
 
 

@@ -59,6 +59,17 @@ def label(text, size=44, color="#ffffff", outline=INK, bold=True, **extra):
     return c
 
 
+def key_label(key, size=44, color="#ffffff", outline=INK, bold=True, args=None, **extra):
+    """A label whose text is the string table's `key` (assets/texts/strings.json), with `args`
+    for its placeholders."""
+    c = label("", size, color, outline, bold, **extra)
+    del c["text"]
+    c["key"] = key
+    if args:
+        c["args"] = [str(a) for a in args]
+    return c
+
+
 def node(name, r=None, components=None, children=None, active=True):
     n = {"name": name}
     if not active:
@@ -105,7 +116,9 @@ def panel_part():
         node("Window", rect(size=[900, 1100]), [image("art/ui/panel.svg", hits=True)], [
             node("Content", rect(stretch=True)),
             node("Header", rect(anchor=[0.5, 1], pos=[0, 0], size=[700, 158]), [image("art/ui/banner.svg")], [
-                node("Title", rect(pos=[0, 20], size=[460, 90]), [label("", 58, "#fff8e6", "#5a3310ff")]),
+                # One line that shrinks to the ribbon: titles are longer in some languages.
+                node("Title", rect(pos=[0, 20], size=[460, 90]),
+                     [label("", 58, "#fff8e6", "#5a3310ff", overflow="Shrink")]),
             ]),
             node("Close", rect(anchor=[1, 1], pos=[-36, -40], size=[116, 120]),
                  [image("art/ui/button_close.svg", hits=True), button(call("", "PanelFrame", "TapClose"))]),
@@ -119,7 +132,8 @@ def panel_instance(name, title, size, picture, content, centre_y=1000, extra=Non
             "overrides": {
                 "Window": {"rect": rect(pos=[0, H / 2 - centre_y], size=size),
                            "components": {"Image": {"picture": picture}}},
-                "Window/Header/Title": {"components": {"Label": {"text": title}}},
+                # A title is a text as it is, or {"key": ...} of the string table.
+                "Window/Header/Title": {"components": {"Label": title if isinstance(title, dict) else {"text": title}}},
                 "Window/Content": {"children": content},
             }}
     if extra:
@@ -130,23 +144,44 @@ def panel_instance(name, title, size, picture, content, centre_y=1000, extra=Non
 def settings_part():
     """The settings panel of the home and level screens: vibration, music and sound effects."""
     rows = []
-    for i, (name, icon, text) in enumerate((("Vibrate", "vibrate", "震动"), ("Music", "music", "音乐"),
-                                            ("SoundFx", "sound", "音效"))):
+    for i, (name, icon, key) in enumerate((("Vibrate", "vibrate", "settings.vibrate"), ("Music", "music", "settings.music"),
+                                           ("SoundFx", "sound", "settings.sound_effects"))):
         rows.append(node(name, rect(pos=[0, 150 - i * 175], size=[680, 150]),
                          [image("art/ui/row_settings.svg", hits=True), {"type": "Button"}], [
             node("Icon", rect(anchor=[0, 0.5], pos=[90, 4], size=[100, 100]), [image("art/ui/icon_%s.svg" % icon)]),
             node("Text", rect(anchor=[0, 0.5], pos=[250, 4], size=[200, 80]),
-                 [label(text, 52, "#5a3310", None, hAlign="Left")]),
+                 [key_label(key, 52, "#5a3310", None, hAlign="Left", overflow="Shrink")]),
             node("On", rect(anchor=[1, 0.5], pos=[-130, 4], size=[180, 94]), [image("art/ui/toggle_on.svg")]),
             node("Off", rect(anchor=[1, 0.5], pos=[-130, 4], size=[180, 94]), [image("art/ui/toggle_off.svg")],
                  active=False),
         ]))
     at = "Window/Content/Rows/"
-    return panel_instance("Settings", "设置", [800, 820], "art/ui/panel_settings.svg",
+    return panel_instance("Settings", {"key": "settings.title"}, [800, 820], "art/ui/panel_settings.svg",
                           [node("Rows", rect(pos=[0, -10], size=[680, 520]), None, rows)], centre_y=H / 2,
                           extra={"components": [{"type": "Setting", "vibrateGO": at + "Vibrate",
                                                  "musicGO": at + "Music", "soundFxGO": at + "SoundFx",
                                                  "v": at + "Vibrate", "m": at + "Music", "s": at + "SoundFx"}]})
+
+
+def settings_with_language():
+    """The home screen's settings panel: the shared one with a fourth row, the language. It
+    is here only: a new language builds the screen again, which the level screen must not."""
+    at = "UI/Settings/Window/Content/Rows/Language"  # a reference of the home screen's own
+    row = node("Language", rect(pos=[0, 150 - 3 * 175], size=[680, 150]),
+               [image("art/ui/row_settings.svg", hits=True), {"type": "Button"}], [
+        node("Icon", rect(anchor=[0, 0.5], pos=[90, 4], size=[100, 100]), [image("art/ui/icon_language.svg")]),
+        node("Text", rect(anchor=[0, 0.5], pos=[250, 4], size=[200, 80]),
+             [key_label("settings.language", 52, "#5a3310", None, hAlign="Left", overflow="Shrink")]),
+        node("Value", rect(anchor=[1, 0.5], pos=[-130, 4], size=[220, 94]), [image("art/ui/pill_dark.svg")], [
+            node("Text", rect(stretch=True, size=[-24, 0]),
+                 [label("", 40, "#ffffff", INK, overflow="Shrink")]),
+        ]),
+    ])
+    # The row first, then the references to it.
+    return {"template": "screens/parts/settings_panel.json",
+            "overrides": {"Window": {"rect": {"pos": [0, 0], "size": [800, 1000]}},
+                          "Window/Content/Rows": {"rect": {"pos": [0, 80]}, "children": [row]}},
+            "components": {"Setting": {"language": at, "languageText": at + "/Value/Text"}}}
 
 
 def side_button_part():
@@ -369,7 +404,7 @@ def home_screen():
                                extra={"components": [{"type": "SkinSelect", "skinBtn": "UI/SkinButton",
                                                       "presets": ["UI/SkinShop/Window/Content/Cards/Card%d" % (k + 1)
                                                                   for k in range(len(SKINS))]}]})
-    settings = {"template": "screens/parts/settings_panel.json"}
+    settings = settings_with_language()
     # The daily panels (scripts/gen_panels.py), tied to the side buttons that carry their marks.
     daily = [
         {"template": "screens/parts/daily_reward.json",

@@ -70,17 +70,34 @@ def text(name, txt, pos, size, font=44, **kw):
     return node(name, rect(pos=pos, size=size), [label(txt, font, **kw)])
 
 
-def panel_doc(name, title, size, body, component, centre_y=1040):
+def key_label(key, size=44, args=None, **kw):
+    """A label whose text is the string table's `key` (assets/texts/strings.json), with `args`
+    for its placeholders."""
+    c = label("", size, **kw)
+    del c["text"]
+    c["key"] = key
+    if args:
+        c["args"] = [str(a) for a in args]
+    return c
+
+
+def key_text(name, key, pos, size, font=44, args=None, **kw):
+    return node(name, rect(pos=pos, size=size), [key_label(key, font, args, **kw)])
+
+
+def panel_doc(name, title, size, body, component, centre_y=1040, title_key=None):
     """A panel in the home screen's shared frame (parts/panel.json: the dimmed backdrop that
     closes on a tap, the window with its ribbon and close button, the pop-in), its controls
-    under Window/Content and its component on the root, where the frame sits too."""
+    under Window/Content and its component on the root, where the frame sits too. Its title is
+    `title_key` of the string table (or `title` as it is)."""
     w, h = size
+    title_label = {"key": title_key} if title_key else {"text": title}
     return {"template": "screens/parts/panel.json", "name": name, "rect": {"stretch": True},
             "components": [component],
             "overrides": {
                 "Window": {"rect": {"pos": [0, 960 - centre_y], "size": [w, h]},
                            "components": {"Image": {"picture": "art/ui/panel_%s.svg" % PICTURES[name]}}},
-                "Window/Header/Title": {"components": {"Label": {"text": title}}},
+                "Window/Header/Title": {"components": {"Label": title_label}},
                 "Window/Content": {"children": body},
             }}
 
@@ -231,16 +248,14 @@ def library():
             node("Picture", rect(size=[170, 170]), [image(pic)]),
             node("Active", rect(size=[220, 220]), [image("art/ui/lib_active.svg")], active=i == 0),
             node("Locked", rect(size=[200, 200]), [image("art/ui/lib_locked.svg")],
-                 [text("Text", "Lv:1", [0, -60], [190, 60], 44, bold=True)], active=False),
+                 [text("Text", "", [0, -60], [190, 60], 44, bold=True, overflow="Shrink")], active=False),
         ]))
     detail = node("Detail", rect(anchor=[0.5, 0], pos=[0, 330], size=[860, 560]), [image("art/ui/panel_small.svg")], [
-        text("Title", "Bazen Hero", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),
+        key_text("Title", "library.hero.title", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),
         node("Desc", rect(pos=[0, -40], size=[740, 360]),
-             [label("The hero comes from Demacia Kingdom. The princess of Demacia is kidnapped by monsters. He is "
-                    "on his way to rescue the princess and search for treasures in other empires.", 36,
-                    color=PAPER_TEXT, outline=None, align="Left", vAlign="Top")]),
+             [key_label("library.hero.info", 36, color=PAPER_TEXT, outline=None, align="Left", vAlign="Top")]),
     ])
-    return panel_doc("Library", "图鉴", SIZES["Library"], entries + [detail], {
+    return panel_doc("Library", None, SIZES["Library"], entries + [detail], title_key="library.title", component={
         "type": "Library", "items": ["Window/Content/Entry%d" % (i + 1) for i in range(7)],
         "title": "Window/Content/Detail/Title", "desc": "Window/Content/Detail/Desc", "curActive": "Window/Content/Entry1/Active"})
 
@@ -283,42 +298,64 @@ def anchored(e):
     return e
 
 
+def glow(name, pos, size):
+    """The highlight behind a text field, shown while it is focused: the field's own shape in gold,
+    a little larger, so that it rings the field."""
+    return node(name, rect(anchor=[0.5, 1], pos=pos, size=[size[0] + 20, size[1] + 16]),
+                [image("art/ui/text_field.svg", color="#ffb020ff")], active=False)
+
+
+def field(name, pos, size, placeholder_key, limit, next_field=None):
+    at = "Window/Content/" + name
+    comp = {"type": "TextInput", "placeholder": at + "/Placeholder", "textLabel": at + "/Text",
+            "highlight": "Window/Content/%sGlow" % name, "characterLimit": limit}
+    if next_field:
+        comp["next"] = "Window/Content/" + next_field
+    return [glow(name + "Glow", pos, size),
+            node(name, rect(anchor=[0.5, 1], pos=pos, size=size), [image("art/ui/text_field.svg", hits=True), comp], [
+                node("Placeholder", rect(pos=[0, 4], size=[size[0] - 60, 90]),
+                     [key_label(placeholder_key, 40, color="#a89888", outline=None, align="Left")]),
+                node("Text", rect(pos=[0, 0], size=[size[0] - 60, 100]),
+                     [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
+            ])]
+
+
 def set_info():
-    name = node("Username", rect(anchor=[0.5, 1], pos=[0, -330], size=[720, 124]),
-                [image("art/ui/text_field.svg", hits=True),
-                 {"type": "TextInput", "placeholder": "Window/Content/Username/Placeholder", "textLabel": "Window/Content/Username/Text",
-                  "characterLimit": 16}], [
-        node("Placeholder", rect(pos=[0, 4], size=[660, 90]), [label("输入名字", 44, color="#a89888", outline=None, align="Left")]),
-        node("Text", rect(pos=[0, 0], size=[660, 100]), [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
-    ])
     template = node("Template", rect(size=[720, 96]), [image(color="#fff3d6ff", hits=True)], [
         node("Flag", rect(anchor=[0, 0.5], pos=[70, 0], size=[88, 66]), [image()]),
         node("Label", rect(pos=[60, 0], size=[560, 80]), [label("", 38, color=PAPER_TEXT, outline=None, align="Left")]),
     ], active=False)
-    country = node("Country", rect(anchor=[0.5, 1], pos=[0, -560], size=[720, 124]),
+    country = node("Country", rect(anchor=[0.5, 1], pos=[0, -640], size=[720, 124]),
                    [image("art/ui/text_field.svg", hits=True),
                     {"type": "Dropdown", "captionText": "Window/Content/Country/Label", "captionImage": "Window/Content/Country/Flag",
-                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 576,
-                     "options": [{"text": "选择国家或地区"}]}], [
+                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 480,
+                     "options": [{"key": "set_info.choose_country"}]}], [
         node("Flag", rect(anchor=[0, 0.5], pos=[80, 4], size=[88, 66]), [image()]),
-        node("Label", rect(pos=[60, 4], size=[560, 90]), [label("选择国家或地区", 40, color=PAPER_TEXT, outline=None, align="Left")]),
+        node("Label", rect(pos=[60, 4], size=[560, 90]),
+             [key_label("set_info.choose_country", 40, color=PAPER_TEXT, outline=None, align="Left")]),
         node("Arrow", rect(anchor=[1, 0.5], pos=[-50, 4], size=[50, 50]), [label("▼", 40, color=PAPER_TEXT, outline=None)]),
         template,
     ])
-    body = [
-        anchored(text("NameTitle", "名字", [-180, -230], [360, 70], 44, color=PAPER_TEXT, outline=None, bold=True,
-                      align="Left")),
-        name,
-        anchored(text("CountryTitle", "国家或地区", [-180, -460], [360, 70], 44, color=PAPER_TEXT, outline=None,
-                      bold=True, align="Left")),
+    body = [anchored(key_text("NameTitle", "set_info.name_title", [-180, -200], [360, 70], 44, color=PAPER_TEXT,
+                              outline=None, bold=True, align="Left"))]
+    body += field("Username", [0, -290], [720, 124], "set_info.name_placeholder", 16)
+    body.append(anchored(key_text("CountryTitle", "set_info.country_title", [-180, -410], [360, 70], 44,
+                                  color=PAPER_TEXT, outline=None, bold=True, align="Left")))
+    body += field("Search", [0, -510], [720, 110], "set_info.search_placeholder", 20)
+    body += [
         country,
+        # Where the list would open: a search that finds nothing says so.
+        node("NoMatch", rect(anchor=[0.5, 1], pos=[0, -760], size=[720, 70]),
+             [key_label("set_info.no_match", 38, color=PAPER_TEXT, outline=None)], active=False),
         node("Warning", rect(anchor=[0.5, 0], pos=[0, 330], size=[720, 70]),
              [label("", 40, color="#e5483c", outline="#ffffffff")], active=False),
         node("Save", rect(anchor=[0.5, 0], pos=[0, 160], size=[420, 150]),
-             [image("art/ui/button_green.svg", hits=True), {"type": "Button"}], [text("Text", "保存", [0, 8], [360, 100], 60, bold=True)]),
+             [image("art/ui/button_green.svg", hits=True), {"type": "Button"}],
+             [key_text("Text", "set_info.save", [0, 8], [360, 100], 60, bold=True)]),
     ]
-    return panel_doc("SetInfo", "名字和国家", SIZES["SetInfo"], body, {
+    return panel_doc("SetInfo", None, SIZES["SetInfo"], body, title_key="set_info.title", component={
         "type": "SetInfo", "username": "Window/Content/Username", "country": "Window/Content/Country", "save": "Window/Content/Save",
+        "search": "Window/Content/Search", "noMatch": "Window/Content/NoMatch",
         "warning": "Window/Content/Warning", "flagTable": "data/country_flags.json"})
 
 

@@ -35,7 +35,7 @@ inline platform::Button* ButtonAt(const platform::Element* root, std::string_vie
 }
 
 inline void SetText(const platform::Element* root, std::string_view path, std::string text) {
-  if (platform::Label* label = LabelAt(root, path)) label->text = std::move(text);
+  if (platform::Label* label = LabelAt(root, path)) label->SetText(std::move(text));
 }
 
 inline void Show(const platform::Element* root, std::string_view path, bool shown) {
