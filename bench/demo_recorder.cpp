@@ -28,7 +28,7 @@ bench::Rgba ToRgba(const Color& c) { return {c.r, c.g, c.b, c.a}; }
 /// Keeps every draw of a frame in the order made, pictures and texts together.
 class OrderedRecorder : public RenderBackend {
  public:
-  void BeginFrame(Vec2) override { frame.clear(); }
+  void BeginFrame(Vec2, int64_t) override { frame.clear(); }
   void DrawImage(const ImageDraw& d) override {
     bench::RecordedDraw r;
     r.kind = bench::RecordedDraw::IMAGE;

@@ -38,7 +38,7 @@
 #include "demo_session.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
-#include "platform/store/sqlite_store.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 
 extern char** environ;
 

@@ -38,6 +38,7 @@
 #include "demo_session.h"
 #include "game/level_session.h"
 #include "level/game.h"
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/core/frame_order.h"
@@ -126,7 +127,10 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
   const game::SolveResult solved =
       game::Solve(config->levels[static_cast<size_t>(bench::BENCH_LEVEL - 1)]);
   if (!solved.solvable) return fail("the benchmark level has no solution");
-  auto backend = SdlBackend::Create(options);
+  FontconfigLookup fonts;
+  SdlBackendOptions withFonts = options;
+  withFonts.fonts = &fonts;
+  auto backend = SdlBackend::Create(withFonts);
   if (!backend) return fail("cannot start the SDL backend");
   // As in a window, offscreen too: a picture not prepared ahead shows a frame late.
   backend->Drawing().SetWaitForPictures(false);

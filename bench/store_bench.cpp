@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 #include <fmt/format.h>
 
-#include "platform/store/sqlite_store.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 
 namespace {
 

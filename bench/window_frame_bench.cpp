@@ -14,6 +14,7 @@
 
 #include "demo_recording.h"
 #include "demo_session.h"
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/render/renderer.h"
@@ -23,7 +24,10 @@ namespace {
 using namespace platform;
 
 void RunDemo(benchmark::State& state, const SdlBackendOptions& options, const std::string& screen) {
-  auto backend = SdlBackend::Create(options);
+  FontconfigLookup fonts;
+  SdlBackendOptions withFonts = options;
+  withFonts.fonts = &fonts;
+  auto backend = SdlBackend::Create(withFonts);
   if (!backend) {
     state.SkipWithError("cannot start the SDL backend");
     return;

@@ -20,14 +20,15 @@
 #include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "game/game_types.h"
+#include "platform/backend/curl/curl_http_client.h"
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
-#include "platform/net/curl_http_client.h"
 #include "platform/net/lockstep_http_client.h"
-#include "platform/store/sqlite_store.h"
 #include "platform/text/texts.h"
 #include "platform/util/json.h"
 #include "profile/language_helper.h"
@@ -162,6 +163,7 @@ int Run(const AppOptions& options) {
   const bool fixedStep = options.headless || offscreen;
   std::unique_ptr<platform::Backend> backend;
   platform::SdlBackend* sdl = nullptr;
+  platform::FontconfigLookup fonts;
   if (options.headless) {
     backend = std::make_unique<platform::HeadlessBackend>();
   } else {
@@ -174,6 +176,8 @@ int Run(const AppOptions& options) {
     platform::SdlBackendOptions so;
     so.offscreen = offscreen;
     so.font = settings->font;
+    so.fonts = &fonts;
+    so.assetsRoot = assets;
     auto b = platform::SdlBackend::Create(so);
     if (!b) return 1;
     sdl = b.get();

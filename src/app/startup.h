@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/store/recovering_store.h"
+#include "platform/backend/sqlite/recovering_store.h"
 
 namespace app {
 

@@ -9,6 +9,7 @@
 #include "ads/ads.h"
 #include "platform/adsdk/auto_presenter.h"
 #include "platform/adsdk/simulated_ad_sdk.h"
+#include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "support/harness.h"
 
@@ -22,7 +23,13 @@ inline platform::SimulatedAdSettings TestAdSettings() {
   return s;
 }
 
-/// A headless game with the simulated SDK installed behind `Ads`. The SDK holds its answers
+/// The engine headless, knowing the `Ads` component besides its own types.
+inline harness::Options AdOptions() {
+  platform::RegisterComponent<Ads>("Ads");
+  return harness::Options().EngineOnly();
+}
+
+/// A headless engine with the simulated SDK installed behind `Ads`. The SDK holds its answers
 /// until `Settle`, so each step of a test decides when the SDK thread delivers and when the
 /// frame loop takes the notifications over.
 class AdWorld {
@@ -81,7 +88,7 @@ class AdWorld {
   }
 
   platform::log::LogCapture log;
-  harness::Harness h;
+  harness::Harness h{AdOptions()};
   platform::AutoPresenter presenter{h.engine()};
   platform::SimulatedAdSdk sdk;
 };

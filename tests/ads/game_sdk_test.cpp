@@ -15,7 +15,7 @@ using adtest::AdWorld;
 
 TEST(GameSdkTest, WithoutAServiceNothingIsReadyAndRequestsDoNothing) {
   platform::log::LogCapture log;
-  harness::Harness h;
+  harness::Harness h{harness::Options().EngineOnly()};
   int ran = 0;
   EXPECT_FALSE(GameSDK::IsRewardVideoReady());
   EXPECT_FALSE(GameSDK::IsInterstitialAdReady());

@@ -10,7 +10,7 @@
 
 #include "app/settings.h"
 #include "boot/platform_fixture.h"
-#include "platform/net/curl_http_client.h"
+#include "platform/backend/curl/curl_http_client.h"
 
 namespace app {
 namespace {

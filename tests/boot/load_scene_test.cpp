@@ -9,10 +9,10 @@
 
 #include "boot/platform_fixture.h"
 #include "content/config.h"
+#include "platform/backend/curl/curl_http_client.h"
 #include "platform/core/element.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
-#include "platform/net/curl_http_client.h"
 #include "platform/text/texts.h"
 #include "platform/util/local_time.h"
 #include "platform/util/md5.h"

@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "boot/platform_fixture.h"
+#include "platform/backend/curl/curl_http_client.h"
 #include "platform/log/log.h"
-#include "platform/net/curl_http_client.h"
 #include "platform/net/url_escape.h"
 #include "platform/text/texts.h"
 #include "platform/util/md5.h"

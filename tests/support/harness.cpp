@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game/game_types.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -25,12 +24,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   eo.http = &http;
   eo.assetsRoot = options_.assetsRoot;
   eo.screens = options_.screens;
-  if (options_.gameTypes) {
-    engine_ = game::MakeGameEngine(std::move(eo));
-  } else {
-    design::RegisterEngineTypes();
-    engine_ = std::make_unique<Engine>(std::move(eo));
-  }
+  engine_ = MakeEngine(std::move(eo), options_.gameTypes);
 }
 
 Harness::~Harness() {

@@ -63,6 +63,12 @@ struct Options {
   }
 };
 
+/// Makes the harness's engine. Each kind of harness defines it: the engine harness
+/// (harness_engine.cpp) knows only the engine's component types and refuses `gameTypes`, so a
+/// binary of engine tests links no game code; the game harness (harness_game.cpp) makes the
+/// game's engine (game::MakeGameEngine) when `gameTypes` is set.
+std::unique_ptr<platform::Engine> MakeEngine(platform::EngineOptions options, bool gameTypes);
+
 /// The engine, headless, with a manual clock, an in-memory store and a scriptable HTTP client.
 /// Drives it like a player: frames and time, drags and clicks through the real input path,
 /// and reads back what the screen shows and what was stored.

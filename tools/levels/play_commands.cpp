@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/level_session.h"
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/util/json.h"
@@ -84,8 +85,10 @@ int Simulate(const Config& config, int level, const std::string& moves, bool jso
 int Preview(const Config& config, int level, const std::filesystem::path& file, std::ostream& out,
             std::ostream& err) {
   if (!CheckLevel(config, level, err)) return 2;
+  platform::FontconfigLookup fonts;
   platform::SdlBackendOptions options;
   options.offscreen = true;
+  options.fonts = &fonts;
   auto backend = platform::SdlBackend::Create(options);
   if (!backend) {
     err << "cannot start the offscreen renderer\n";

@@ -1,20 +1,24 @@
 #include "platform/net/url_escape.h"
 
-#include <climits>
-#include <new>
-
-#include <curl/curl.h>
-
 namespace platform {
 
 std::string UrlEscape(std::string_view value) {
-  if (value.empty()) return {};
-  if (value.size() > static_cast<size_t>(INT_MAX)) throw std::bad_alloc();
-  // Since curl 7.82 the escaping needs no transfer handle.
-  char* escaped = curl_easy_escape(nullptr, value.data(), static_cast<int>(value.size()));
-  if (!escaped) throw std::bad_alloc();
-  std::string out(escaped);
-  curl_free(escaped);
+  static constexpr char HEX_DIGITS[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(value.size());
+  for (const char ch : value) {
+    const auto byte = static_cast<unsigned char>(ch);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                            byte == '_' || byte == '~';
+    if (unreserved) {
+      out += ch;
+    } else {
+      out += '%';
+      out += HEX_DIGITS[byte >> 4];
+      out += HEX_DIGITS[byte & 0x0f];
+    }
+  }
   return out;
 }
 

@@ -7,8 +7,9 @@
 
 namespace platform {
 
-/// `value` percent-encoded as one URL query component, by libcurl (every byte but the
-/// unreserved ASCII letters, digits and "-._~" becomes %XX; a space is %20, "&" is %26).
+/// `value` percent-encoded as one URL query component (every byte but the unreserved ASCII
+/// letters, digits and "-._~" becomes %XX with upper-case digits; a space is %20, "&" is %26),
+/// as libcurl's curl_easy_escape writes it.
 std::string UrlEscape(std::string_view value);
 
 /// "name=value&name=value..." in the given order, each value through UrlEscape. Names are

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/core/math.h"
@@ -50,7 +51,8 @@ struct TextDraw {
 class RenderBackend {
  public:
   virtual ~RenderBackend() = default;
-  virtual void BeginFrame(Vec2 screenSize) = 0;
+  /// A frame of the game at `timeUs` of game time begins.
+  virtual void BeginFrame(Vec2 screenSize, int64_t timeUs) = 0;
   virtual void DrawImage(const ImageDraw& draw) = 0;
   virtual void DrawText(const TextDraw& draw) = 0;
   virtual void EndFrame() = 0;

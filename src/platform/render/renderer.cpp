@@ -55,7 +55,7 @@ namespace {
 class Preparing : public RenderBackend {
  public:
   explicit Preparing(RenderBackend& backend) : backend_(backend) {}
-  void BeginFrame(Vec2) override {}
+  void BeginFrame(Vec2, int64_t) override {}
   void DrawImage(const ImageDraw& draw) override { backend_.PrepareImage(draw, shown); }
   void DrawText(const TextDraw& draw) override { backend_.PrepareText(draw, shown); }
   void EndFrame() override {}
@@ -164,7 +164,7 @@ void Renderer::Render(Engine& engine, RenderBackend& backend, Vec2 screenSize) {
   if (!std::is_sorted(items_.begin(), items_.end(), drawOrder))
     std::stable_sort(items_.begin(), items_.end(), drawOrder);
 
-  backend.BeginFrame(screenSize);
+  backend.BeginFrame(screenSize, engine.TimeUs());
   hits_.clear();
   for (auto& item : items_) {
     DrawContext ctx{backend, item.toScreen, item.alpha};

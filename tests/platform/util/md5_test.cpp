@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+
 namespace platform {
 namespace {
 
@@ -25,10 +28,25 @@ TEST(Md5HexTest, MatchesReferenceDigests) {
        "57edf4a22be3c955ac49da2e2107b67a"},
       // The whole view counts, not just up to a NUL.
       {"\0"sv, "93b885adfe0da089cdf634904fd59f71"},
+      // UTF-8 bytes (a player's name in a signed request).
+      {"测试玩家", "00bdc434733564dc70a92eed9a17bcc6"},
   };
   for (const Md5Case& c : cases) {
     EXPECT_EQ(Md5Hex(c.input), c.hex) << "input of " << c.input.size() << " bytes";
   }
+}
+
+// The padding takes a second block from 56 bytes of the last one on: lengths around the
+// block's edges.
+TEST(Md5HexTest, PadsAcrossTheEdgesOfABlock) {
+  const std::pair<size_t, const char*> cases[] = {
+      {55, "ef1772b6dff9a122358552954ad0df65"},  {56, "3b0c8ac703f828b04c6c197006d17218"},
+      {63, "b06521f39153d618550606be297466d5"},  {64, "014842d480b571495a4a0363793f7367"},
+      {65, "c743a45e0d2e6a95cb859adae0248435"},  {119, "8a7bd0732ed6a28ce75f6dabc90e1613"},
+      {120, "5f61c0ccad4cac44c75ff505e1f1e537"},
+  };
+  for (const auto& [length, hex] : cases)
+    EXPECT_EQ(Md5Hex(std::string(length, 'a')), hex) << length << " bytes of 'a'";
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 namespace platform {
 
-void RecordingRenderer::BeginFrame(Vec2 screenSize) {
+void RecordingRenderer::BeginFrame(Vec2 screenSize, int64_t) {
   screen = screenSize;
   images.clear();
   texts.clear();

@@ -13,7 +13,7 @@ namespace platform {
 /// Draws nothing but counts and keeps the last frame's draws, so tests can look at them.
 class RecordingRenderer : public RenderBackend {
  public:
-  void BeginFrame(Vec2 screenSize) override;
+  void BeginFrame(Vec2 screenSize, int64_t timeUs) override;
   void DrawImage(const ImageDraw& d) override { images.push_back(d); }
   void DrawText(const TextDraw& d) override { texts.push_back(d); }
   void EndFrame() override { ++frames; }

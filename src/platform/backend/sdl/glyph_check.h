@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/backend/sdl/font_spec.h"
+#include "platform/render/font_lookup.h"
 
 typedef struct _TTF_Font TTF_Font;
 

@@ -5,9 +5,8 @@
 
 #include <cmath>
 
-#include "platform/backend/sdl/font_spec.h"
-#include "platform/backend/sdl/sdl_audio.h"
 #include "platform/backend/sdl/sdl_renderer.h"
+#include "platform/backend/sdl_audio/sdl_audio.h"
 #include "platform/input/input.h"
 #include "platform/log/log.h"
 
@@ -120,7 +119,8 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
   imageStarted_ = (IMG_Init(IMG_INIT_PNG) & IMG_INIT_PNG) != 0;
   if (!imageStarted_) log::ErrorF("Cannot start SDL_image: {}", IMG_GetError());
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, options.assetsRoot,
-                                            FontSpec::Choose(options.font), !options.offscreen);
+                                            ChooseFont(options.font, options.fonts), options.fonts,
+                                            !options.offscreen);
   if (surface_) renderer_->SetTargetFormat(surface_->format->format);
   // A window's sound device opens in the background: probing the drivers (and, without a
   // sound card, giving up on ALSA) must not hold back the first frame.

@@ -18,6 +18,7 @@ union SDL_Event;
 
 namespace platform {
 
+class FontLookup;
 class SdlAudio;
 class SdlRenderer;
 
@@ -30,9 +31,13 @@ struct SdlBackendOptions {
   Vec2 offscreenSize{1080, 1920};
   std::string title = "Floorbound";
   /// The font setting ("path" or "path#index"); FLOORBOUND_FONT wins over it, and without
-  /// either fontconfig chooses.
+  /// either `fonts` chooses.
   std::string font;
-  /// Where pictures and sounds are; empty: the running engine's assets folder.
+  /// The machine's fonts, asked when no font is set or the one set does not open; not owned,
+  /// used only while the backend starts. Null: none (texts are then drawn only with a font
+  /// that is set).
+  FontLookup* fonts = nullptr;
+  /// Where pictures and sounds are (the engine's assets folder); empty: the build's.
   std::filesystem::path assetsRoot;
   /// Skip the GPU renderer even in a window.
   bool softwareRenderer = false;

@@ -11,7 +11,6 @@
 
 #include "platform/backend/sdl/text_cache.h"
 #include "platform/backend/sdl/texture_cache.h"
-#include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 
@@ -50,10 +49,10 @@ bool AxisAligned(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
-                         bool present)
+                         FontLookup* fonts, bool present)
     : renderer_(renderer),
       textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot))),
-      texts_(std::make_unique<TextCache>(renderer, std::move(font))),
+      texts_(std::make_unique<TextCache>(renderer, std::move(font), fonts)),
       present_(present),
       waitForPictures_(!present) {
   textures_->SetWaitForFirstDraws(waitForPictures_);
@@ -78,12 +77,7 @@ void SdlRenderer::SetViewport(Rect viewport) {
   textures_->SetScreen({viewport.w, viewport.h});
 }
 
-int64_t SdlRenderer::NowUs() {
-  if (Engine* e = Engine::CurrentOrNull()) return e->TimeUs();
-  return static_cast<int64_t>(SDL_GetTicks64()) * 1000;
-}
-
-void SdlRenderer::Shake() { shakeStartUs_ = NowUs(); }
+void SdlRenderer::Shake() { shakeAsked_ = true; }
 
 SdlRenderer::Stats SdlRenderer::GetStats() const {
   return {textures_->Rasterisations(),
@@ -100,10 +94,16 @@ SdlRenderer::Stats SdlRenderer::GetStats() const {
 
 const FontSpec& SdlRenderer::Font() const { return texts_->Font(); }
 
-void SdlRenderer::BeginFrame(Vec2) {
+void SdlRenderer::BeginFrame(Vec2, int64_t timeUs) {
+  // The shake follows the game's clock, so an offscreen run with a fixed step draws it the
+  // same every time.
+  if (shakeAsked_) {
+    shakeAsked_ = false;
+    shakeStartUs_ = timeUs;
+  }
   shake_ = {};
   if (shakeStartUs_ >= 0) {
-    const int64_t t = NowUs() - shakeStartUs_;
+    const int64_t t = timeUs - shakeStartUs_;
     if (t >= 0 && t < SHAKE_US) {
       // A decaying wobble whose direction turns a few times over the shake.
       const float k = 1.0f - static_cast<float>(t) / static_cast<float>(SHAKE_US);

@@ -8,9 +8,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/backend/sdl/font_spec.h"
 #include "platform/backend/sdl/image_geometry.h"
 #include "platform/backend/sdl/text_cache.h"
+#include "platform/render/font_lookup.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -43,9 +43,10 @@ class SdlRenderer : public RenderBackend {
   };
 
   /// `present`: show each frame on a window (otherwise the frame stays in the target
-  /// surface). `assetsRoot` empty: the engine's.
+  /// surface). Pictures are read from `assetsRoot`; texts drawn with `font`, or with what
+  /// `fonts` finds when that does not open.
   SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
-              bool present);
+              FontLookup* fonts, bool present);
 
   /// Whether a picture drawn before it was prepared holds the frame until it is rasterised
   /// (default: only where frames are not presented, i.e. offscreen) or is left out until a
@@ -59,10 +60,11 @@ class SdlRenderer : public RenderBackend {
 
   /// The viewport in output pixels (top-left origin), where the game is drawn.
   void SetViewport(Rect viewport);
-  /// Shakes the drawing for a moment (the desktop's stand-in for a vibration).
+  /// Shakes the drawing for a moment from the next frame on (the desktop's stand-in for a
+  /// vibration).
   void Shake();
 
-  void BeginFrame(Vec2 screenSize) override;
+  void BeginFrame(Vec2 screenSize, int64_t timeUs) override;
   void DrawImage(const ImageDraw& draw) override;
   void DrawText(const TextDraw& draw) override;
   void EndFrame() override;
@@ -101,8 +103,6 @@ class SdlRenderer : public RenderBackend {
   /// rendered size it is drawn; nullopt when it is too small to draw. Drawing and preparing
   /// ahead share it, so a text prepared ahead is the one the frame draws.
   std::optional<TextCache::Key> TextKeyFor(const TextDraw& draw, Vec2 scale, float* k);
-  /// Game time in microseconds (real time without an engine).
-  static int64_t NowUs();
 
   SDL_Renderer* renderer_;
   std::unique_ptr<TextureCache> textures_;
@@ -114,7 +114,8 @@ class SdlRenderer : public RenderBackend {
   bool geometryFailed_ = false;
   Rect viewport_;
   Vec2 shake_;
-  int64_t shakeStartUs_ = -1;
+  bool shakeAsked_ = false;
+  int64_t shakeStartUs_ = -1;  // game time the shake began; -1: none
   uint64_t lastEvictMs_ = 0;
   int64_t presentUs_ = 0;
   uint32_t targetFormat_ = 0;    // 0: unknown (the window's, if there is one)

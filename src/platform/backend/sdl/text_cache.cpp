@@ -18,7 +18,8 @@ bool Opens(const FontSpec& spec) {
 }
 }  // namespace
 
-TextCache::TextCache(SDL_Renderer* renderer, FontSpec font) : renderer_(renderer) {
+TextCache::TextCache(SDL_Renderer* renderer, FontSpec font, FontLookup* fallback)
+    : renderer_(renderer) {
   if (TTF_Init() != 0) {
     log::ErrorF("Cannot start SDL_ttf: {}", TTF_GetError());
     return;
@@ -28,11 +29,11 @@ TextCache::TextCache(SDL_Renderer* renderer, FontSpec font) : renderer_(renderer
     font_ = std::move(font);
   } else {
     if (!font.Empty())
-      log::ErrorF("Cannot open the font {}#{}: {}; asking fontconfig", font.file, font.index,
-                  TTF_GetError());
-    FontSpec fallback = FontSpec::FromFontconfig();
-    if (Opens(fallback))
-      font_ = std::move(fallback);
+      log::ErrorF("Cannot open the font {}#{}: {}; asking the machine for its own", font.file,
+                  font.index, TTF_GetError());
+    FontSpec machine = fallback ? fallback->GameFont() : FontSpec{};
+    if (Opens(machine))
+      font_ = std::move(machine);
     else
       log::Error("No font for text: labels will not be drawn");
   }

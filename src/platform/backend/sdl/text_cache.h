@@ -5,7 +5,7 @@
 #include <string>
 #include <tuple>
 
-#include "platform/backend/sdl/font_spec.h"
+#include "platform/render/font_lookup.h"
 #include "platform/render/render_backend.h"
 
 struct SDL_Renderer;
@@ -43,7 +43,8 @@ class TextCache {
   static constexpr uint64_t EVICT_BRIEF_AFTER_MS = 500;
   static constexpr int BRIEF_USES = 10;
 
-  TextCache(SDL_Renderer* renderer, FontSpec font);
+  /// Draws with `font`; when that does not open, with what `fallback` finds (if given).
+  TextCache(SDL_Renderer* renderer, FontSpec font, FontLookup* fallback);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;

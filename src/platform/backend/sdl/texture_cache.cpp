@@ -15,7 +15,6 @@
 #include <regex>
 #include <thread>
 
-#include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -236,7 +235,6 @@ TextureCache::~TextureCache() {
 
 std::filesystem::path TextureCache::Resolve(const std::string& path) const {
   if (!assetsRoot_.empty()) return assetsRoot_ / path;
-  if (Engine* engine = Engine::CurrentOrNull()) return engine->AssetPath(path);
   return std::filesystem::path(FLOORBOUND_ASSETS_DIR) / path;
 }
 

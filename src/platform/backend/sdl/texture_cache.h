@@ -48,7 +48,7 @@ class TextureCache {
   /// Frames a new draw size must hold before the picture is rasterised at it.
   static constexpr int STEADY_FRAMES = 8;
 
-  /// `assetsRoot` empty: the running engine's assets folder. `workers` < 0: as many as the
+  /// `assetsRoot` empty: the build's assets folder. `workers` < 0: as many as the
   /// machine has cores to spare (at most 4).
   TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot, int workers = -1);
   ~TextureCache();

@@ -11,6 +11,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/sdl/glyph_check.h"
 #include "platform/text/string_table.h"
 #include "platform/util/json.h"
@@ -75,7 +76,7 @@ class ShippedFont : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(ShippedFont, DrawsEveryTextOfTheGame) {
   const FontSpec font =
-      std::string(GetParam()).empty() ? FontSpec::FromFontconfig() : FontSpec::Parse(GetParam());
+      std::string(GetParam()).empty() ? FontconfigLookup().GameFont() : FontSpec::Parse(GetParam());
   ASSERT_FALSE(font.Empty()) << "no font found";
   const GlyphCheck check(font);
   ASSERT_TRUE(check.Opened()) << font.file << "#" << font.index;

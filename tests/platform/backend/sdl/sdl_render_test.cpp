@@ -99,9 +99,9 @@ class SdlRenderTest : public ::testing::Test {
     ASSERT_EQ(backend->ScreenSize(), (Vec2{1080, 1920}));
   }
 
-  void Frame(const std::function<void(RenderBackend&)>& draw) {
+  void Frame(const std::function<void(RenderBackend&)>& draw, int64_t timeUs = 0) {
     RenderBackend& r = backend->Renderer();
-    r.BeginFrame(backend->ScreenSize());
+    r.BeginFrame(backend->ScreenSize(), timeUs);
     draw(r);
     r.EndFrame();
   }
@@ -611,12 +611,17 @@ TEST_F(SdlRenderTest, VibrationWithoutMotorShakesThePicture) {
       if (!Near(At(p.x, p.y), RED)) return false;
     return true;
   };
-  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  Frame([&](RenderBackend& r) { r.DrawImage(d); }, 1'000'000);
   ASSERT_TRUE(allCovered());
   backend->Vibrate();
-  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  Frame([&](RenderBackend& r) { r.DrawImage(d); }, 2'000'000);
   EXPECT_FALSE(allCovered());
   EXPECT_EQ(backend->Vibrations(), 1);
+  // The shake lasts a fraction of a second of the game's time, from the frame it began in.
+  Frame([&](RenderBackend& r) { r.DrawImage(d); }, 2'050'000);
+  EXPECT_FALSE(allCovered());
+  Frame([&](RenderBackend& r) { r.DrawImage(d); }, 2'200'000);
+  EXPECT_TRUE(allCovered());
 }
 
 TEST(SdlEngineFrameTest, EngineFrameShowsCameraBackgroundAndOverlay) {

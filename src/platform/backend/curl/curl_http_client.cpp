@@ -1,4 +1,4 @@
-#include "platform/net/curl_http_client.h"
+#include "platform/backend/curl/curl_http_client.h"
 
 #include <mutex>
 #include <vector>

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/store/key_value_store.h"
-#include "platform/store/sqlite_store.h"
 
 namespace platform {
 

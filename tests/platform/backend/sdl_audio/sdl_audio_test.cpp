@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl_audio/sdl_audio.h"
 
 #include <gtest/gtest.h>
 

@@ -29,7 +29,7 @@ class SdlAudio : public AudioBackend {
     Now,         ///< open before the constructor returns
     Background,  ///< open on a thread; `Update` takes the result on the frame thread
   };
-  /// `assetsRoot` empty: the engine's. `silent`: use the dummy driver from the start.
+  /// `assetsRoot` empty: the build's assets folder. `silent`: use the dummy driver from the start.
   SdlAudio(std::filesystem::path assetsRoot, bool silent, Opening opening = Opening::Now);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;

@@ -1,4 +1,4 @@
-#include "platform/store/recovering_store.h"
+#include "platform/backend/sqlite/recovering_store.h"
 
 #include <unistd.h>
 

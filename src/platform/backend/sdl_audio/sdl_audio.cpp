@@ -1,4 +1,4 @@
-#include "platform/backend/sdl/sdl_audio.h"
+#include "platform/backend/sdl_audio/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/core/engine.h"
 #include "platform/log/log.h"
 
 namespace platform {
@@ -159,12 +158,8 @@ void SdlAudio::Reserve(int count) {
 }
 
 std::filesystem::path SdlAudio::ClipFile(const std::string& path) const {
-  std::filesystem::path file = assetsRoot_;
-  if (file.empty()) {
-    Engine* e = Engine::CurrentOrNull();
-    file = e ? e->AssetsRoot() : std::filesystem::path(FLOORBOUND_ASSETS_DIR);
-  }
-  return file / path;
+  if (assetsRoot_.empty()) return std::filesystem::path(FLOORBOUND_ASSETS_DIR) / path;
+  return assetsRoot_ / path;
 }
 
 Mix_Chunk* SdlAudio::Clip(const std::string& path) {

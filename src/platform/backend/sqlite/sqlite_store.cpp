@@ -1,4 +1,4 @@
-#include "platform/store/sqlite_store.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 
 #include <algorithm>
 #include <atomic>
