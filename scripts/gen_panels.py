@@ -158,15 +158,16 @@ def daily_reward():
         w = size[0]
         cards.append(node("Day%d" % n, rect(anchor=[0.5, 1], pos=pos, size=size),
                           [image("art/ui/day7_further.svg" if last else "art/ui/day_further.svg")], [
-            text("Title", "第%d天" % n, [0, 108], [w - 20, 60], 40, color=PAPER_TEXT, outline=None, bold=True),
+            key_text("Title", "daily_reward.day", [0, 108], [w - 20, 60], 40, args=[n], color=PAPER_TEXT, outline=None,
+                     bold=True, overflow="Shrink"),
             node("Icon", rect(pos=[0, 22], size=[130 if last else 96, 130 if last else 96]),
                  [image("art/ui/coin_big.svg")]),
             text("Coin", "0", [0, -50], [w - 20, 60], 44, color="#ffe680"),
             node("ClaimPendingButton", rect(pos=[0, -110], size=[200, 70]), [image("art/ui/button_grey.svg")],
-                 [text("Text2", "未到", [0, 4], [180, 56], 34)]),
+                 [key_text("Text2", "daily_reward.not_yet", [0, 4], [180, 56], 34, overflow="Shrink")]),
             node("ClaimButton", rect(pos=[0, -110], size=[200, 70]),
                  [image("art/ui/button_green.svg", hits=True), {"type": "Button"}],
-                 [text("Text2", "领取", [0, 4], [180, 56], 34)], active=False),
+                 [key_text("Text2", "daily_reward.claim", [0, 4], [180, 56], 34, overflow="Shrink")], active=False),
             node("Done", rect(pos=[w / 2 - 50, 40], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
     watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[520, 150]),
@@ -174,11 +175,11 @@ def daily_reward():
         node("Video", rect(pos=[-190, 6], size=[96, 96]), [image("art/ui/icon_video.svg")]),
         node("Icon", rect(pos=[-90, 6], size=[70, 70]), [image("art/ui/coin.svg")]),
         node("Text", rect(pos=[30, 6], size=[160, 80]), [label("0", 50)]),
-        node("X5Text", rect(pos=[170, 6], size=[110, 80]), [label("x2", 50, color="#fff1a8", bold=True)]),
+        node("X5Text", rect(pos=[170, 6], size=[110, 80]), [key_label("format.times", 50, args=[2], color="#fff1a8", bold=True)]),
         node("Fetch", rect(anchor=[1, 1], pos=[-20, -20], size=[80, 80]), [image("art/ui/fetch.svg")]),
     ])
     body = cards + [watch]
-    return panel_doc("DailyReward", "七日签到", SIZES["DailyReward"], body, {
+    return panel_doc("DailyReward", None, SIZES["DailyReward"], body, title_key="daily_reward.title", component={
         "type": "DailyReward",
         "fetch": "Window/Content/WatchCoinButton/Fetch",
         "curDay": "art/ui/day_cur.svg", "furtherDay": "art/ui/day_further.svg", "pastDay": "art/ui/day_past.svg",
@@ -189,13 +190,13 @@ def daily_reward():
 def daily_quest():
     pictures = ["art/ui/trophy.svg"] + ["art/ui/star.svg"] * 8  # the cards take their quest's picture
     cards = [card("Quest%d" % (k + 1), -190 - k * 142, pictures[k]) for k in range(9)]
-    countdown = text("Countdown", "每日任务将于 00:00:00 后刷新", [0, 115], [880, 60], 38, color=PAPER_TEXT,
-                     outline=None)
+    countdown = key_text("Countdown", "daily_quest.countdown", [0, 115], [880, 60], 38, args=["00:00:00"],
+                         color=PAPER_TEXT, outline=None)
     countdown["rect"]["anchor"] = [0.5, 0]
     body = [countdown] + cards
     for c in cards:
         c["rect"]["pos"][1] += 20
-    return panel_doc("DailyQuest", "每日任务", SIZES["DailyQuest"], body, {
+    return panel_doc("DailyQuest", None, SIZES["DailyQuest"], body, title_key="daily_quest.title", component={
         "type": "DailyQuest", "countdown": "Window/Content/Countdown",
         "items": ["Window/Content/Quest%d" % (k + 1) for k in range(9)]})
 
@@ -211,21 +212,22 @@ def achievement():
             node("Skin", rect(pos=[0, -10], size=[200, 260]),
                  [{"type": "SkeletonGraphic", "skeletonData": "skeletons/hero.json", "startingAnimation": "idle",
                    "startingLoop": True, "raycastTarget": True}, {"type": "Button"}]),
-            text("Need", "%d个成就" % (3, 6, 10)[k], [0, -170], [250, 50], 34, color=PAPER_TEXT, outline=None),
+            key_text("Need", "achievement.need", [0, -170], [250, 50], 34, args=[(3, 6, 10)[k]], color=PAPER_TEXT,
+                     outline=None, overflow="Shrink"),
             node("Done%d" % (k + 1), rect(pos=[80, 110], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
     overall = node("Overall", rect(anchor=[0.5, 1], pos=[0, -220], size=[800, 90]), None, [
         node("Back", rect(pos=[0, -10], size=[800, 56]), [image("art/ui/bar_wide_bg.svg")]),
         node("Progress", rect(pos=[0, -10], size=[800, 56]),
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
-        text("Text", "进度 0/10", [0, -10], [800, 56], 38),
+        key_text("Text", "achievement.progress", [0, -10], [800, 56], 38, args=[0, 10]),
     ])
     content = node("Content", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[880, 142 * 10]), None, cards)
     view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -690], size=[880, 142 * 6 + 10]),
                 [image(color="#00000000", hits=True), {"type": "ScrollView", "horizontal": False,
                                                        "content": "Window/Content/List/Content"}], [content])
     body = [overall] + skins + [view]
-    return panel_doc("Achievement", "成就", SIZES["Achievement"], body, {
+    return panel_doc("Achievement", None, SIZES["Achievement"], body, title_key="achievement.title", component={
         "type": "Achievement", "progressBar": "Window/Content/Overall/Progress", "progressText": "Window/Content/Overall/Text",
         "items": ["Window/Content/List/Content/Item%d" % (j + 1) for j in range(10)],
         "skinBonus": ["Window/Content/Bonus%d/Skin" % (k + 1) for k in range(3)]})
@@ -271,12 +273,12 @@ def leaderboard():
             text("Score", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right"),
         ]))
     tabs = [node("TabWorld", rect(anchor=[0.5, 1], pos=[-170, -210], size=[320, 124]),
-                 [image("art/ui/tab_on.svg", hits=True), {"type": "Button"}], [text("Text", "世界", [0, 6], [300, 80], 48)]),
+                 [image("art/ui/tab_on.svg", hits=True), {"type": "Button"}], [key_text("Text", "leaderboard.world", [0, 6], [300, 80], 48, overflow="Shrink")]),
             node("TabLocal", rect(anchor=[0.5, 1], pos=[170, -210], size=[320, 124]),
-                 [image("art/ui/tab_off.svg", hits=True), {"type": "Button"}], [text("Text", "本地", [0, 6], [300, 80], 48)])]
+                 [image("art/ui/tab_off.svg", hits=True), {"type": "Button"}], [key_text("Text", "leaderboard.local", [0, 6], [300, 80], 48, overflow="Shrink")])]
     own = node("Own", rect(anchor=[0.5, 0], pos=[0, 290], size=[800, 124]), [image("art/ui/rank_row.svg")], [
         text("Rank", "-", [-336, 4], [70, 60], 40),
-        text("Name", "我", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left")])
+        key_text("Name", "leaderboard.me", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left")])
     pages = [node("Left", rect(anchor=[0.5, 0], pos=[-200, 140], size=[120, 120]),
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", "<", [0, 4], [100, 90], 60, bold=True)]),
              node("Right", rect(anchor=[0.5, 0], pos=[200, 140], size=[120, 120]),
@@ -285,7 +287,8 @@ def leaderboard():
              # Over the rows' place: a page that could not be had, or nobody ranked yet.
              node("Message", rect(pos=[0, 120], size=[800, 80]),
                   [label("", 40, color=PAPER_TEXT, outline=None)], active=False)]
-    return panel_doc("Leaderboard", "排行榜", SIZES["Leaderboard"], tabs + rows + [own] + pages, {
+    return panel_doc("Leaderboard", None, SIZES["Leaderboard"], tabs + rows + [own] + pages, title_key="leaderboard.title",
+                     component={
         "type": "Leaderboard", "selected": "art/ui/tab_on.svg", "unSelected": "art/ui/tab_off.svg",
         "tabWorld": "Window/Content/TabWorld", "tabLocal": "Window/Content/TabLocal", "username": "Window/Content/Own/Name",
         "rank": "Window/Content/Own/Rank", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],

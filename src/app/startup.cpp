@@ -133,8 +133,8 @@ void TellAboutStore(const platform::RecoveringStore& store) {
   const platform::RecoveringStore::Opening& o = store.Opened();
   if (!o.movedAside.empty()) {
     game::NoticeHelper::Show("store",
-                             o.salvaged > 0 ? "存档文件已损坏：已备份原文件，读得出的进度都已保留"
-                                            : "存档文件已损坏：已备份原文件并新建存档",
+                             platform::Tr(o.salvaged > 0 ? "notice.store_damaged_salvaged"
+                                                         : "notice.store_damaged"),
                              10);
   }
   // Nothing will reach the file: say so now rather than at the first change.

@@ -93,7 +93,10 @@ Json Skeleton(const std::string& data) {
 
 float TextWidth(const std::string& text, float fontSize) {
   if (text.empty()) return 0;
-  return fontSize * (DIGIT_WIDTH * static_cast<float>(text.size()) + OUTLINE_WIDTH);
+  // Characters, not bytes: the multiplication sign of food is two bytes of UTF-8.
+  size_t chars = 0;
+  for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return fontSize * (DIGIT_WIDTH * static_cast<float>(chars) + OUTLINE_WIDTH);
 }
 
 Json Label(const std::string& text, float fontSize, const char* color) {

@@ -10,6 +10,7 @@
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
+#include "platform/text/texts.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"
 #include "screens/audio_helper.h"
@@ -42,8 +43,9 @@ void Game::EndLevel(bool lost) {
   }
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
-  if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";
-  if (continueText) continueText->text = lost ? "点击重新开始" : "点击继续";
+  if (continueBtnText) continueBtnText->SetText(lost ? Tr("level.end.skip") : "+500");
+  if (continueText)
+    continueText->SetText(Tr(lost ? "level.end.tap_to_retry" : "level.end.tap_to_continue"));
   // The panel is up from now on, and nothing under it takes a touch; but first the player sees
   // the hero fall or cheer, with nothing over him: the dim and the box come a moment later, or
   // at the first tap.

@@ -8,6 +8,7 @@
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/ui/button.h"
+#include "platform/text/texts.h"
 #include "profile/player.h"
 #include "screens/panel_helpers.h"
 
@@ -40,9 +41,16 @@ Achievement::Achievement() {
 }
 
 void Achievement::SetTables() {
-  requirements = {"达到50关", "达到200关", "达到500关", "达到1000关",  "达到2000关",
-                  "签到10次", "签到20次",  "签到30次",  "拥有5个皮肤", "拥有10个皮肤"};
   progresses = {50, 200, 500, 1000, 2000, 10, 20, 30, 5, 10};
+  // The titles say the targets: levels reached, sign-ins, skins owned.
+  const char* kinds[] = {"achievement.reach_level", "achievement.reach_level",
+                         "achievement.reach_level", "achievement.reach_level",
+                         "achievement.reach_level", "achievement.sign_in",
+                         "achievement.sign_in",     "achievement.sign_in",
+                         "achievement.own_skins",   "achievement.own_skins"};
+  requirements.clear();
+  for (size_t j = 0; j < progresses.size(); ++j)
+    requirements.push_back(platform::TrCount(kinds[j], progresses[j], progresses[j]));
 }
 
 int32_t Achievement::BonusSkinId(int k) {
@@ -58,7 +66,7 @@ void Achievement::Refresh() {
   SetTables();
   Player& player = Player::Instance();
   const int32_t claimed = Claimed();
-  if (Label* text = progressText.Get()) text->text = fmt::format("进度 {}/10", claimed);
+  if (Label* text = progressText.Get()) text->SetText(Tr("achievement.progress", claimed, 10));
   if (Image* bar = progressBar.Get()) bar->fillAmount = static_cast<float>(claimed) / COUNT;
 
   const Ref<Achievement> self(this);

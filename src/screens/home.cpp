@@ -14,6 +14,7 @@
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/ui/label.h"
+#include "platform/text/texts.h"
 #include "profile/player.h"
 #include "profile/rank_helper.h"
 #include "profile/util_helper.h"
@@ -79,7 +80,7 @@ void Home::CreationSequence() {
          Element* e = GetElement()->Find("StartButton/LevelText");
          Label* label = e ? e->GetComponent<Label>() : nullptr;
          if (!label) throw std::runtime_error("no label at StartButton/LevelText");
-         label->SetText(fmt::format("关卡 {}", Player::Instance().CurLevelIndex()));
+         label->SetText(Tr("home.start", Player::Instance().CurLevelIndex()));
        }},
       {"rank", [] { RankHelper::UpdateRank(); }},
       {"leaderboard", [] { RequirePanel<Leaderboard>("Leaderboard").UpdatePanel(); }},

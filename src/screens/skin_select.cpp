@@ -14,6 +14,7 @@
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/text/texts.h"
 #include "profile/player.h"
 #include "screens/audio_helper.h"
 
@@ -131,9 +132,9 @@ void SkinSelect::Refresh() {
     SetActive(buy, false);
     SetActive(buyDisabled, false);
     SetActive(ads, false);
-    SetFirstLabel(ads, "观看广告");
+    SetFirstLabel(ads, Tr("skins.watch_ad"));
     SetActive(achievement, false);
-    SetFirstLabel(achievement, "成就获得");
+    SetFirstLabel(achievement, Tr("skins.from_achievements"));
     if (owned) continue;
 
     Element* target = nullptr;

@@ -193,7 +193,7 @@ PY
 start_game --screen 1
 wait_for_log -F "the sign-in panel opens"
 panel_up DailyReward
-wait_element_pixel "$SIGN_IN/WatchCoinButton@0.72,0.6" "$ORANGE" "no video claim button"  # between its amount and "x2"
+wait_element_pixel "$SIGN_IN/WatchCoinButton@0.72,0.6" "$ORANGE" "no video claim button"  # between its amount and "×2"
 shot_as signin_next_day
 coins=$(profile "p['coin']")
 # The button plays only a video that is ready.

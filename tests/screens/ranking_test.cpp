@@ -188,7 +188,7 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
   // Without a country the local tab has nobody to show, and says why.
   Tap("TabLocal");
   EXPECT_EQ(Rows(), std::vector<std::string>{});
-  EXPECT_EQ(Message(), Leaderboard::MSG_NO_COUNTRY);
+  EXPECT_EQ(Message(), platform::Tr(Leaderboard::TEXT_NO_COUNTRY));
 }
 
 TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
@@ -330,10 +330,10 @@ TEST_F(RankingTest, APageThatDoesNotComeLeavesALineAndThePanelUsable) {
 
   platform->Stop();
   Tap("TabLocal");
-  EXPECT_EQ(Message(), Leaderboard::MSG_FAILED);
+  EXPECT_EQ(Message(), platform::Tr(Leaderboard::TEXT_FAILED));
   EXPECT_EQ(Rows(), std::vector<std::string>{});
   Tap("TabWorld");  // still answers the tap, and asks again
-  EXPECT_EQ(Message(), Leaderboard::MSG_FAILED);
+  EXPECT_EQ(Message(), platform::Tr(Leaderboard::TEXT_FAILED));
   EXPECT_TRUE(h.Visible("UI/Leaderboard"));
 }
 

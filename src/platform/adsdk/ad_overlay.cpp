@@ -12,6 +12,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
+#include "platform/text/texts.h"
 
 namespace platform {
 
@@ -37,8 +38,8 @@ void AdCountdown::ShowSecondsLeft() {
   if (!label) return;
   const int seconds = SecondsLeft();
   label->SetText(presentation_.format == AdFormat::Rewarded
-                     ? fmt::format("{} 秒后获得奖励", seconds)
-                     : fmt::format("{} 秒", seconds));
+                     ? Tr("ad.reward_in", seconds)
+                     : Tr("ad.seconds", seconds));
 }
 
 void AdCountdown::Update() {
@@ -110,7 +111,7 @@ void AdOverlay::Present(AdPresentation presentation) {
   shade->color = Color{0.04f, 0.04f, 0.06f, 0.92f};
   shade->raycastTarget = true;  // the screen below must not take touches while an ad is up
 
-  AddLabel(*AddChild(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 240}, {1000, 160}), "测试广告",
+  AddLabel(*AddChild(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 240}, {1000, 160}), Tr("ad.title"),
            110)
       ->bold = true;
   Label* seconds = AddLabel(
@@ -128,7 +129,7 @@ void AdOverlay::Present(AdPresentation presentation) {
   closeText->Rect().anchorMin = {0, 0};
   closeText->Rect().anchorMax = {1, 1};
   closeText->Rect().sizeDelta = {0, 0};
-  Label* closeLabel = AddLabel(*closeText, "关闭", 56);
+  Label* closeLabel = AddLabel(*closeText, Tr("ad.close"), 56);
   if (!closePicture.Empty()) {
     closeLabel->bold = true;
     closeLabel->outline = Color{0.23f, 0.16f, 0.13f, 1};

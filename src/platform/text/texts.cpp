@@ -86,6 +86,12 @@ std::string Texts::Format(std::string_view key, fmt::format_args args) {
   }
 }
 
+std::string Texts::CountKey(std::string_view key, int64_t count) {
+  std::string one = std::string(key) + ".one";
+  if (count == 1 && Table()->Has(one, Current())) return one;
+  return std::string(key);
+}
+
 std::string FormatNumber(int64_t value) {
   const std::string separator = Tr("format.group_separator");
   // Through the unsigned magnitude, so that the smallest int64 has one too.

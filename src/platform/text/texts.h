@@ -37,6 +37,8 @@ class Texts {
   /// The same with its placeholders filled. A text whose placeholders do not fit the values
   /// shows unfilled (logged once).
   static std::string Format(std::string_view key, fmt::format_args args);
+  /// The key of the text that counts `count` (see TrCount).
+  static std::string CountKey(std::string_view key, int64_t count);
 };
 
 /// The text of `key` in the current language, its placeholders {0}, {1}, … filled with `args`.
@@ -47,6 +49,13 @@ std::string Tr(std::string_view key, const Args&... args) {
   } else {
     return Texts::Format(key, fmt::make_format_args(args...));
   }
+}
+
+/// The same for a text that counts: the text of "<key>.one" when `count` is 1 and the table has
+/// one (English "Win 1 level" beside "Win 3 levels"), else of `key`.
+template <class... Args>
+std::string TrCount(std::string_view key, int64_t count, const Args&... args) {
+  return Tr(Texts::CountKey(key, count), args...);
 }
 
 /// `value` in decimal digits with the current language's separator between groups of three.

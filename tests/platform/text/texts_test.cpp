@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <set>
+
 #include "platform/log/log.h"
 #include "platform/text/texts.h"
 #include "platform/ui/label.h"
@@ -186,6 +190,93 @@ TEST(ShippedFormats, NumbersDatesAndCountdownsFollowTheLanguage) {
     EXPECT_EQ(FormatCountdown(25 * 3600 + 61), c.longCountdown);
     EXPECT_EQ(FormatCountdown(-5), "00:00:00");
     EXPECT_EQ(FormatDate(2024, 3, 7), c.date);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using namespace platform;
+
+// The placeholders of a text: {0}, {1:02} ... by their number.
+std::set<int> Placeholders(const std::string& text) {
+  std::set<int> found;
+  for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1))
+    if (at + 1 < text.size() && std::isdigit(static_cast<unsigned char>(text[at + 1])))
+      found.insert(text[at + 1] - '0');
+  return found;
+}
+
+// `text` without its placeholders, for the checks of its punctuation.
+std::string Words(std::string text) {
+  for (size_t at = text.find('{'); at != std::string::npos; at = text.find('{')) {
+    const size_t end = text.find('}', at);
+    text.erase(at, end == std::string::npos ? std::string::npos : end - at + 1);
+  }
+  return text;
+}
+
+bool HasCjk(const std::string& text) {
+  // Every CJK character and full-width mark is three bytes starting E2..EF in UTF-8, and no
+  // Latin letter or sign the English texts use (… — × ↔ are E2 80.., E2 86..., C3 97).
+  for (size_t i = 0; i + 2 < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if (b >= 0xE3 && b <= 0xEF) return true;
+  }
+  return false;
+}
+
+class ShippedTable : public ::testing::Test {
+ protected:
+  ShippedTable() {
+    std::string error;
+    auto read = StringTable::Read(FLOORBOUND_ASSETS_DIR "/texts/strings.json", &error);
+    EXPECT_TRUE(read) << error;
+    if (read) table = std::move(*read);
+  }
+  StringTable table;
+};
+
+TEST_F(ShippedTable, EveryTextIsInBothLanguagesWithTheSamePlaceholders) {
+  ASSERT_GT(table.Size(), 100u);
+  for (const std::string& key : table.Keys()) {
+    SCOPED_TRACE(key);
+    // "Win a level": the count may go unsaid; a date leaves out the month's number or name.
+    const bool subset = key.ends_with(".one") || key.starts_with("format.");
+    const std::set<int> chinese = Placeholders(*table.Find(key, Language::ZhHans));
+    for (Language l : LANGUAGES) {
+      ASSERT_TRUE(table.Has(key, l)) << "no " << LanguageTag(l) << " text";
+      const std::string& text = *table.Find(key, l);
+      EXPECT_FALSE(text.empty());
+      EXPECT_EQ(text.find_first_not_of(" \n"), 0u) << "starts with a space: \"" << text << "\"";
+      EXPECT_NE(text.back(), ' ') << "ends with a space: \"" << text << "\"";
+      const std::set<int> own = Placeholders(text);
+      if (!subset) {
+        EXPECT_EQ(own, chinese) << LanguageTag(l) << ": \"" << text << "\"";
+      }
+      // The text takes its values: fmt reads every placeholder.
+      if (!own.empty()) {
+        EXPECT_NO_THROW((void)fmt::vformat(text, fmt::make_format_args(1, 2, 3, 4, 5))) << text;
+      }
+    }
+  }
+}
+
+TEST_F(ShippedTable, ChineseTextsUseFullWidthMarksAndEnglishOnesNone) {
+  for (const std::string& key : table.Keys()) {
+    SCOPED_TRACE(key);
+    if (key.starts_with("format.")) continue;  // digits' separators and patterns
+    const std::string chinese = Words(*table.Find(key, Language::ZhHans));
+    for (const char mark : {'!', ',', ':', ';', '?', '(', ')'})
+      EXPECT_EQ(chinese.find(mark), std::string::npos)
+          << "a half-width \"" << mark << "\" in \"" << chinese << "\"";
+    EXPECT_EQ(chinese.find("..."), std::string::npos)
+        << "three dots, not …… in \"" << chinese << "\"";
+    // The names of the languages are written in their own script, whatever the language.
+    if (key.starts_with("language.")) continue;
+    const std::string english = *table.Find(key, Language::En);
+    EXPECT_FALSE(HasCjk(english)) << "Chinese or a full-width mark in \"" << english << "\"";
   }
 }
 
