@@ -111,7 +111,7 @@ SIZES = {"DailyReward": (900, 1400), "DailyQuest": (980, 1560), "Achievement": (
 
 def progress_bar(width=430):
     return node("ProgressBar", rect(pos=[-30, 0], size=[width, 110]), None, [
-        text("Title", "", [0, 28], [width, 56], 38, color=PAPER_TEXT, outline=None, align="Left"),
+        text("Title", "", [0, 28], [width, 56], 38, color=PAPER_TEXT, outline=None, align="Left", overflow="Shrink"),
         node("Back", rect(pos=[0, -26], size=[width, 46]), [image("art/ui/bar_wide_bg.svg")]),
         node("Progress", rect(pos=[0, -26], size=[width, 46]),
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
@@ -316,7 +316,7 @@ def field(name, pos, size, placeholder_key, limit, next_field=None):
         comp["next"] = "Window/Content/" + next_field
     return [glow(name + "Glow", pos, size),
             node(name, rect(anchor=[0.5, 1], pos=pos, size=size), [image("art/ui/text_field.svg", hits=True), comp], [
-                node("Placeholder", rect(pos=[0, 4], size=[size[0] - 60, 90]),
+                node("Placeholder", rect(pos=[14, 4], size=[size[0] - 60, 90]),  # just after the caret
                      [key_label(placeholder_key, 40, color="#a89888", outline=None, align="Left")]),
                 node("Text", rect(pos=[0, 0], size=[size[0] - 60, 100]),
                      [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),

@@ -23,6 +23,7 @@
 #include "screens/library.h"
 #include "screens/panel_frame.h"
 #include "screens/set_info.h"
+#include "screens/world_map.h"
 #include "support/scratch_dir.h"
 
 namespace game {
@@ -75,7 +76,7 @@ class PanelLookTest : public ::testing::Test {
   /// Shows one panel, draws it and keeps the picture; checks that its window is drawn.
   void Shoot(const std::string& panel, const std::string& file) {
     for (const char* p : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard",
-                          "SetInfo", "Settings"}) {
+                          "SetInfo", "Settings", "SkinShop", "MapsWindow", "BuildWindow"}) {
       if (panel == p)
         PanelFrame::Show(Find(std::string("UI/") + p));
       else
@@ -111,9 +112,16 @@ TEST_F(PanelLookTest, EveryPanelDrawsInEachLanguage) {
     for (int i = 0; i < 3; ++i) QuestHelper::AddLevelQuestProgress();
     QuestHelper::AddProgress(EnemyType::Kappa, 1);
     Load();  // back from the levels
-    for (const char* panel :
-         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "Settings"})
+    for (const char* open : {"DailyReward", "SetInfo"})
+      PanelFrame::Hide(Find(std::string("UI/") + open));
+    Frames(20);
+    EXPECT_TRUE(backend->SavePng(dir / ("Home_" + tag + ".png")));
+    for (const char* panel : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard",
+                              "Settings", "SkinShop", "MapsWindow"})
       Shoot(panel, panel + ("_" + tag));
+    // The build window, filled for the current castle as its button fills it.
+    Find("Map")->GetComponent<WorldMap>()->OpenPopUp();
+    Shoot("BuildWindow", "BuildWindow_" + tag);
 
     Shoot("SetInfo", "SetInfo_" + tag);
     auto* info = Find("UI/SetInfo")->GetComponent<SetInfo>();

@@ -169,7 +169,7 @@ void TextInput::Refresh() {
   if (Label* label = textLabel.Get()) label->SetText(std::move(shown));
   if (Label* hint = placeholder.Get()) {
     Element* e = hint->GetElement();
-    if (e != GetElement()) e->SetActive(empty && !focused_);
+    if (e != GetElement()) e->SetActive(empty);
   }
   if (Element* h = highlight.Get(); h && h != GetElement()) h->SetActive(focused_);
 }

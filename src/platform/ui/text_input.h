@@ -17,9 +17,10 @@ namespace platform {
 /// point), Return, Tab or a press anywhere else ends editing (Return and Tab move on to `next`
 /// when there is one); text typed while no field is focused goes nowhere. `textLabel` shows the
 /// text followed by the IME composition in progress and, while focused, a blinking caret; the
-/// `highlight` element shows while focused and the `placeholder` while the field is empty and
-/// not focused. A masked field shows only the last few characters of its text. Its element
-/// needs a graphic that takes hits (an Image) to be clicked.
+/// `highlight` element shows while focused and the `placeholder` while the field is empty (the
+/// caret stands just before it: a design sets the placeholder a little to the right). A masked
+/// field shows only the last few characters of its text. Its element needs a graphic that takes
+/// hits (an Image) to be clicked.
 class TextInput : public Component {
  public:
   std::string text;

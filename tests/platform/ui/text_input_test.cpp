@@ -122,9 +122,7 @@ TEST_F(TextInputTest, PlaceholderShowsOnlyWhileEmptyAndCompositionIsShownNotType
   in.SetComposition("");
   h.PressKey(keys::Backspace);
   EXPECT_EQ(Shown(), "");
-  EXPECT_FALSE(HintShown()) << "the caret shows in its place while focused";
-  h.Click("Canvas/Elsewhere");
-  EXPECT_TRUE(HintShown());
+  EXPECT_TRUE(HintShown()) << "empty again, the caret before it";
   EXPECT_EQ(changes, (std::vector<std::string>{"你", ""}));
 }
 
