@@ -3,6 +3,7 @@
 #include "account/platform_server.h"
 #include "account/player_db.h"
 #include "account/self_signed_cert.h"
+#include "platform/backend/curl/curl_http_client.h"
 #include "platform/log/log.h"
 
 namespace app {
@@ -30,7 +31,10 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   server.port = 0;
   server.certFile = certificate.cert;
   server.keyFile = certificate.key;
-  server.threads = 2;  // one player
+  // A worker for every connection the game's client opens at once: cpp-httplib keeps a worker
+  // on a connection while it idles, so a connection beyond the workers waits for one until its
+  // handshake times out.
+  server.threads = static_cast<int>(platform::CurlOptions{}.maxHostConnections);
   ps::ServiceOptions service;
   service.secret = settings.appSecret;
   service.requireRealName = settings.requireRealName;

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/saturating.h"
 #include "platform/log/log.h"
 #include "platform/util/local_time.h"
 #include "platform/text/texts.h"
@@ -16,6 +17,7 @@
 #include "profile/profile_repair.h"
 #include "profile/rank_helper.h"
 #include "profile/save_guard.h"
+#include "profile/seen_pieces.h"
 #include "profile/storage_helper.h"
 
 namespace game {
@@ -189,12 +191,15 @@ void Player::Save(Player& p) {
   }
   std::unique_ptr<Player>& current = Current();
   if (current.get() != &p) current = std::make_unique<Player>(p);
+  OnChanged.Run();
 }
 
 void Player::Reset() {
   // Wiping the profile is the player's own choice, which also ends a block on saving.
   PendingBackup().reset();
   StorageHelper::DeleteData(KeyHelper::PLAYER_DATA_KEY);
+  // A new player meets every piece anew.
+  SeenPieces::Forget();
   SaveGuard::Reset();
   Current().reset();
 }
@@ -243,5 +248,7 @@ void Player::SetCoin(int32_t value) {
   OnCoinChanged.Run(value);
   Save(*this);
 }
+
+void Player::AddCoins(int32_t amount) { SetCoin(std::max<int32_t>(0, SatAdd(coin, amount))); }
 
 }  // namespace game

@@ -9,8 +9,12 @@
 #include "platform/design/type_registry.h"
 #include "platform/ui/button.h"
 #include "platform/text/texts.h"
+#include "profile/offers.h"
 #include "profile/player.h"
+#include "profile/util_helper.h"
+#include "screens/daily_quest.h"
 #include "screens/panel_helpers.h"
+#include "screens/reward_fx.h"
 
 namespace game {
 
@@ -28,29 +32,25 @@ int32_t Claimed() { return static_cast<int32_t>(Player::Instance().completedAchi
 
 Achievement::Achievement() {
   SetTables();
-  const auto level = [] { return Player::Instance().CurLevelIndex(); };
-  const auto claims = [] { return Player::Instance().claimDailyRewardCounts; };
-  const auto skins = [] { return static_cast<int32_t>(Player::Instance().ownedSkinId.size()); };
-  const std::function<int32_t()> sources[COUNT] = {level,  level,  level,  level, level,
-                                                   claims, claims, claims, skins, skins};
   for (int j = 0; j < COUNT; ++j) {
-    cur.push_back(sources[j]);
+    cur.push_back([j] { return offers::AchievementValue(Player::Instance(), j); });
     conditions.push_back(
         [this, j] { return cur[static_cast<size_t>(j)]() >= progresses[static_cast<size_t>(j)]; });
   }
 }
 
 void Achievement::SetTables() {
-  progresses = {50, 200, 500, 1000, 2000, 10, 20, 30, 5, 10};
-  // The titles say the targets: levels reached, sign-ins, skins owned.
-  const char* kinds[] = {"achievement.reach_level", "achievement.reach_level",
-                         "achievement.reach_level", "achievement.reach_level",
-                         "achievement.reach_level", "achievement.sign_in",
-                         "achievement.sign_in",     "achievement.sign_in",
-                         "achievement.own_skins",   "achievement.own_skins"};
+  progresses.clear();
   requirements.clear();
-  for (size_t j = 0; j < progresses.size(); ++j)
-    requirements.push_back(platform::TrCount(kinds[j], progresses[j], progresses[j]));
+  using Counts = offers::AchievementRule::Counts;
+  for (const offers::AchievementRule& rule : offers::ACHIEVEMENTS) {
+    progresses.push_back(rule.target);
+    // The title says the target: a level reached, sign-ins made, skins owned.
+    const char* key = rule.counts == Counts::Level     ? "achievement.reach_level"
+                      : rule.counts == Counts::SignIns ? "achievement.sign_in"
+                                                       : "achievement.own_skins";
+    requirements.push_back(platform::TrCount(key, rule.target, rule.target));
+  }
 }
 
 int32_t Achievement::BonusSkinId(int k) {
@@ -90,7 +90,6 @@ void Achievement::Refresh() {
     });
   }
 
-  bool notice = false;
   for (int j = 0; j < COUNT && static_cast<size_t>(j) < items.size(); ++j) {
     Element* card = items[static_cast<size_t>(j)].Get();
     if (!card) continue;
@@ -99,30 +98,38 @@ void Achievement::Refresh() {
     panel::Show(card, "Done", done);
     panel::Show(card, "Button", !done);
     panel::Rebind(panel::ButtonAt(card, "Button/ClaimButtonActive"), [self, j] {
+      AudioHelper::Click();
       if (Achievement* a = self.Get()) a->Claim(j);
     });
+    // The count never passes the goal: a met goal is a full bar with its done mark.
     const int32_t value = cur[n]();
-    panel::SetText(card, "ProgressBar/Title", requirements[n]);
-    panel::SetText(card, "ProgressBar/Number", fmt::format("{}/{}", value, progresses[n]));
-    panel::SetFill(card, "ProgressBar/Progress", panel::FillOf(value, progresses[n]));
-    panel::SetText(card, "Button/Bonus", std::to_string(n < bonuses.size() ? bonuses[n] : 0));
     const bool met = conditions[n]();
+    panel::SetText(card, "ProgressBar/Title", requirements[n]);
+    panel::SetText(card, "ProgressBar/Number",
+                   fmt::format("{}/{}", std::min(value, progresses[n]), progresses[n]));
+    panel::SetFill(card, "ProgressBar/Progress", panel::FillOf(value, progresses[n]));
+    panel::Show(card, "ProgressBar/Check", met);
+    panel::SetText(card, "Button/Bonus", std::to_string(n < bonuses.size() ? bonuses[n] : 0));
     panel::Show(card, "Button/ClaimButtonDeactive", !met);
-    notice |= met && !done;
   }
-  if (notice)
-    if (Element* b = questBtn.Get()) panel::Show(b, "Noti", true);
+  // The mark follows what can be claimed, off once the last one is; a button it shares with
+  // the quests panel stays on while a quest can be claimed.
+  bool notice = offers::AnyAchievementClaimable(player);
+  if (const DailyQuest* quests = UtilHelper::FindObjectOfTypeAll<DailyQuest>();
+      quests && quests->questBtn == questBtn)
+    notice = notice || offers::AnyQuestClaimable(player);
+  if (Element* b = questBtn.Get()) panel::Show(b, "Noti", notice);
 }
 
 void Achievement::Claim(int j) {
   Player& player = Player::Instance();
   const size_t n = static_cast<size_t>(j);
   // A press that slipped past the layout, or a second one in the same frame, pays nothing.
-  if (j < 0 || j >= COUNT || Contains(player.completedAchievementId, j) || !conditions[n]()) return;
+  if (j < 0 || j >= COUNT || !offers::AchievementClaimable(player, j)) return;
   player.completedAchievementId.push_back(j);
-  player.SetCoin(player.Coin() + (n < bonuses.size() ? bonuses[n] : 0));
-  Player::Save();
-  Refresh();
+  player.AddCoins(n < bonuses.size() ? bonuses[n] : 0);
+  if (n < items.size())
+    if (Element* card = items[n].Get()) RewardFx::CoinsFrom(panel::At(card, "Button"));
 }
 
 void Achievement::TakeSkin(int k) {
@@ -131,8 +138,10 @@ void Achievement::TakeSkin(int k) {
   if (id == 0 || Contains(player.ownedSkinId, id)) return;
   if (Claimed() < SKIN_THRESHOLDS[static_cast<size_t>(k)]) return;
   player.ownedSkinId.push_back(id);
-  Refresh();
   Player::Save();
+  if (static_cast<size_t>(k) < skinBonus.size())
+    if (SkeletonGraphic* picture = skinBonus[static_cast<size_t>(k)].Get())
+      RewardFx::CelebrateAt(picture->GetElement(), platform::Tr(WEAR_HINT));
 }
 
 void Achievement::Reflect(TypeBuilder<Achievement>& t) {

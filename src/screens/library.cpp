@@ -7,6 +7,7 @@
 #include "platform/design/type_registry.h"
 #include "platform/text/texts.h"
 #include "profile/player.h"
+#include "profile/seen_pieces.h"
 #include "screens/panel_helpers.h"
 
 namespace game {
@@ -30,6 +31,7 @@ void Library::SetUp() {
     titles.push_back(Tr(std::string("library.") + entry + ".title"));
     infos.push_back(Tr(std::string("library.") + entry + ".info"));
   }
+  pieces = {"", "", "knife", "sword2", "princess", "mace", "kappa"};
   requirements = {1,
                   3,
                   5,
@@ -58,7 +60,9 @@ void Library::Refresh() {
     Element* entry = items[i].Get();
     if (!entry) continue;
     Button* button = entry->GetComponent<Button>();
-    if (level < requirements[i]) {
+    const bool locked = level < requirements[i];
+    panel::Show(entry, "New", !locked && i < pieces.size() && SeenPieces::IsNew(pieces[i]));
+    if (locked) {
       panel::Show(entry, "Locked", true);
       panel::SetText(entry, "Locked/Text",
                      requirements[i] == kNever ? Tr("library.locked_never")
@@ -75,6 +79,10 @@ void Library::Refresh() {
 void Library::Select(size_t i) {
   Element* entry = i < items.size() ? items[i].Get() : nullptr;
   if (!entry) return;
+  if (i < pieces.size() && SeenPieces::IsNew(pieces[i])) {
+    SeenPieces::MarkLookedAt(pieces[i]);
+    panel::Show(entry, "New", false);
+  }
   if (Element* old = curActive.Get()) old->SetActive(false);
   curActive = entry->Find("Active");
   if (Element* now = curActive.Get()) now->SetActive(true);

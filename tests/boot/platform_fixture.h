@@ -21,6 +21,7 @@
 #include "account/platform_server.h"
 #include "account/player_db.h"
 #include "account/self_signed_cert.h"
+#include "platform/backend/curl/curl_http_client.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"
 
@@ -72,7 +73,8 @@ class TestPlatform {
     account::ServerOptions options;
     options.certFile = certificate_.cert;
     options.keyFile = certificate_.key;
-    options.threads = 2;
+    // As the game's embedded platform: a worker for every connection the game's client opens.
+    options.threads = static_cast<int>(platform::CurlOptions{}.maxHostConnections);
     options.observer = [this](const std::string&, const std::string& target) {
       std::unique_lock lock(mutex_);
       targets_.push_back(target);

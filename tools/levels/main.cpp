@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "evaluate_command.h"
 #include "levels_tool.h"
 #include "media_check.h"
 #include "play_commands.h"
@@ -61,12 +62,19 @@ int main(int argc, char** argv) {
   int pointsLevel = 0;
   points->add_option("--level", pointsLevel, "Level number (1-based)")->required();
 
+  CLI::App* evaluate = app.add_subcommand(
+      "evaluate",
+      "Answer questions about the rules, one JSON document a line on standard input, each with "
+      "one JSON line: {\"level\": LEVEL} is searched and its orders of drops counted, "
+      "{\"meet\": OCCUPANT, \"heroAtk\": N} gives the hero after that meeting");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
 
+  if (evaluate->parsed()) return lt::EvaluateLines(std::cin, std::cout);
   const std::optional<game::Config> config = lt::LoadConfig(configFile, std::cerr);
   if (!config) return 1;
   if (validate->parsed()) {
