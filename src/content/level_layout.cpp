@@ -7,6 +7,7 @@
 
 #include "content/level_map.h"
 #include "content/level_rules.h"
+#include "platform/text/utf8.h"
 
 namespace game {
 
@@ -386,9 +387,7 @@ float NumberWidth(std::string_view text, float fontSize) {
   // A bold digit is about 0.6 font sizes wide, and the outline adds a little to the whole.
   if (text.empty()) return 0;
   // Characters, not bytes: the multiplication sign of food is two bytes of UTF-8.
-  size_t chars = 0;
-  for (const char c : text) chars += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  return std::ceil(fontSize * (0.6f * static_cast<float>(chars) + 0.12f));
+  return std::ceil(fontSize * (0.6f * static_cast<float>(platform::CodePoints(text)) + 0.12f));
 }
 
 float FrameScale(float width, float height) {

@@ -31,7 +31,4 @@ class GlyphCheck {
   bool started_ = false;
 };
 
-/// `text` decoded; U+FFFD for each byte that starts no valid UTF-8 sequence.
-std::u32string DecodeUtf8(std::string_view text);
-
 }  // namespace platform
