@@ -7,6 +7,7 @@
 #include "content/config.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "platform/text/texts.h"
 #include "profile/offers.h"
@@ -128,6 +129,7 @@ void Achievement::Claim(int j) {
   if (j < 0 || j >= COUNT || !offers::AchievementClaimable(player, j)) return;
   player.completedAchievementId.push_back(j);
   player.AddCoins(n < bonuses.size() ? bonuses[n] : 0);
+  platform::log::InfoF("Achievement {} claimed", j);
   if (n < items.size())
     if (Element* card = items[n].Get()) RewardFx::CoinsFrom(panel::At(card, "Button"));
 }
@@ -139,6 +141,7 @@ void Achievement::TakeSkin(int k) {
   if (Claimed() < SKIN_THRESHOLDS[static_cast<size_t>(k)]) return;
   player.ownedSkinId.push_back(id);
   Player::Save();
+  platform::log::InfoF("Skin {} taken for achievements", id);
   if (static_cast<size_t>(k) < skinBonus.size())
     if (SkeletonGraphic* picture = skinBonus[static_cast<size_t>(k)].Get())
       RewardFx::CelebrateAt(picture->GetElement(), platform::Tr(WEAR_HINT));
