@@ -179,10 +179,10 @@ int PrintStore(const fs::path& file, const std::string& key, std::ostream& out) 
 void TellAboutStore(const platform::RecoveringStore& store) {
   const platform::RecoveringStore::Opening& o = store.Opened();
   if (!o.movedAside.empty()) {
-    game::NoticeHelper::Show("store",
-                             platform::Tr(o.salvaged > 0 ? "notice.store_damaged_salvaged"
-                                                         : "notice.store_damaged"),
-                             10);
+    game::NoticeHelper::Show(
+        "store",
+        platform::Tr(o.salvaged > 0 ? "notice.store_damaged_salvaged" : "notice.store_damaged"),
+        10);
   }
   // Nothing will reach the file: say so now rather than at the first change.
   if (o.readOnly) game::SaveGuard::Saved(false, o.readOnlyBecause);

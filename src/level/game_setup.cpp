@@ -10,10 +10,10 @@
 #include "level/movable.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "platform/text/texts.h"
 #include "screens/audio_helper.h"
 
 namespace game {

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "content/introductions.h"
-#include "profile/seen_pieces.h"
 #include "platform/text/texts.h"
+#include "profile/seen_pieces.h"
 #include "screens/panel_fixture.h"
 
 namespace game {

@@ -8,11 +8,11 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_manager.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "platform/text/texts.h"
 
 namespace platform {
 
@@ -37,9 +37,8 @@ void AdCountdown::ShowSecondsLeft() {
   Label* label = label_.Get();
   if (!label) return;
   const int seconds = SecondsLeft();
-  label->SetText(presentation_.format == AdFormat::Rewarded
-                     ? Tr("ad.reward_in", seconds)
-                     : Tr("ad.seconds", seconds));
+  label->SetText(presentation_.format == AdFormat::Rewarded ? Tr("ad.reward_in", seconds)
+                                                            : Tr("ad.seconds", seconds));
 }
 
 void AdCountdown::Update() {
@@ -111,8 +110,8 @@ void AdOverlay::Present(AdPresentation presentation) {
   shade->color = Color{0.04f, 0.04f, 0.06f, 0.92f};
   shade->raycastTarget = true;  // the screen below must not take touches while an ad is up
 
-  AddLabel(*AddChild(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 240}, {1000, 160}), Tr("ad.title"),
-           110)
+  AddLabel(*AddChild(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 240}, {1000, 160}),
+           Tr("ad.title"), 110)
       ->bold = true;
   Label* seconds = AddLabel(
       *AddChild(root, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1000, 120}), "", 64);

@@ -52,7 +52,7 @@ struct EnumNames<VAlign> {
 template <>
 struct EnumNames<TextOverflow> {
   static constexpr bool defined = true;
-  static constexpr std::array<std::string_view, 5> names{"Wrap", "Overflow", "Truncate",
-                                                         "Ellipsis", "Shrink"};
+  static constexpr std::array<std::string_view, 5> names{"Wrap", "Overflow", "Truncate", "Ellipsis",
+                                                         "Shrink"};
 };
 }  // namespace platform
