@@ -32,7 +32,9 @@
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
 #include "platform/net/lockstep_http_client.h"
+#include "platform/text/texts.h"
 #include "platform/util/json.h"
+#include "profile/language_helper.h"
 #include "profile/save_guard.h"
 #include "screens/dev_mode.h"
 
@@ -218,6 +220,8 @@ int Run(const AppOptions& options) {
   eo.threadedLoads = !fixedStep;
   const std::unique_ptr<platform::Engine> gameEngine = game::MakeGameEngine(std::move(eo));
   platform::Engine& engine = *gameEngine;
+  platform::Texts::SetLanguage(
+      game::LanguageHelper::AtStart(*store, settings->language, backend->PreferredLocales()));
   int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
   if (!options.screenName.empty()) {
     const std::string wanted = "screens/" + options.screenName + ".json";

@@ -7,6 +7,7 @@
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "profile/player.h"
@@ -43,8 +44,9 @@ void Game::EndLevel(bool lost) {
   log::InfoF("Level {} {}", number, lost ? "lost" : "won");
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
-  if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";
-  if (continueText) continueText->text = lost ? "点击重新开始" : "点击继续";
+  if (continueBtnText) continueBtnText->SetText(lost ? Tr("level.end.skip") : "+500");
+  if (continueText)
+    continueText->SetText(Tr(lost ? "level.end.tap_to_retry" : "level.end.tap_to_continue"));
   // The panel is up from now on, and nothing under it takes a touch; but first the player sees
   // the hero fall or cheer, with nothing over him: the dim and the box come a moment later, or
   // at the first tap.

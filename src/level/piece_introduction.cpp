@@ -6,6 +6,7 @@
 #include "level/game.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "profile/seen_pieces.h"
 #include "screens/audio_helper.h"
@@ -22,16 +23,16 @@ void PieceIntroduction::Start() {
       if (!SeenPieces::Introduced(i->id)) queue_.push_back(i);
   // Drives of the built game read how many cards to close before the first drag.
   log::InfoF("Pieces to introduce: {}", queue_.size());
-  if (titleText) titleText->text = std::string(INTRODUCTION_TITLE);
-  if (buttonText) buttonText->text = std::string(INTRODUCTION_BUTTON);
+  if (titleText) titleText->SetText(Tr(INTRODUCTION_TITLE));
+  if (buttonText) buttonText->SetText(Tr(INTRODUCTION_BUTTON));
   if (cover) cover->SetActive(Showing());
   if (Showing()) Show();
 }
 
 void PieceIntroduction::Show() {
   const Introduction& i = *queue_[shown_];
-  if (nameText) nameText->text = std::string(i.name);
-  if (ruleText) ruleText->text = std::string(i.rule);
+  if (nameText) nameText->SetText(Tr(i.name));
+  if (ruleText) ruleText->SetText(Tr(i.rule));
   // The kinds side by side, centred on the card.
   const size_t n = std::min(i.kinds.size(), pictures.size());
   for (size_t k = 0; k < pictures.size(); ++k) {

@@ -11,6 +11,7 @@
 #include "platform/core/screen_manager.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
@@ -100,7 +101,7 @@ Home::Steps Home::PanelSteps() {
        [this] {
          Label* label = panel::LabelAt(GetElement(), "StartButton/LevelText");
          if (!label) throw std::runtime_error("no label at StartButton/LevelText");
-         label->SetText(fmt::format("关卡 {}", Player::Instance().CurLevelIndex()));
+         label->SetText(Tr("home.start", Player::Instance().CurLevelIndex()));
        }},
   };
 }

@@ -38,7 +38,7 @@ inline platform::Button* ButtonAt(const platform::Element* root, std::string_vie
 }
 
 inline void SetText(const platform::Element* root, std::string_view path, std::string text) {
-  if (platform::Label* label = LabelAt(root, path)) label->text = std::move(text);
+  if (platform::Label* label = LabelAt(root, path)) label->SetText(std::move(text));
 }
 
 /// The first label on or under `e`, hidden ones included, shows `text`.

@@ -11,6 +11,7 @@
 #include "platform/log/log.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "platform/skeleton/skeleton_graphic.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "profile/offers.h"
@@ -116,9 +117,9 @@ void SkinSelect::Refresh() {
     panel::Show(buy, false);
     panel::Show(buyDisabled, false);
     panel::Show(ads, false);
-    panel::SetFirstLabel(ads, "观看广告");
+    panel::SetFirstLabel(ads, Tr("skins.watch_ad"));
     panel::Show(achievement, false);
-    panel::SetFirstLabel(achievement, "成就获得");
+    panel::SetFirstLabel(achievement, Tr("skins.from_achievements"));
     // An owned skin that is not worn says how to wear it.
     panel::Show(card, "WearHint", owned && !worn);
     if (owned) continue;
@@ -206,7 +207,7 @@ void SkinSelect::Celebrate(int32_t skinId) {
   for (size_t k = 0; k < config->skins.size() && k < presets.size(); ++k)
     if (config->skins[k].id == skinId)
       if (Element* card = presets[k].Get())
-        RewardFx::CelebrateAt(panel::At(card, "Hero"), NEW_SKIN);
+        RewardFx::CelebrateAt(panel::At(card, "Hero"), Tr(NEW_SKIN));
 }
 
 void SkinSelect::Reflect(TypeBuilder<SkinSelect>& t) {

@@ -11,6 +11,7 @@
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/render/particle_system.h"
+#include "platform/text/texts.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -161,7 +162,7 @@ void WorldMap::FillRow(int r, const Castle& castle) {
   const Player& player = Player::Instance();
   const int level = offers::BuildingLevel(castle, r);
 
-  panel::SetText(row, "Left/Name", BUILDING_NAMES[at]);
+  panel::SetText(row, "Left/Name", platform::Tr(BUILDING_NAMES[at]));
   panel::Show(row, "Highlight", r == openedAt_);
   panel::SetFill(row, "Left/ProgressBar/Progress", static_cast<float>(level) / MAX_LEVEL);
   if (Element* holder = row->Find("Left/ProgressBar/Horizontal")) {

@@ -94,7 +94,7 @@ TEST_F(HomePanelsTest, EveryPanelIsBroughtUpToDateFromTheProfile) {
             "2/10");
   EXPECT_FALSE(h.Find("UI/Library/Window/Content/Entry4/Locked")->ActiveSelf());
   EXPECT_TRUE(h.Find("UI/Library/Window/Content/Entry5/Locked")->ActiveSelf());
-  EXPECT_EQ(h.LabelText("UI/Library/Window/Content/Entry5/Locked/Text"), "Lv:7");
+  EXPECT_EQ(h.LabelText("UI/Library/Window/Content/Entry5/Locked/Text"), "7关解锁");
   EXPECT_TRUE(Shown("UI/NameButton/Noti"));
   EXPECT_EQ(h.LabelText("UI/StartButton/LevelText"), "关卡 6");
   EXPECT_TRUE(h.Find("Map/Map1/Castle1")->ActiveSelf());

@@ -1,10 +1,12 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/audio/audio_backend.h"
 #include "platform/core/math.h"
 #include "platform/render/render_backend.h"
+#include "platform/text/language.h"
 
 namespace platform {
 
@@ -27,6 +29,9 @@ class Backend {
   virtual void SetTextInput(bool /*on*/) {}
   /// Opens `url` in the device's browser; false when that cannot be done here.
   virtual bool OpenUrl(const std::string& /*url*/) { return false; }
+  /// The languages the device's user reads, most wanted first, as locale names or BCP 47 tags
+  /// ("zh_CN.UTF-8", "en-US"): the environment's unless the platform says otherwise.
+  virtual std::vector<std::string> PreferredLocales() const { return EnvironmentLocales(); }
 };
 
 }  // namespace platform
