@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
@@ -26,6 +27,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
+#include "profile/language_helper.h"
 #include "profile/notice_helper.h"
 #include "profile/save_guard.h"
 
@@ -34,6 +37,11 @@ namespace {
 constexpr int64_t MAX_FRAME_US = 100'000;
 
 EM_JS(char*, fb_page_origin, (), { return stringToNewUTF8(location.origin); });
+// The browser's languages, most wanted first, as a locale list ("zh-CN:en-US").
+EM_JS(char*, fb_page_languages, (), {
+  var list = navigator.languages || (navigator.language ? [navigator.language] : []);
+  return stringToNewUTF8(list.join(":"));
+});
 EM_JS(void, fb_page_mark, (const char* name), {
   if (Module.floorboundMark) Module.floorboundMark(UTF8ToString(name));
 });
@@ -43,6 +51,19 @@ std::string PageOrigin() {
   std::string origin(raw);
   free(raw);
   return origin;
+}
+
+std::vector<std::string> PageLanguages() {
+  char* raw = fb_page_languages();
+  std::vector<std::string> locales;
+  std::string_view list(raw);
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    if (colon != 0) locales.emplace_back(list.substr(0, colon));
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+  }
+  free(raw);
+  return locales;
 }
 
 // Everything a running game holds, for the life of the page.
@@ -182,10 +203,12 @@ int main() {
   eo.assetsRoot = FLOORBOUND_ASSETS_DIR;
   eo.threadedLoads = false;  // no threads here: loads are steps of the frame loop
   s->engine = game::MakeGameEngine(std::move(eo));
+  platform::Texts::SetLanguage(
+      game::LanguageHelper::AtStart(*s->store, s->settings.language, PageLanguages()));
   try {
     s->services.emplace(s->settings, *s->engine, true);
     if (!s->store->Opened().movedAside.empty())
-      game::NoticeHelper::Show("store", "存档数据已损坏：已备份原数据并新建存档", 10);
+      game::NoticeHelper::Show("store", platform::Tr("notice.store_damaged"), 10);
     s->engine->Screens().LoadNow(static_cast<int>(game::ScreenId::Boot));
   } catch (const std::exception& e) {
     platform::log::Error(std::string("Cannot start: ") + e.what());
