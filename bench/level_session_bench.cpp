@@ -38,6 +38,7 @@
 #include "demo_session.h"
 #include "game/level_session.h"
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
@@ -107,6 +108,13 @@ std::optional<game::Config> ReadConfig() {
 
 // The drag of one drop, as script lines from `ms` on: the press on the hero, six moves and the
 // release on the floor, a frame apart.
+// The end panel's box (the window of its frame), once a level screen is up.
+const platform::Element* EndBox() {
+  game::Game* g = game::Game::Instance.Get();
+  game::PanelFrame* end = g ? game::PanelFrame::Of(g->endPanel.Get()) : nullptr;
+  return end ? end->Window() : nullptr;
+}
+
 std::string DropScript(int64_t ms, Vec2 from, Vec2 to) {
   std::string s = fmt::format("{} press {} {}\n", ms, from.x, from.y);
   for (int i = 1; i <= 6; ++i) {
@@ -171,8 +179,8 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     if (shots && options.offscreen) {
       // The win panel as it grows in (past two thirds of its way) and at rest, to compare.
       game::Game* g = game::Game::Instance.Get();
-      const float scale =
-          g && g->endBox && g->endBox->ActiveInHierarchy() ? g->endBox->Rect().scale.x : 0;
+      const platform::Element* box = EndBox();
+      const float scale = box && box->ActiveInHierarchy() ? box->Rect().scale.x : 0;
       if (shotsTaken == 0 && g && scale >= 0.85f * g->winBoxScale) {
         backend->SavePng(std::filesystem::path(shots) / "panel_growing.png");
         ++shotsTaken;
@@ -183,8 +191,10 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     float boxScale = 0, dimAlpha = 0;
     size_t particles = 0;
     if (game::Game* g = game::Game::Instance.Get()) {
-      if (g->endBox && g->endBox->ActiveInHierarchy()) boxScale = g->endBox->Rect().scale.x;
-      if (g->endDim) dimAlpha = g->endDim->color.a;
+      const platform::Element* box = EndBox();
+      if (box && box->ActiveInHierarchy()) boxScale = box->Rect().scale.x;
+      if (game::PanelFrame* end = game::PanelFrame::Of(g->endPanel.Get()); end && end->dim)
+        dimAlpha = end->dim->color.a;
       if (g->winParticle) particles = g->winParticle->AliveCount();
     }
     std::fprintf(

@@ -5,14 +5,15 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/ui/button.h"
 #include "profile/offers.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
+#include "screens/audio_helper.h"
 #include "screens/daily_quest.h"
-#include "screens/panel_helpers.h"
 #include "screens/reward_fx.h"
 
 namespace game {

@@ -5,11 +5,11 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "profile/player.h"
 #include "profile/seen_pieces.h"
-#include "screens/panel_helpers.h"
 
 namespace game {
 
