@@ -106,15 +106,14 @@ std::optional<game::Config> ReadConfig() {
   return config;
 }
 
-// The drag of one drop, as script lines from `ms` on: the press on the hero, six moves and the
-// release on the floor, a frame apart.
-// The end panel's box (the window of its frame), once a level screen is up.
-const platform::Element* EndBox() {
+// The frame of the end panel (its box is the frame's window), once a level screen is up.
+const game::PanelFrame* EndFrame() {
   game::Game* g = game::Game::Instance.Get();
-  game::PanelFrame* end = g ? game::PanelFrame::Of(g->endPanel.Get()) : nullptr;
-  return end ? end->Window() : nullptr;
+  return g ? game::PanelFrame::Of(g->endPanel.Get()) : nullptr;
 }
 
+// The drag of one drop, as script lines from `ms` on: the press on the hero, six moves and the
+// release on the floor, a frame apart.
 std::string DropScript(int64_t ms, Vec2 from, Vec2 to) {
   std::string s = fmt::format("{} press {} {}\n", ms, from.x, from.y);
   for (int i = 1; i <= 6; ++i) {
@@ -179,7 +178,8 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     if (shots && options.offscreen) {
       // The win panel as it grows in (past two thirds of its way) and at rest, to compare.
       game::Game* g = game::Game::Instance.Get();
-      const platform::Element* box = EndBox();
+      const game::PanelFrame* endFrame = EndFrame();
+      const Element* box = endFrame ? endFrame->Window() : nullptr;
       const float scale = box && box->ActiveInHierarchy() ? box->Rect().scale.x : 0;
       if (shotsTaken == 0 && g && scale >= 0.85f * g->winBoxScale) {
         backend->SavePng(std::filesystem::path(shots) / "panel_growing.png");
@@ -191,10 +191,11 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     float boxScale = 0, dimAlpha = 0;
     size_t particles = 0;
     if (game::Game* g = game::Game::Instance.Get()) {
-      const platform::Element* box = EndBox();
-      if (box && box->ActiveInHierarchy()) boxScale = box->Rect().scale.x;
-      if (game::PanelFrame* end = game::PanelFrame::Of(g->endPanel.Get()); end && end->dim)
-        dimAlpha = end->dim->color.a;
+      if (const game::PanelFrame* endFrame = EndFrame()) {
+        const Element* box = endFrame->Window();
+        if (box->ActiveInHierarchy()) boxScale = box->Rect().scale.x;
+        if (endFrame->dim) dimAlpha = endFrame->dim->color.a;
+      }
       if (g->winParticle) particles = g->winParticle->AliveCount();
     }
     std::fprintf(
