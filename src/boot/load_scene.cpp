@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "content/screen_id.h"
-#include "panels/panel_frame.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -160,7 +159,7 @@ Task LoadScene::Login() {
   const auto need = NeedInteger(*needRealName, "need_real_name", problem);
   if (!need) co_return fail();
   if (*need == 1) {
-    PanelFrame::Show(verifyPanel.Get());
+    if (Element* panel = verifyPanel.Get()) panel->SetActive(true);
     // A login after a retry binds the buttons anew: one click still runs one handler.
     Ref<LoadScene> self(this);
     if (privacy) {
