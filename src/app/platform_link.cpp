@@ -5,6 +5,7 @@
 #include "account/self_signed_cert.h"
 #include "platform/backend/curl/curl_http_client.h"
 #include "platform/log/log.h"
+#include "platform/util/local_time.h"
 
 namespace app {
 
@@ -38,6 +39,8 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   ps::ServiceOptions service;
   service.secret = settings.appSecret;
   service.requireRealName = settings.requireRealName;
+  // The game's clock, which --clock may set: a login's time must agree with it.
+  service.clock = [] { return platform::GlobalWallClock().Now(); };
   server_ = ps::PlatformServer::Start(server, service, *db_, &error);
   if (!server_) {
     platform::log::Error("Cannot start the embedded platform: " + error);

@@ -1,7 +1,9 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -111,6 +113,43 @@ class Reader {
   std::string problem_;
 };
 
+// What an outside service's setting must be, or nullopt when `value` is that. Checked for
+// the file's members and the environment's variables alike, so a deployment's mistake is
+// named at start rather than met as a failed login.
+std::optional<std::string> OriginProblem(const std::string& value) {
+  if (value.empty() || (value.starts_with("https://") && value.size() > 8)) return std::nullopt;
+  return fmt::format("must be an https:// address, not \"{}\"", value);
+}
+
+std::optional<std::string> SecretProblem(const std::string& value) {
+  const bool hex =
+      value.size() == 32 && value.find_first_not_of("0123456789abcdef") == std::string::npos;
+  // The secret itself is never repeated in a message.
+  if (hex) return std::nullopt;
+  return std::string("must be 32 lowercase hex digits");
+}
+
+std::optional<std::string> FileProblem(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::is_directory(value, ec)) return fmt::format("names a folder: {}", value);
+  if (!std::filesystem::is_regular_file(value, ec)) return fmt::format("names no file: {}", value);
+  return std::nullopt;
+}
+
+struct Checked {
+  const char* member;  // in the file
+  const char* variable;
+  const std::string* value;
+  std::optional<std::string> (*problem)(const std::string&);
+};
+
+std::vector<Checked> CheckedValues(const Settings& s) {
+  return {{"platform.origin", "FLOORBOUND_PLATFORM_ORIGIN", &s.platformOrigin, OriginProblem},
+          {"platform.appSecret", "FLOORBOUND_APP_SECRET", &s.appSecret, SecretProblem},
+          {"platform.caFile", "FLOORBOUND_CA_FILE", &s.caFile, FileProblem}};
+}
+
 std::vector<std::string> KeysOf(const Json& object) {
   std::vector<std::string> keys;
   for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
@@ -162,9 +201,15 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     platform::JsonReadProblems problems;
     platform::SimulatedAdSettings adsdk = a->get<platform::SimulatedAdSettings>();
     if (!problems.Empty()) return fail("adsdk." + problems.Items().front());
+    for (const auto& p : adsdk.RangeProblems())
+      return fail(fmt::format("\"adsdk.{}\" {}", p.member, p.requirement));
     s.adsdk = adsdk;
   }
   if (r.Failed()) return fail(r.Problem());
+  // The defaults pass, so a problem is the file's.
+  for (const Checked& c : CheckedValues(s))
+    if (const auto problem = c.problem(*c.value))
+      return fail(fmt::format("\"{}\" {}", c.member, *problem));
   return s;
 }
 
@@ -177,11 +222,14 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   s->appSecret = DEVELOPMENT_APP_SECRET;
   s->adIds = game::Ads::Defaults();
   if (!file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      if (error) *error = "settings " + file.string() + ": cannot read the file";
+    auto fail = [&](const std::string& why) -> std::optional<Settings> {
+      if (error) *error = "settings " + file.string() + ": " + why;
       return std::nullopt;
-    }
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return fail("is a folder, not a settings file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail(std::string("cannot read the file: ") + std::strerror(errno));
     std::stringstream text;
     text << in.rdbuf();
     s = ParseSettings(text.str(), file.string(), error);
@@ -193,8 +241,15 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;
   if (const char* v = env("FLOORBOUND_REQUIRE_REAL_NAME"); v && *v)
     s->requireRealName = std::string_view(v) != "0" && std::string_view(v) != "false";
+  for (const Checked& c : CheckedValues(*s)) {
+    const char* v = env(c.variable);
+    if (!v || !*v) continue;
+    if (const auto problem = c.problem(v)) {
+      if (error) *error = fmt::format("{} {}", c.variable, *problem);
+      return std::nullopt;
+    }
+  }
   s->adsdk.ApplyEnvironment(getenvFn);
-  s->adsdk.Clamp();
   return s;
 }
 

@@ -26,7 +26,7 @@ void Game::PlaySound(const SoundRef& clip) {
 
 void Game::EndLevel(bool lost) {
   Player& player = Player::Instance();
-  log::InfoF("Level {} {}", player.CurLevelIndex(), lost ? "lost" : "won");
+  const int32_t number = player.CurLevelIndex();
   AudioHelper* audio = AudioHelper::Instance();
   if (lost) {
     if (loseGO) loseGO->SetActive(true);
@@ -40,6 +40,8 @@ void Game::EndLevel(bool lost) {
     player.SetCurLevelIndex(SatAdd(player.CurLevelIndex(), 1));
     QuestHelper::AddLevelQuestProgress();
   }
+  // After the saves that make it true: whoever reads the log may act on it at once.
+  log::InfoF("Level {} {}", number, lost ? "lost" : "won");
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
   if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";

@@ -130,7 +130,9 @@ Player& Player::Instance() {
   std::vector<std::string> problems;
   bool unreadable = false;
   std::string error;
-  std::optional<platform::Json> document = platform::ParseJson(text, &error);
+  // A member nested too deep or holding bytes that are not UTF-8 is mended alone, like a
+  // member of the wrong type, rather than costing the player the whole profile.
+  std::optional<platform::Json> document = platform::ParseJsonMending(text, problems, &error);
   if (!document) {
     // Not JSON at all: nothing can be recovered automatically, but the text is kept.
     unreadable = true;
@@ -140,7 +142,7 @@ Player& Player::Instance() {
     platform::JsonReadProblems read;
     current = std::make_unique<Player>(document->get<Player>());
     // Members of the wrong type were given their defaults; the rest of the profile stays.
-    problems = read.Items();
+    problems.insert(problems.end(), read.Items().begin(), read.Items().end());
     if (Debug()) platform::log::Info("Init player from json:\n" + Indented(*current));
   }
 

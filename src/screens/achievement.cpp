@@ -8,6 +8,7 @@
 #include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
 #include "profile/offers.h"
 #include "profile/player.h"
@@ -122,6 +123,7 @@ void Achievement::Claim(int j) {
   if (j < 0 || j >= COUNT || !offers::AchievementClaimable(player, j)) return;
   player.completedAchievementId.push_back(j);
   player.AddCoins(n < bonuses.size() ? bonuses[n] : 0);
+  platform::log::InfoF("Achievement {} claimed", j);
   if (n < items.size())
     if (Element* card = items[n].Get()) RewardFx::CoinsFrom(panel::At(card, "Button"));
 }
@@ -133,6 +135,7 @@ void Achievement::TakeSkin(int k) {
   if (Claimed() < SKIN_THRESHOLDS[static_cast<size_t>(k)]) return;
   player.ownedSkinId.push_back(id);
   Player::Save();
+  platform::log::InfoF("Skin {} taken for achievements", id);
   if (static_cast<size_t>(k) < skinBonus.size())
     if (SkeletonGraphic* picture = skinBonus[static_cast<size_t>(k)].Get())
       RewardFx::CelebrateAt(picture->GetElement(), WEAR_HINT);

@@ -117,6 +117,7 @@ void DailyQuest::Claim(size_t card, int32_t questId) {
   player.AddCoins(q->bonus);
   if (QuestProgress* r = Record(questId)) r->claimed = true;
   Player::Save();
+  platform::log::InfoF("Quest {} claimed: {} coins", questId, q->bonus);
   if (card < items.size())
     if (Element* from = items[card].Get()) RewardFx::CoinsFrom(panel::At(from, "Button"));
 }

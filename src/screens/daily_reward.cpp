@@ -10,6 +10,7 @@
 #include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/audio_helper.h"
@@ -150,6 +151,7 @@ bool DailyReward::ClaimAct(int32_t coinAmount, Ref<DailyReward> panel) {
   player.AddCoins(coinAmount);
   player.SetClaimDailyRewardIndex(player.ClaimDailyRewardIndex() + 1);
   player.SetLastClaimTimeStamp(UtilHelper::NowTimeStamp());
+  platform::log::InfoF("Sign-in reward claimed: {} coins", coinAmount);
   if (DailyReward* p = panel.Get()) {
     // The coins leave from the card that was claimed (its day picture's element).
     Element* from = claimed < p->dayPics.size() && p->dayPics[claimed]

@@ -181,6 +181,7 @@ void SkinSelect::BuySkin(const Skin& s) {
   player.AddCoins(-s.price);
   player.ownedSkinId.push_back(s.id);
   Player::Save();
+  platform::log::InfoF("Skin {} bought for {} coins", s.id, s.price);
   Celebrate(s.id);
 }
 
@@ -195,6 +196,7 @@ void SkinSelect::WatchAdsForSkin(const Skin& s) {
     if (Owns(p, id)) return;
     p.ownedSkinId.push_back(id);
     Player::Save();
+    platform::log::InfoF("Skin {} given for a video", id);
     if (SkinSelect* shop = self.Get()) shop->Celebrate(id);
   });
 }

@@ -11,6 +11,7 @@
 #include "panels/panel_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/render/particle_system.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/button.h"
@@ -270,6 +271,8 @@ Task WorldMap::Build(int index) {
   hammering_.push_back({mapIndex, index, before});
   castle.buildings[at].index += 1;
   player.AddCoins(-Price(before));  // saves the raised level too
+  platform::log::InfoF("Building {} of {} built to level {} for {} coins", index + 1, castle.name,
+                       castle.buildings[at].index, Price(before));
 
   const ElementRef map = mapAt < maps.size() ? maps[mapAt] : ElementRef();
   const ElementRef spot = map ? map->Find(fmt::format("Castle{}", index + 1)) : nullptr;

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "content/meeting_table.h"
 #include "level/guide.h"
 #include "level/hero_renderer.h"
 #include "level/level_fixture.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "profile/game_test_fixture.h"
 #include "profile/quest_helper.h"
 
 using namespace level_test;
@@ -198,6 +203,37 @@ TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->find("\"curLevelIndex\":5"), std::string::npos);
   EXPECT_NE(stored->find("\"coin\":350"), std::string::npos);
+}
+
+// Whoever reads "Level N won" (a test, a player, a drive that kills the game there) finds the
+// win stored already.
+TEST_F(GameTest, TheWinIsLoggedAfterTheSaveThatKeepsIt) {
+  Player::Instance().SetCoin(250);
+  PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster3, 2}}}}));
+  // Each profile the store is given goes into the log, so the log shows what was stored
+  // before each of its lines.
+  game::test::WatchedStore logging(h.store);
+  logging.beforeSet = [](std::string_view key, std::string_view value) {
+    if (key == "player_data") platform::log::Info("stored " + std::string(value));
+  };
+  h.engine().SetStore(&logging);
+  platform::log::LogCapture log;
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  h.engine().SetStore(&h.store);
+  ASSERT_TRUE(Won());
+  const std::vector<platform::log::LogLine> lines = log.Lines();
+  const auto at = [&](auto test) {
+    return std::find_if(lines.begin(), lines.end(), test) - lines.begin();
+  };
+  const auto won = at([](const auto& l) { return l.text == "Level 4 won"; });
+  const auto saved = at([](const auto& l) {
+    return l.text.starts_with("stored ") &&
+           l.text.find("\"curLevelIndex\":5") != std::string::npos &&
+           l.text.find("\"coin\":350") != std::string::npos;
+  });
+  ASSERT_LT(won, std::ssize(lines));
+  EXPECT_LT(saved, won);
 }
 
 TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {

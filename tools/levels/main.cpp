@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
   auto* allOption = solve->add_flag("--all", all, "Solve every level and summarise");
   levelOption->excludes(allOption);
   solve->callback([&] {
-    if (!all && level == 0) throw CLI::RequiredError("--level or --all");
+    if (!all && levelOption->count() == 0) throw CLI::RequiredError("--level or --all");
   });
 
   CLI::App* generate = app.add_subcommand(
@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
   if (simulate->parsed()) return lt::Simulate(*config, simLevel, moves, json, std::cout, std::cerr);
   if (preview->parsed())
     return lt::Preview(*config, previewLevel, previewFile, std::cout, std::cerr);
-  if (points->parsed()) return lt::Points(*config, pointsLevel, std::cout);
+  if (points->parsed()) {
+    if (!lt::CheckLevelNumber(*config, pointsLevel, false, std::cerr)) return 2;
+    return lt::Points(*config, pointsLevel, std::cout);
+  }
   if (solve->parsed())
     return all ? lt::SolveAll(*config, std::cout) : lt::SolveLevel(*config, level, std::cout);
   return lt::Generate(*config, outDir, std::cout);

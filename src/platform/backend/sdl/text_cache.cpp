@@ -17,6 +17,19 @@ bool Opens(const FontSpec& spec) {
   TTF_CloseFont(f);
   return true;
 }
+
+// Characters of the game's own texts ("关卡", "金币", "签到"): a font without them draws
+// every Chinese text as boxes.
+constexpr Uint32 CHINESE_SAMPLE[] = {0x5173, 0x5361, 0x91D1, 0x5E01, 0x7B7E, 0x5230};
+
+bool HasChinese(const FontSpec& spec) {
+  TTF_Font* f = TTF_OpenFontIndex(spec.file.c_str(), 16, spec.index);
+  if (!f) return false;
+  bool all = true;
+  for (const Uint32 c : CHINESE_SAMPLE) all = all && TTF_GlyphIsProvided32(f, c) != 0;
+  TTF_CloseFont(f);
+  return all;
+}
 }  // namespace
 
 TextCache::TextCache(SDL_Renderer* renderer, FontSpec font, FontLookup* fallback)
@@ -38,7 +51,13 @@ TextCache::TextCache(SDL_Renderer* renderer, FontSpec font, FontLookup* fallback
     else
       log::Error("No font for text: labels will not be drawn");
   }
-  if (HasFont()) log::InfoF("Text font: {}#{}", font_.file, font_.index);
+  if (!HasFont()) return;
+  log::InfoF("Text font: {}#{}", font_.file, font_.index);
+  if (!HasChinese(font_))
+    log::ErrorF(
+        "Warning: the font {}#{} has no Chinese characters, so the game's Chinese texts show as "
+        "boxes; give a CJK font (\"font\" in the settings, or FLOORBOUND_FONT)",
+        font_.file, font_.index);
 }
 
 TextCache::~TextCache() {
