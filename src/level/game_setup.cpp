@@ -8,6 +8,7 @@
 #include "level/game.h"
 #include "level/hero_renderer.h"
 #include "level/movable.h"
+#include "panels/panel_frame.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
 #include "platform/text/texts.h"
@@ -50,9 +51,8 @@ void Game::SetUp() {
   // 4. Level-run state: nothing of an earlier level carries over.
   run_ = LevelRun{};
   Instance = this;
-  if (endPanel) endPanel->SetActive(false);
+  PanelFrame::Hide(endPanel.Get());
   if (overlay) overlay->GetElement()->SetActive(false);
-  if (endDim) dimAlpha_ = endDim->color.a;
 
   CurLevel = config->levels[static_cast<size_t>(index)];
   const Level& data = *CurLevel;

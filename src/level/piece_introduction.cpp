@@ -4,10 +4,10 @@
 
 #include "content/level_rules.h"
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/text/texts.h"
-#include "platform/tween/tween.h"
 #include "profile/seen_pieces.h"
 #include "screens/audio_helper.h"
 
@@ -25,8 +25,10 @@ void PieceIntroduction::Start() {
   log::InfoF("Pieces to introduce: {}", queue_.size());
   if (titleText) titleText->SetText(Tr(INTRODUCTION_TITLE));
   if (buttonText) buttonText->SetText(Tr(INTRODUCTION_BUTTON));
-  if (cover) cover->SetActive(Showing());
-  if (Showing()) Show();
+  if (Showing())
+    Show();
+  else
+    PanelFrame::Hide(cover.Get());
 }
 
 void PieceIntroduction::Show() {
@@ -45,15 +47,17 @@ void PieceIntroduction::Show() {
     const float step = e->Size().x * 1.1f;
     e->Rect().anchoredPosition.x = (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * step;
   }
-  if (Element* c = card.Get()) {
-    c->Rect().scale = {0.6f, 0.6f, 1};
-    tween::Scale(c, {1, 1, 1}, 0.35f).SetEase(ease::OutBack);
-  }
+  // Each card grows in on the cover, the first as the cover opens.
+  PanelFrame* frame = PanelFrame::Of(cover.Get());
+  if (frame && frame->IsOpen())
+    frame->PopIn();
+  else
+    PanelFrame::Show(cover.Get());
 }
 
 void PieceIntroduction::Next() {
   if (!Showing()) return;
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
+  AudioHelper::Click();
   const Introduction& i = *queue_[shown_];
   SeenPieces::MarkIntroduced(i.id);
   log::InfoF("Introduced {}", i.id);
@@ -62,12 +66,11 @@ void PieceIntroduction::Next() {
     Show();
     return;
   }
-  if (cover) cover->SetActive(false);
+  PanelFrame::Hide(cover.Get());
 }
 
 void PieceIntroduction::Reflect(TypeBuilder<PieceIntroduction>& t) {
   t.Field("cover", &PieceIntroduction::cover)
-      .Field("card", &PieceIntroduction::card)
       .Field("pictures", &PieceIntroduction::pictures)
       .Field("titleText", &PieceIntroduction::titleText)
       .Field("nameText", &PieceIntroduction::nameText)

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
@@ -13,8 +14,8 @@
 #include "profile/offers.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
+#include "screens/audio_helper.h"
 #include "screens/daily_quest.h"
-#include "screens/panel_helpers.h"
 #include "screens/reward_fx.h"
 
 namespace game {

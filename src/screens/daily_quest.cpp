@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "content/quest.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
@@ -13,7 +14,7 @@
 #include "profile/player.h"
 #include "profile/quest_helper.h"
 #include "profile/util_helper.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/reward_fx.h"
 
 namespace game {

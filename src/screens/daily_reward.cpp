@@ -7,13 +7,14 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/text/texts.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/reward_fx.h"
 
 namespace game {

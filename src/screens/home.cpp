@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "content/screen_id.h"
+#include "panels/panel_frame.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -24,8 +26,6 @@
 #include "screens/dev_mode.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
-#include "screens/panel_frame.h"
-#include "screens/panel_helpers.h"
 #include "screens/screen_fade.h"
 #include "screens/set_info.h"
 #include "screens/skin_select.h"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/scheduler.h"
@@ -14,7 +15,7 @@
 #include "profile/platform_account.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/set_info.h"
 
 namespace game {

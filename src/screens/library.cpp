@@ -3,12 +3,12 @@
 #include <limits>
 
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/text/texts.h"
 #include "profile/player.h"
 #include "profile/seen_pieces.h"
-#include "screens/panel_helpers.h"
 
 namespace game {
 

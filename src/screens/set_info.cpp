@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "panels/panel_frame.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
 #include "platform/design/type_registry.h"
@@ -13,11 +15,10 @@
 #include "profile/platform_account.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
+#include "screens/audio_helper.h"
 #include "screens/country_list.h"
 #include "screens/country_table.h"
 #include "screens/leaderboard.h"
-#include "screens/panel_frame.h"
-#include "screens/panel_helpers.h"
 
 namespace game {
 

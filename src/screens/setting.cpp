@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "panels/panel_frame.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -15,7 +16,6 @@
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/audio_helper.h"
-#include "screens/panel_frame.h"
 
 namespace game {
 

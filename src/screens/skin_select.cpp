@@ -6,6 +6,7 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
@@ -16,7 +17,7 @@
 #include "platform/ui/label.h"
 #include "profile/offers.h"
 #include "profile/player.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/reward_fx.h"
 
 namespace game {

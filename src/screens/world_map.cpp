@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "panels/panel_frame.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
@@ -17,8 +19,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
-#include "screens/panel_frame.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 
 namespace game {
 

@@ -144,6 +144,25 @@ TEST_F(HomePanelsTest, EachSideButtonOpensItsPanel) {
   }
 }
 
+// A panel's close button and the dim around it click like every other button.
+TEST_F(HomePanelsTest, ClosingAPanelClicks) {
+  Open([](Player& p) { p.lastClaimTimeStamp = UtilHelper::NowTimeStamp(); });
+  const platform::Vec2 screen = h.engine().GetBackend().ScreenSize();
+  for (const bool onTheDim : {false, true}) {
+    SCOPED_TRACE(onTheDim ? "the dim" : "the close button");
+    h.Click("UI/SignInButton");
+    h.AdvanceMs(300);
+    ASSERT_TRUE(Shown("UI/DailyReward"));
+    OneShots();
+    if (onTheDim)
+      h.ClickAt({screen.x / 2, 10});  // at the edge of the screen, beside the window
+    else
+      h.Click("UI/DailyReward/Window/Close");
+    EXPECT_FALSE(Shown("UI/DailyReward"));
+    EXPECT_EQ(OneShots(), std::vector<std::string>{CLICK});
+  }
+}
+
 class HomeMissingPanelTest : public HomePanelsTest {
  protected:
   HomeMissingPanelTest() : HomePanelsTest("daily_quest", "DailyQuest") {}

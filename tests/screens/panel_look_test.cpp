@@ -9,6 +9,7 @@
 
 #include "content/config.h"
 #include "game/game_types.h"
+#include "panels/panel_frame.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
@@ -21,7 +22,6 @@
 #include "screens/daily_quest.h"
 #include "screens/daily_reward.h"
 #include "screens/library.h"
-#include "screens/panel_frame.h"
 #include "screens/set_info.h"
 #include "screens/world_map.h"
 #include "support/scratch_dir.h"
