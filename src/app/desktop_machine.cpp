@@ -12,6 +12,7 @@
 #include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/log/log.h"
 #include "platform/net/lockstep_http_client.h"
+#include "platform/text/language.h"
 
 namespace app {
 
@@ -55,8 +56,10 @@ std::unique_ptr<DesktopMachine> DesktopMachine::Open(const DesktopOptions& optio
   s.http = m->fixedStep_ ? static_cast<platform::HttpClient*>(m->lockstep_.get()) : m->curl_.get();
   s.platformOrigin = m->platformLink_->Origin();
   s.assetsRoot = options.assetsRoot;
+  s.languages = platform::EnvironmentLocales();
   // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
-  s.threads = !m->fixedStep_;
+  s.threads = true;
+  s.threadedLoads = !m->fixedStep_;
   s.adOverlay = m->sdl_ != nullptr && !options.offscreen;
   return m;
 }

@@ -8,6 +8,8 @@
 #include "game/game_types.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
+#include "profile/language_helper.h"
 #include "screens/dev_mode.h"
 
 namespace app {
@@ -23,9 +25,11 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, Machin
   eo.store = machine.store;
   eo.http = machine.http;
   eo.assetsRoot = machine.assetsRoot;
-  eo.threadedLoads = machine.threads;
+  eo.threadedLoads = machine.threads && machine.threadedLoads;
   session->engine_ = game::MakeGameEngine(std::move(eo));
   platform::Engine& engine = *session->engine_;
+  platform::Texts::SetLanguage(
+      game::LanguageHelper::AtStart(*machine.store, settings.language, machine.languages));
 
   if (!firstName.empty()) {
     const std::string wanted = "screens/" + firstName + ".json";
@@ -40,7 +44,9 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, Machin
     }
   }
   try {
-    session->services_.emplace(settings, engine, machine.adOverlay);
+    session->services_.emplace(settings, engine, machine.adOverlay,
+                               machine.threads ? platform::SimulatedAdSdk::Delivery::OwnThread
+                                               : platform::SimulatedAdSdk::Delivery::Pump);
     TellAboutStore(machine.storeOpening);
     engine.Screens().LoadNow(first);
   } catch (const std::exception& e) {
@@ -48,6 +54,11 @@ std::unique_ptr<GameSession> GameSession::Start(const Settings& settings, Machin
     return nullptr;
   }
   return session;
+}
+
+void GameSession::Frame(int64_t dtUs) {
+  services_->AdSdk().Pump();  // a machine without threads delivers the ads' news here
+  engine_->RunFrame(dtUs);
 }
 
 GameSession::~GameSession() {

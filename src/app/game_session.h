@@ -28,7 +28,7 @@ class GameSession {
 
   platform::Engine& Engine() { return *engine_; }
   /// Runs one frame `dtUs` microseconds of game time after the previous one.
-  void Frame(int64_t dtUs) { engine_->RunFrame(dtUs); }
+  void Frame(int64_t dtUs);
   /// Whether the run is over: the player quit, or the game cannot go on (Failure()).
   bool Ended() const { return engine_->QuitRequested(); }
   /// Why the game could not go on; empty when it could.

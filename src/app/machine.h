@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/core/backend.h"
 #include "platform/net/http_client.h"
@@ -29,11 +30,19 @@ struct Machine {
   std::string platformOrigin;
   /// The game's assets: configuration, screens, pictures, sounds.
   std::filesystem::path assetsRoot;
-  /// Whether the game's own work may go to threads (a screen load reads its design on one);
-  /// without, it is a step of the frame loop, so a run with a fixed step repeats exactly. A
-  /// machine without threads at all also makes its backend without them (the SDL backend's
-  /// `rasterWorkers` 0).
-  bool threads = false;
+  /// The languages the player reads, most wanted first, as locale names or BCP 47 tags
+  /// ("zh_CN.UTF-8", "en-US"): the system's on the desktop, the browser's on a page. The game
+  /// shows the first it speaks until the player picks one.
+  std::vector<std::string> languages;
+  /// Whether the machine can run threads at all: a browser page that is not cross-origin
+  /// isolated cannot. Without, the test ads' notifications are delivered on the frame thread
+  /// (the ad SDK pumped each frame), and the machine makes its backend without threads too (the
+  /// SDL backend's `rasterWorkers` 0).
+  bool threads = true;
+  /// Whether a screen load reads its design on a thread, so that a window keeps drawing while
+  /// it loads; without, the load is a step of the frame loop, so a run with a fixed step
+  /// repeats exactly. Only where there are threads.
+  bool threadedLoads = false;
   /// Whether a test ad shows as an overlay with a countdown (a window) or plays itself to its
   /// end in game time (headless, offscreen).
   bool adOverlay = false;

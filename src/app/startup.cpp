@@ -11,6 +11,8 @@
 #include "content/config.h"
 #include "content/level_validator.h"
 #include "platform/log/log.h"
+#include "platform/text/string_table.h"
+#include "platform/text/texts.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
 #include "profile/save_guard.h"
@@ -108,6 +110,12 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
     }
   }
 
+  // The texts: a table the game can read (a missing text shows as its key).
+  {
+    std::string error;
+    if (!platform::StringTable::Read(root / platform::Texts::TABLE_FILE, &error)) return error;
+  }
+
   // Every document that the configuration or a screen design names exists.
   std::vector<std::pair<fs::path, Json>> namers{{configFile, config}};
   for (const fs::path& file : documents) {
@@ -139,10 +147,10 @@ std::optional<std::string> CheckDisplay(const std::function<const char*(const ch
 
 void TellAboutStore(const platform::StoreOpening& o) {
   if (!o.movedAside.empty()) {
-    game::NoticeHelper::Show("store",
-                             o.salvaged > 0 ? "存档文件已损坏：已备份原文件，读得出的进度都已保留"
-                                            : "存档文件已损坏：已备份原文件并新建存档",
-                             10);
+    game::NoticeHelper::Show(
+        "store",
+        platform::Tr(o.salvaged > 0 ? "notice.store_damaged_salvaged" : "notice.store_damaged"),
+        10);
   }
   // Nothing will reach the file: say so now rather than at the first change.
   if (o.readOnly) game::SaveGuard::Saved(false, o.readOnlyBecause);

@@ -52,12 +52,17 @@ bool UtilHelper::IsGreaterDay(const LocalDateTime& dt) {
   return now > dt && otherDate;
 }
 
-std::string UtilHelper::TimeToTomorrow() {
+int64_t UtilHelper::SecondsToTomorrow() {
   const LocalDateTime now = platform::LocalNow();
   const int64_t sinceMidnight =
       (now.hour * 3600 + now.minute * 60 + now.second) * MICROS_PER_SECOND + now.microsecond;
   const int64_t left = (SECONDS_PER_DAY * MICROS_PER_SECOND - sinceMidnight) / MICROS_PER_SECOND;
-  return fmt::format("{:02}:{:02}:{:02}", left / 3600 % 24, left / 60 % 60, left % 60);
+  return left % SECONDS_PER_DAY;
+}
+
+std::string UtilHelper::TimeToTomorrow() {
+  const int64_t left = SecondsToTomorrow();
+  return fmt::format("{:02}:{:02}:{:02}", left / 3600, left / 60 % 60, left % 60);
 }
 
 int UtilHelper::RandomNum(int max) { return platform::GlobalRandom().Range(0, max); }

@@ -397,8 +397,16 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
   // The text's size in the element's own units, placed by the alignment.
   const Rect& r = draw.rect;
-  const float w = static_cast<float>(text->width) * k / scale.x;
-  const float h = static_cast<float>(text->height) * k / scale.y;
+  float w = static_cast<float>(text->width) * k / scale.x;
+  float h = static_cast<float>(text->height) * k / scale.y;
+  if (draw.overflow == TextOverflow::Shrink) {
+    // Drawn smaller from the texture of its own size (the same texture whatever the box), as
+    // narrow as the box.
+    const float fit = w > r.w && w > 0 ? r.w / w : 1.0f;
+    w *= fit;
+    h *= fit;
+    k *= fit;
+  }
   float x = r.x + (r.w - w) / 2;
   if (draw.hAlign == HAlign::Left) x = r.x;
   if (draw.hAlign == HAlign::Right) x = r.x + r.w - w;
@@ -428,9 +436,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
 void SdlRenderer::EndFrame() {
   const uint64_t presentStart = SDL_GetPerformanceCounter();
-  if (present_)
+  if (present_) {
     SDL_RenderPresent(renderer_);
-  else
+    // SDL maps the touch and mouse events that arrive before the next frame into the
+    // renderer's viewport: left at the letterboxed area, a touch above or below it would land
+    // off by the bars (on a phone's screen, by a tenth of its height).
+    SDL_RenderSetViewport(renderer_, nullptr);
+  } else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
   presentUs_ += static_cast<int64_t>((SDL_GetPerformanceCounter() - presentStart) * 1'000'000 /
                                      SDL_GetPerformanceFrequency());

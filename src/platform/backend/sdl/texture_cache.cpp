@@ -14,6 +14,7 @@
 #include <mutex>
 #include <regex>
 #include <thread>
+#include <utility>
 
 #include "platform/backend/sdl/asset_decode.h"
 #include "platform/log/log.h"
@@ -113,9 +114,15 @@ bool Opaque(SDL_Surface* s) {
 
 }  // namespace
 
+/// Without workers, the frame thread's share of a frame for rasterising: most of a 60 Hz
+/// frame, since while a screen loads the pictures are all that moves it on (a phone's screen
+/// holds three times the pixels of a desktop window's, each one rasterised here).
+constexpr int64_t HERE_BUDGET_US = 10'000;
+
 /// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
 /// first; results are collected by the frame thread, which alone touches the renderer. With no
-/// workers (a machine without threads) a job is done on the frame thread when it is asked for.
+/// workers (a machine without threads) the frame thread rasterises the jobs itself, within a
+/// share of each frame, when it collects or waits for them.
 class RasterPool {
  public:
   struct Job {
@@ -141,12 +148,6 @@ class RasterPool {
   }
 
   void Push(Job job, bool urgent) {
-    if (threads_.empty()) {
-      Result r = Rasterise(job);
-      std::lock_guard lock(mutex_);
-      done_.push_back(std::move(r));
-      return;
-    }
     {
       std::lock_guard lock(mutex_);
       if (urgent)
@@ -158,8 +159,16 @@ class RasterPool {
     wake_.notify_one();
   }
 
-  /// Takes the finished results.
-  std::vector<Result> Take() {
+  /// Takes the finished results (without workers, rasterising first for up to
+  /// HERE_BUDGET_US, or everything when `budgetUs` is negative; at least one job when any is
+  /// queued).
+  std::vector<Result> Take(int64_t budgetUs = 0) {
+    if (threads_.empty()) {
+      const auto until = Clock::now() + std::chrono::microseconds(HERE_BUDGET_US);
+      bool first = true;
+      RunHere(
+          [&] { return !std::exchange(first, false) && budgetUs >= 0 && Clock::now() >= until; });
+    }
     std::lock_guard lock(mutex_);
     std::vector<Result> out = std::move(done_);
     done_.clear();
@@ -169,6 +178,11 @@ class RasterPool {
   /// Waits until a result for `path` is finished, or none is running any more; false on
   /// timeout.
   bool WaitFor(const std::string& path, Clock::time_point until) {
+    if (threads_.empty())
+      RunHere([&] {
+        return std::any_of(done_.begin(), done_.end(),
+                           [&](const Result& r) { return r.path == path; });
+      });
     std::unique_lock lock(mutex_);
     return finished_.wait_until(lock, until, [&] {
       if (std::any_of(done_.begin(), done_.end(), [&](const Result& r) { return r.path == path; }))
@@ -178,6 +192,7 @@ class RasterPool {
   }
   /// Waits until every job asked for has finished; false on timeout.
   bool WaitAll(Clock::time_point until) {
+    if (threads_.empty()) RunHere([&] { return Clock::now() >= until; });
     std::unique_lock lock(mutex_);
     return finished_.wait_until(lock, until, [&] { return open_ == 0; });
   }
@@ -193,13 +208,7 @@ class RasterPool {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      Result r = Rasterise(job);
-      {
-        std::lock_guard lock(mutex_);
-        done_.push_back(std::move(r));
-        --open_;
-      }
-      finished_.notify_all();
+      Finish(Rasterise(job));
     }
   }
 
@@ -214,6 +223,26 @@ class RasterPool {
     }
     if (!r.surface) r.error = IMG_GetError();  // SDL keeps its error per thread
     return r;
+  }
+
+  void Finish(Result r) {
+    {
+      std::lock_guard lock(mutex_);
+      done_.push_back(std::move(r));
+      --open_;
+    }
+    finished_.notify_all();
+  }
+
+  /// Without workers: runs queued jobs here, the urgent ones first, until `done` says stop or
+  /// the queue is empty.
+  template <typename Done>
+  void RunHere(Done done) {
+    while (!jobs_.empty() && !done()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      Finish(Rasterise(job));
+    }
   }
 
   std::mutex mutex_;
@@ -433,7 +462,7 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
 
 void TextureCache::Upload(int64_t budgetUs) {
   const auto start = Clock::now();
-  for (RasterPool::Result& r : pool_->Take()) ready_.push_back(std::move(r));
+  for (RasterPool::Result& r : pool_->Take(budgetUs)) ready_.push_back(std::move(r));
   size_t used = 0;
   for (; used < ready_.size(); ++used) {
     RasterPool::Result& r = ready_[used];
