@@ -7,36 +7,24 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <future>
 #include <iostream>
 #include <limits>
 #include <sstream>
 #include <thread>
 
+#include "app/desktop_machine.h"
 #include "app/frame_pacer.h"
-#include "app/game_services.h"
-#include "app/platform_link.h"
+#include "app/game_session.h"
 #include "app/run_clock.h"
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/stop_signal.h"
-#include "boot/load_scene.h"
 #include "content/screen_id.h"
-#include "game/game_types.h"
-#include "platform/backend/curl/curl_http_client.h"
-#include "platform/backend/fontconfig/fontconfig_lookup.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/core/engine.h"
-#include "platform/core/screen_manager.h"
-#include "platform/design/document_shelf.h"
 #include "platform/log/log.h"
-#include "platform/net/lockstep_http_client.h"
-#include "platform/util/json.h"
+#include "platform/util/local_time.h"
 #include "profile/save_guard.h"
-#include "screens/dev_mode.h"
 
 namespace app {
 
@@ -63,15 +51,6 @@ bool ParseScreen(const std::string& text, int& number, std::string& name) {
     return false;
   name = text;
   return true;
-}
-
-// The window, its GPU context and the sound device are left to go with the process, which the
-// X server and the kernel take back at once: closed one by one, the sound device waits out a
-// buffer and the GPU driver its threads, a tenth of a second of a window frozen on the screen
-// after the game is done with it. Kept where it stays reachable, never destroyed.
-void LeaveToTheProcessEnd(std::unique_ptr<platform::Backend> backend) {
-  static auto* kept = new std::vector<std::unique_ptr<platform::Backend>>();
-  kept->push_back(std::move(backend));
 }
 
 }  // namespace
@@ -162,28 +141,21 @@ int Run(const AppOptions& options) {
   std::optional<RunClock> runClock;
   if (options.clock) runClock.emplace(platform::FromLocal(*options.clock));
   std::string settingsError;
-  const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
+  std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
   if (!settings) {
     platform::log::Error(settingsError);
     return 1;
   }
   for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
-  game::DevMode::Set(options.dev || settings->dev);
-  const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
+  settings->dev = settings->dev || options.dev;
+  const std::filesystem::path storeFile = options.dataDir / DesktopMachine::STORE_FILE;
   if (!options.printStore.empty()) return PrintStore(storeFile, options.printStore, std::cout);
-  const std::filesystem::path assets =
+  DesktopOptions desktop;
+  desktop.headless = options.headless;
+  desktop.offscreen = !options.screenshot.empty();
+  desktop.dataDir = options.dataDir;
+  desktop.assetsRoot =
       options.assetsDir.empty() ? std::filesystem::path(FLOORBOUND_ASSETS_DIR) : options.assetsDir;
-  // What the window does not need runs beside its opening, the longest part of the start: the
-  // assets are checked (and read for the game on the way), and the embedded platform starts.
-  // A problem with the assets still stops the game before its first frame. The platform is
-  // made before the HTTP client, so that it goes after it: no transfer outlives the platform.
-  std::optional<PlatformLink> platformLink;
-  std::future<std::optional<std::string>> assetsChecked = std::async(std::launch::async, [&] {
-    std::optional<std::string> problem = CheckAssets(assets, &platform::DocumentShelf::Global());
-    if (!problem) platformLink.emplace(*settings, options.dataDir);
-    return problem;
-  });
-  auto store = OpenStore(storeFile);
 
   std::optional<ScriptPlayer> script;
   if (!options.script.empty()) {
@@ -195,80 +167,23 @@ int Run(const AppOptions& options) {
     }
   }
 
+  // The one place where the machine's services are chosen; the game gets them as interfaces.
+  const std::unique_ptr<DesktopMachine> machine = DesktopMachine::Open(desktop, *settings);
+  if (!machine) return 1;
+  const int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
+  const std::unique_ptr<GameSession> session =
+      GameSession::Start(*settings, machine->Services(), first, options.screenName);
+  if (!session) return 1;
+  platform::Engine& engine = session->Engine();
+
   // Headless and offscreen runs step a fixed 1/60 s so that they repeat exactly; the window
   // follows the clock.
-  const bool offscreen = !options.screenshot.empty();
-  const bool fixedStep = options.headless || offscreen;
-  std::unique_ptr<platform::Backend> backend;
-  platform::SdlBackend* sdl = nullptr;
-  platform::FontconfigLookup fonts;
-  if (options.headless) {
-    backend = std::make_unique<platform::HeadlessBackend>();
-  } else {
-    if (!offscreen) {
-      if (const auto problem = CheckDisplay()) {
-        platform::log::Error("Cannot open the window: " + *problem);
-        return 1;
-      }
-    }
-    platform::SdlBackendOptions so;
-    so.offscreen = offscreen;
-    so.font = settings->font;
-    so.fonts = &fonts;
-    so.assetsRoot = assets;
-    auto b = platform::SdlBackend::Create(so);
-    if (!b) return 1;
-    sdl = b.get();
-    backend = std::move(b);
-  }
-
-  if (const auto problem = assetsChecked.get()) {
-    platform::log::Error("Cannot start: " + *problem);
-    return 1;
-  }
-  game::LoadScene::SetPlatform({platformLink->Origin(), settings->appSecret});
-  platform::CurlOptions curlOptions;
-  curlOptions.caFile = platformLink->CaFile();
-  platform::CurlHttpClient curl(curlOptions);
-  platform::LockstepHttpClient lockstep(curl);
-  platform::HttpClient& http = fixedStep ? static_cast<platform::HttpClient&>(lockstep) : curl;
-  platform::EngineOptions eo;
-  eo.backend = backend.get();
-  eo.store = store.get();
-  eo.http = &http;
-  eo.assetsRoot = assets;
-  // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
-  eo.threadedLoads = !fixedStep;
-  const std::unique_ptr<platform::Engine> gameEngine = game::MakeGameEngine(std::move(eo));
-  platform::Engine& engine = *gameEngine;
-  int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
-  if (!options.screenName.empty()) {
-    const std::string wanted = "screens/" + options.screenName + ".json";
-    first = -1;
-    for (int i = 0; i < static_cast<int>(engine.Screens().ScreenCount()); ++i) {
-      const std::string& document = engine.Screens().ScreenDocument(i);
-      if (document == wanted || document == options.screenName) first = i;
-    }
-    if (first < 0) {
-      platform::log::Error("No screen named " + options.screenName);
-      return 1;
-    }
-  }
-  // Outlives no screen but dies before the engine: the ad SDK's thread stops first.
-  std::optional<GameServices> services;
-  try {
-    services.emplace(*settings, engine, sdl != nullptr && !offscreen);
-    TellAboutStore(*store);
-    engine.Screens().LoadNow(first);
-  } catch (const std::exception& e) {
-    platform::log::Error(std::string("Cannot start: ") + e.what());
-    return 1;
-  }
-
-  const int frames = options.frames >= 0 ? options.frames : (offscreen ? SCREENSHOT_FRAMES : -1);
+  const bool fixedStep = machine->FixedStep();
+  const int frames =
+      options.frames >= 0 ? options.frames : (desktop.offscreen ? SCREENSHOT_FRAMES : -1);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
+  FramePacer pacer(machine->RefreshRate());
   FramePacer backgroundPacer(BACKGROUND_HZ);
   bool shown = true;
   int exitCode = 0;
@@ -300,13 +215,13 @@ int Run(const AppOptions& options) {
       stopped = true;
       break;
     }
-    engine.RunFrame(dtUs);
-    if (engine.QuitRequested()) {
+    session->Frame(dtUs);
+    if (session->Ended()) {
       if (engine.GetInput().QuitRequested()) platform::log::Info("Stopping: the window is closed");
       stopped = true;
       break;
     }
-    if (backend->Shown() != shown) {
+    if (machine->Services().backend->Shown() != shown) {
       shown = !shown;
       platform::log::Info(shown ? "The window shows again: drawing at the display's rate"
                                 : "The window is hidden: nothing is drawn and the game ticks "
@@ -322,13 +237,14 @@ int Run(const AppOptions& options) {
       exitCode = 1;
     }
   }
-  if (!engine.Failure().empty()) {
-    platform::log::Error("Stopped: " + engine.Failure());
+  if (!session->Failure().empty()) {
+    platform::log::Error("Stopped: " + session->Failure());
     exitCode = 1;
   }
   // The way out, in this order and waiting for nothing else: what the player did is in the
-  // store; then the engine, the platform and its database, the store close as their owners go
-  // out of scope, each stopping at once; the SDL backend is left to the process.
+  // store; then the session (the engine) and the machine (the platform and its database, the
+  // store) close as they go out of scope, each stopping at once; the machine leaves its window
+  // to the process.
   if (!game::SaveGuard::SaveBeforeExit()) {
     platform::log::ErrorF(
         "Exiting with progress that is not saved ({}): the stored profile is as it was before",
@@ -336,8 +252,8 @@ int Run(const AppOptions& options) {
                                    : platform::Describe(game::SaveGuard::Failure()));
     if (exitCode == 0) exitCode = EXIT_UNSAVED;
   }
-  if (exitCode == 0 && offscreen && !sdl->SavePng(options.screenshot)) exitCode = 1;
-  if (sdl) LeaveToTheProcessEnd(std::move(backend));
+  if (exitCode == 0 && desktop.offscreen && !machine->SaveScreenshot(options.screenshot))
+    exitCode = 1;
   return exitCode;
 }
 

@@ -11,9 +11,10 @@
 
 #include "content/config.h"
 #include "content/level_validator.h"
-#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/design/document_shelf.h"
 #include "platform/log/log.h"
+#include "platform/text/string_table.h"
+#include "platform/text/texts.h"
 #include "platform/util/json.h"
 #include "platform/util/json_syntax.h"
 #include "profile/notice_helper.h"
@@ -72,9 +73,10 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
   std::error_code ec;
   if (!fs::is_directory(root, ec)) return fmt::format("no assets folder {}", root.string());
 
-  // Every document parses, each read once: the configuration and the screens are parsed in
-  // full (their contents are looked at below, and the game takes them as they are), the rest
-  // only checked (the level templates, about 3 MB, are read again when their level is played).
+  // Every document parses, each read once: the configuration, the screens and the texts are
+  // parsed in full (their contents are looked at below, and the game takes them as they are),
+  // the rest only checked (the level templates, about 3 MB, are read again when their level is
+  // played; the skeletons' text is kept for their loader).
   std::vector<fs::path> documents;
   for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
     if (it->is_regular_file(ec) && it->path().extension() == ".json")
@@ -82,7 +84,8 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
   if (ec) return fmt::format("{}: cannot list the assets: {}", root.string(), ec.message());
   std::sort(documents.begin(), documents.end());
   const fs::path configFile = root / CONFIG;
-  std::optional<Json> config;
+  const fs::path textsFile = root / platform::Texts::TABLE_FILE;
+  std::optional<Json> config, texts;
   std::vector<std::pair<fs::path, Json>> screens;
   std::vector<std::pair<fs::path, std::string>> others;
   for (const fs::path& file : documents) {
@@ -90,14 +93,14 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
     if (!text) return fmt::format("{}: cannot read the file", file.string());
     const std::string rel = Relative(file, root);
     const bool screen = rel.starts_with(std::string(SCREENS) + "/");
-    if (file == configFile || screen) {
+    if (file == configFile || file == textsFile || screen) {
       std::string error;
       std::optional<Json> doc = platform::ParseJson(*text, &error);
       if (!doc) return fmt::format("{}: not valid JSON: {}", file.string(), error);
       if (screen)
         screens.emplace_back(file, std::move(*doc));
       else
-        config = std::move(doc);
+        (file == configFile ? config : texts) = std::move(doc);
       continue;
     }
     if (!platform::JsonSyntaxOk(*text)) {
@@ -106,7 +109,7 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
       (void)platform::ParseJson(*text, &error);
       return fmt::format("{}: not valid JSON: {}", file.string(), error);
     }
-    if (!rel.starts_with("levels/")) others.emplace_back(file, std::move(*text));
+    if (rel.starts_with("skeletons/")) others.emplace_back(file, std::move(*text));
   }
 
   // The configuration, read as the game reads it.
@@ -127,6 +130,14 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
     }
   }
 
+  // The texts: a table the game can read (a missing text shows as its key).
+  {
+    if (!texts) return fmt::format("{}: cannot read the file", textsFile.string());
+    std::string error;
+    if (!platform::StringTable::FromJson(*texts, &error))
+      return fmt::format("{}: {}", textsFile.string(), error);
+  }
+
   // Every document that the configuration or a screen design names exists.
   std::vector<std::pair<const fs::path*, const Json*>> namers{{&configFile, &*config}};
   for (const auto& [file, doc] : screens) namers.emplace_back(&file, &doc);
@@ -141,6 +152,7 @@ std::optional<std::string> CheckAssets(const fs::path& root, platform::DocumentS
 
   if (shelf) {
     shelf->Put(configFile, std::move(*config));
+    shelf->Put(textsFile, std::move(*texts));
     for (auto& [file, doc] : screens) shelf->Put(file, std::move(doc));
     for (auto& [file, text] : others) shelf->PutText(file, std::move(text));
   }
@@ -158,43 +170,12 @@ std::optional<std::string> CheckDisplay(const std::function<const char*(const ch
       "session, or run it with --headless --frames N or --screenshot FILE");
 }
 
-std::unique_ptr<platform::RecoveringStore> OpenStore(const fs::path& file) {
-  return platform::RecoveringStore::Open(file);
-}
-
-int PrintStore(const fs::path& file, const std::string& key, std::ostream& out) {
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    platform::log::ErrorF("No saved game at {}: the file does not exist", file.string());
-    return 1;
-  }
-  platform::StoreFailure why = platform::StoreFailure::None;
-  const auto store = platform::SqliteStore::OpenReadOnly(file, &why);
-  if (!store) {
-    platform::log::ErrorF("Cannot read {} ({})", file.string(), platform::Describe(why));
-    return 1;
-  }
-  const std::optional<std::string> value = store->Get(key);
-  if (!value) {
-    if (store->LastFailure() != platform::StoreFailure::None) {
-      platform::log::ErrorF("Cannot read \"{}\" from {} ({})", key, file.string(),
-                            platform::Describe(store->LastFailure()));
-    } else {
-      platform::log::ErrorF("No value under \"{}\" in {}", key, file.string());
-    }
-    return 1;
-  }
-  out << *value << std::endl;
-  return 0;
-}
-
-void TellAboutStore(const platform::RecoveringStore& store) {
-  const platform::RecoveringStore::Opening& o = store.Opened();
+void TellAboutStore(const platform::StoreOpening& o) {
   if (!o.movedAside.empty()) {
-    game::NoticeHelper::Show("store",
-                             o.salvaged > 0 ? "存档文件已损坏：已备份原文件，读得出的进度都已保留"
-                                            : "存档文件已损坏：已备份原文件并新建存档",
-                             10);
+    game::NoticeHelper::Show(
+        "store",
+        platform::Tr(o.salvaged > 0 ? "notice.store_damaged_salvaged" : "notice.store_damaged"),
+        10);
   }
   // Nothing will reach the file: say so now rather than at the first change.
   if (o.readOnly) game::SaveGuard::Saved(false, o.readOnlyBecause);

@@ -33,7 +33,7 @@ enum class RasterLane {
 /// Worker threads that turn SVG text into pixels; results are collected by the frame thread,
 /// which alone touches the renderer. Going away, the pool drops the jobs not started and does
 /// not wait for the running ones: they finish on their own and their pixels are thrown away.
-/// Without workers (a build without threads) the jobs are rasterised on the frame thread when
+/// Without workers (a machine without threads) the jobs are rasterised on the frame thread when
 /// results are collected or waited for.
 class RasterPool {
  public:

@@ -16,7 +16,6 @@
 
 #include "platform/backend/sdl/asset_decode.h"
 #include "platform/backend/sdl/raster_pool.h"
-#include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -139,13 +138,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsR
       info.max_texture_height > 0)
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   maxTexture_ = std::min(maxTexture_, 4096);
-  if (!HAS_THREADS) {
-    workers = 0;
-  } else if (workers < 0) {
+  if (workers < 0) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     workers = std::clamp(cores - 1, 1, 4);
-  } else {
-    workers = std::max(1, workers);
   }
   pool_ = std::make_unique<RasterPool>(workers);
 }
