@@ -10,6 +10,8 @@
 #include "platform/design/design_loader.h"
 #include "platform/design/document_shelf.h"
 #include "platform/skeleton/skeleton_cache.h"
+#include "platform/text/string_table.h"
+#include "platform/text/texts.h"
 #include "support/scratch_dir.h"
 
 namespace app {
@@ -108,7 +110,8 @@ TEST_F(AssetCheckTest, TheGameTakesWhatTheCheckReadInsteadOfReadingItAgain) {
   Fresh();
   platform::DocumentShelf& shelf = platform::DocumentShelf::Global();
   ASSERT_EQ(CheckAssets(root_, &shelf), std::nullopt);
-  for (const char* asset : {"screens/home.json", "skeletons/hero.json", "levels/level_002.json"})
+  for (const char* asset : {"screens/home.json", "skeletons/hero.json", "levels/level_002.json",
+                            platform::Texts::TABLE_FILE})
     fs::remove(root_ / asset);
   EXPECT_TRUE(platform::design::ReadDocument(root_ / "screens/home.json", "screens/home.json")
                   .contains("roots"));
@@ -117,7 +120,15 @@ TEST_F(AssetCheckTest, TheGameTakesWhatTheCheckReadInsteadOfReadingItAgain) {
       << "taken once";
   platform::SkeletonCache skeletons(root_);
   EXPECT_TRUE(skeletons.Get("skeletons/hero.json"));
+  std::string error;
+  const std::optional<platform::StringTable> texts =
+      platform::StringTable::Read(root_ / platform::Texts::TABLE_FILE, &error);
+  ASSERT_TRUE(texts) << error;
+  EXPECT_GT(texts->Size(), 0u);
+  EXPECT_FALSE(platform::StringTable::Read(root_ / platform::Texts::TABLE_FILE, &error))
+      << "taken once";
   EXPECT_FALSE(shelf.Take(root_ / "levels/level_002.json")) << "read when its level is played";
+  EXPECT_FALSE(shelf.TakeText(root_ / "texts/countries.json")) << "read when a player looks";
   shelf.Clear();
 }
 
