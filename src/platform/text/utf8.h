@@ -10,5 +10,9 @@ namespace platform {
 std::u32string DecodeUtf8(std::string_view text);
 /// The characters (code points) of UTF-8 `text`: what a width in characters counts.
 size_t CodePoints(std::string_view text);
+/// The length of the well-formed UTF-8 sequence at byte `i` of `text` (RFC 3629: no overlong
+/// forms, no surrogates, nothing past U+10FFFF, which is what the JSON parser refuses), 1 for
+/// ASCII, or 0. `i` must be within `text`.
+size_t Utf8SequenceAt(std::string_view text, size_t i);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "platform/log/log.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 
@@ -30,33 +31,6 @@ constexpr std::string_view REPLACEMENT_CHARACTER = "\xEF\xBF\xBD";
 constexpr size_t MAX_MEND_LINES = 8;
 // Path components a mend names; a deeper place is named by its first ones.
 constexpr size_t MAX_PATH_PARTS = 6;
-
-// The length of the well-formed UTF-8 sequence at `i` (RFC 3629: no overlong forms, no
-// surrogates, nothing past U+10FFFF, which is what the parser refuses), or 0.
-size_t Utf8SequenceAt(std::string_view text, size_t i) {
-  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
-  const unsigned char lead = byte(i);
-  if (lead < 0x80) return 1;
-  size_t length = 0;
-  unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return 0;
-  }
-  if (i + length > text.size() || byte(i + 1) < low || byte(i + 1) > high) return 0;
-  for (size_t k = 2; k < length; ++k)
-    if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) return 0;
-  return length;
-}
 
 // One pass over a JSON text, without recursion, that bounds its nesting before the parser
 // sees it and, when mending, copies it with the mends of ParseJsonMending. It follows the

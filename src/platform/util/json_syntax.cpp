@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/text/utf8.h"
 #include "platform/util/json.h"
 
 namespace platform {
@@ -126,31 +127,11 @@ class Checker {
     return true;
   }
 
-  // One UTF-8 sequence of two to four bytes, as RFC 3629 allows them (no overlong forms, no
-  // surrogates, nothing past U+10FFFF).
+  // One UTF-8 sequence of two to four bytes, as the parser reads them.
   bool Utf8() {
-    const uint8_t b = Byte();
-    int continuation = 0;
-    uint8_t low = 0x80, high = 0xBF;  // the range of the first continuation byte
-    if (b >= 0xC2 && b <= 0xDF) {
-      continuation = 1;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-      continuation = 2;
-      if (b == 0xE0) low = 0xA0;
-      if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-      continuation = 3;
-      if (b == 0xF0) low = 0x90;
-      if (b == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (end_ - p_ <= continuation) return false;
-    for (int i = 1; i <= continuation; ++i) {
-      const uint8_t c = Byte(i);
-      if (c < (i == 1 ? low : 0x80) || c > (i == 1 ? high : 0xBF)) return false;
-    }
-    p_ += 1 + continuation;
+    const size_t length = Utf8SequenceAt(std::string_view(p_, static_cast<size_t>(end_ - p_)), 0);
+    if (length < 2) return false;
+    p_ += length;
     return true;
   }
 
