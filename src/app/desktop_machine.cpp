@@ -24,6 +24,15 @@ namespace app {
 std::unique_ptr<DesktopMachine> DesktopMachine::Open(const DesktopOptions& options,
                                                      const Settings& settings) {
   std::unique_ptr<DesktopMachine> m(new DesktopMachine());
+  const bool window = !options.headless && !options.offscreen;
+  if (window) {
+    if (const auto problem = CheckDisplay()) {
+      platform::log::Error("Cannot open the window: " + *problem);
+      return nullptr;
+    }
+    // Before any thread of ours starts (see StartVideo).
+    if (!platform::SdlBackend::StartVideo()) return nullptr;
+  }
   // What the window does not need runs beside its opening, the longest part of the start: the
   // assets are checked (and read for the game on the way, see DocumentShelf), and the embedded
   // platform starts. A problem with the assets still stops the game before its first frame.
@@ -41,12 +50,6 @@ std::unique_ptr<DesktopMachine> DesktopMachine::Open(const DesktopOptions& optio
   if (options.headless) {
     m->backend_ = std::make_unique<platform::HeadlessBackend>();
   } else {
-    if (!options.offscreen) {
-      if (const auto problem = CheckDisplay()) {
-        platform::log::Error("Cannot open the window: " + *problem);
-        return nullptr;
-      }
-    }
     m->fonts_ = std::make_unique<platform::FontconfigLookup>();
     platform::SdlBackendOptions so;
     so.offscreen = options.offscreen;

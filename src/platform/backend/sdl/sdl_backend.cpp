@@ -55,6 +55,14 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options)
   return backend;
 }
 
+bool SdlBackend::StartVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == (SDL_INIT_VIDEO | SDL_INIT_EVENTS))
+    return true;
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0) return true;
+  log::ErrorF("Cannot start SDL video: {}", SDL_GetError());
+  return false;
+}
+
 bool SdlBackend::Open(const SdlBackendOptions& options) {
   // A window presents in step with the display where it can; the app's frame pacer covers
   // displays without vsync (Xvfb), so that an idle screen never spins.
@@ -78,10 +86,7 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
     }
     software_ = true;
   } else {
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-      log::ErrorF("Cannot start SDL video: {}", SDL_GetError());
-      return false;
-    }
+    if (!StartVideo()) return false;
     sdlStarted_ = true;
     window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
                                SDL_WINDOWPOS_CENTERED, static_cast<int>(options.windowSize.x),

@@ -57,6 +57,11 @@ class SdlBackend final : public Backend {
   /// Starts SDL and opens the window or the surface; null (with the reason logged) when that
   /// is impossible. One at a time per process.
   static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options);
+  /// Starts SDL's video before the process has threads of its own: starting it may fork (the
+  /// desktop bus launching itself), and a child forked while another thread holds an allocator
+  /// lock can wait on it forever. Create starts it too where this was not called; false, with
+  /// the reason logged, when it cannot start.
+  static bool StartVideo();
   ~SdlBackend() override;
   SdlBackend(const SdlBackend&) = delete;
   SdlBackend& operator=(const SdlBackend&) = delete;
