@@ -183,7 +183,7 @@ int Run(const AppOptions& options) {
   }
 
   // Before the HTTP client, so that it goes after it: no transfer outlives the platform.
-  const PlatformLink platformLink(*settings, options.dataDir);
+  const PlatformLink platformLink(*settings, options.dataDir, assets);
   game::LoadScene::SetPlatform({platformLink.Origin(), settings->appSecret});
   platform::CurlOptions curlOptions;
   curlOptions.caFile = platformLink.CaFile();

@@ -1,5 +1,7 @@
 #include "app/platform_link.h"
 
+#include "account/game_content.h"
+#include "account/id_hash_key.h"
 #include "account/platform_server.h"
 #include "account/player_db.h"
 #include "account/self_signed_cert.h"
@@ -7,7 +9,8 @@
 
 namespace app {
 
-PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path& dataDir) {
+PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path& dataDir,
+                           const std::filesystem::path& assets) {
   if (!settings.platformOrigin.empty()) {
     origin_ = settings.platformOrigin;
     caFile_ = settings.caFile;
@@ -15,14 +18,24 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   }
   namespace ps = account;
   std::string error;
+  auto fail = [&] {
+    platform::log::Error("Cannot start the embedded platform: " + error);
+    server_.reset();
+    db_.reset();
+  };
   ps::CertificateFiles certificate;
   if (!ps::EnsureLoopbackCertificate(dataDir, certificate, &error)) {
-    platform::log::Error("Cannot start the embedded platform: " + error);
+    fail();
     return;
   }
   db_ = ps::PlayerDb::Open(dataDir / "platform.sqlite3", &error);
   if (!db_) {
-    platform::log::Error("Cannot start the embedded platform: " + error);
+    fail();
+    return;
+  }
+  auto idKey = ps::PrepareIdHashKey(*db_, dataDir / "platform-id.key", settings.appSecret, &error);
+  if (!idKey) {
+    fail();
     return;
   }
   ps::ServerOptions server;
@@ -30,14 +43,23 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   server.port = 0;
   server.certFile = certificate.cert;
   server.keyFile = certificate.key;
-  server.threads = 2;  // one player
+  // One player: the connection gate holds its connections, two workers answer them.
+  server.threads = 2;
   ps::ServiceOptions service;
   service.secret = settings.appSecret;
   service.requireRealName = settings.requireRealName;
+  service.idKey = std::move(*idKey);
+  if (!assets.empty()) {
+    auto content = ps::GameContent::Load(assets, &error);
+    if (!content) {
+      fail();
+      return;
+    }
+    service.content = std::move(*content);
+  }
   server_ = ps::PlatformServer::Start(server, service, *db_, &error);
   if (!server_) {
-    platform::log::Error("Cannot start the embedded platform: " + error);
-    db_.reset();
+    fail();
     return;
   }
   origin_ = server_->Origin();

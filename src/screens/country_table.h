@@ -1,11 +1,4 @@
 #pragma once
 
-#include <string>
-#include <vector>
-
-namespace game {
-
-/// The 230 countries and territories of the name popup, in English, in table order.
-const std::vector<std::string>& CountryTable();
-
-}  // namespace game
+// The country table is content (the account service checks countries against it too).
+#include "content/country_table.h"

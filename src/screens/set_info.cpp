@@ -12,7 +12,7 @@
 #include "profile/platform_account.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "screens/country_table.h"
+#include "content/country_table.h"
 #include "screens/leaderboard.h"
 #include "screens/panel_frame.h"
 #include "screens/panel_helpers.h"

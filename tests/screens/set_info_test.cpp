@@ -8,7 +8,7 @@
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
 #include "profile/platform_account.h"
-#include "screens/country_table.h"
+#include "content/country_table.h"
 #include "screens/panel_fixture.h"
 
 namespace game {
