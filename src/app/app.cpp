@@ -30,6 +30,7 @@
 #include "platform/log/log.h"
 #include "platform/net/lockstep_http_client.h"
 #include "platform/util/json.h"
+#include "profile/platform_account.h"
 #include "screens/dev_mode.h"
 
 namespace app {
@@ -128,6 +129,11 @@ int Run(const AppOptions& options) {
   for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
   game::DevMode::Set(options.dev || settings->dev);
   const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
+  if (options.printStore == game::PlatformAccount::CREDENTIAL_KEY) {
+    // The proof of the player's account is never shown: whoever sees it can log in as them.
+    platform::log::Error("--print-store: " + options.printStore + " is the account's secret");
+    return 1;
+  }
   if (!options.printStore.empty()) {
     // A look from outside, maybe while the game runs: never moves or repairs anything.
     auto store = platform::SqliteStore::Open(storeFile);

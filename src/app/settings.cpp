@@ -111,6 +111,24 @@ class Reader {
   std::string problem_;
 };
 
+// The account platform's settings, checked where they are read, so that a deployment's
+// mistake is named at start rather than met as a failed login: an origin the game would send
+// the sign, the player's id and tokens to in the clear, and a secret that cannot be one.
+std::optional<std::string> OriginProblem(const std::string& value) {
+  const std::string_view host = std::string_view(value).substr(std::min<size_t>(8, value.size()));
+  if (value.starts_with("https://") && !host.empty() && host.front() != '/' &&
+      host.find_first_of(" \t") == std::string_view::npos)
+    return std::nullopt;
+  return fmt::format("must be an https:// address, not \"{}\"", value);
+}
+
+std::optional<std::string> SecretProblem(const std::string& value) {
+  // The secret itself is never repeated in a message.
+  if (value.size() == 32 && value.find_first_not_of("0123456789abcdef") == std::string::npos)
+    return std::nullopt;
+  return std::string("must be 32 lowercase hex digits");
+}
+
 std::vector<std::string> KeysOf(const Json& object) {
   std::vector<std::string> keys;
   for (auto it = object.begin(); it != object.end(); ++it) keys.push_back(it.key());
@@ -144,6 +162,12 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
             {{"origin", &s.platformOrigin}, {"appSecret", &s.appSecret}, {"caFile", &s.caFile}}) ||
         !r.Bools(*p, "platform", {{"requireRealName", &s.requireRealName}}))
       return fail(r.Problem());
+    if (p->contains("origin"))
+      if (const auto problem = OriginProblem(s.platformOrigin))
+        return fail("\"platform.origin\" " + *problem);
+    if (p->contains("appSecret"))
+      if (const auto problem = SecretProblem(s.appSecret))
+        return fail("\"platform.appSecret\" " + *problem);
   }
   if (r.Failed()) return fail(r.Problem());
   if (const Json* a = r.Section(*doc, "ads")) {
@@ -193,6 +217,22 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;
   if (const char* v = env("FLOORBOUND_REQUIRE_REAL_NAME"); v && *v)
     s->requireRealName = std::string_view(v) != "0" && std::string_view(v) != "false";
+  auto envFail = [&](const std::string& message) -> std::optional<Settings> {
+    if (error) *error = message;
+    return std::nullopt;
+  };
+  if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v)
+    if (const auto problem = OriginProblem(v))
+      return envFail("FLOORBOUND_PLATFORM_ORIGIN " + *problem);
+  if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v)
+    if (const auto problem = SecretProblem(v)) return envFail("FLOORBOUND_APP_SECRET " + *problem);
+  // The development secret is the embedded platform's alone: a platform of the deployment's
+  // own has a secret of its own, and signing for it with one that ships in the open would
+  // prove nothing.
+  if (!s->platformOrigin.empty() && s->appSecret == DEVELOPMENT_APP_SECRET)
+    return envFail(
+        "settings: \"platform.origin\" (or FLOORBOUND_PLATFORM_ORIGIN) is set without "
+        "\"platform.appSecret\" (or FLOORBOUND_APP_SECRET): the platform's own secret is needed");
   s->adsdk.ApplyEnvironment(getenvFn);
   s->adsdk.Clamp();
   return s;

@@ -97,9 +97,13 @@ class LoadScene : public platform::Component {
   /// Ends a verification that did not get a usable answer.
   void VerifyFailed();
   void StartLoad();
-  /// `text` with the secret, the session token and what the player typed into the form cut
-  /// out.
+  /// Logs "Received: " and the body, redacted, cut after its first 2 KiB.
+  void LogReceived(const std::string& body) const;
+  /// `text` with the secret, the session token, the credential and what the player typed
+  /// into the form cut out.
   std::string Redact(std::string text) const;
+  /// Redacts the secret and the stored credential, and nothing else yet.
+  void ResetRedacted();
   /// Cuts `hidden` out of what Redact passes on.
   void AddRedacted(const std::string& hidden);
   void SetUsable(platform::Button* button, bool usable);

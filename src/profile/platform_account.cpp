@@ -44,6 +44,14 @@ std::string PlatformAccount::Sign(int64_t time) {
   return Md5Hex(std::string(PACKAGE_ID) + std::to_string(time) + Current().appSecret);
 }
 
+std::vector<std::pair<std::string, std::string>> PlatformAccount::CredentialHeaders(
+    KeyValueStore& store) {
+  const std::optional<std::string> uid = store.Get(UID_KEY);
+  const std::optional<std::string> credential = store.Get(CREDENTIAL_KEY);
+  if (!uid || uid->empty() || !credential || credential->empty()) return {};
+  return {{CREDENTIAL_HEADER, *credential}};
+}
+
 std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
                                                           const std::string& path,
                                                           const Params& params,
@@ -71,6 +79,7 @@ std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
   request.url = TrimSlash(settings.origin) + path + "?" + QueryString(query);
   request.connectTimeoutMs = settings.connectTimeoutMs;
   request.timeoutMs = settings.timeoutMs;
+  request.maxBodyBytes = MAX_ANSWER_BYTES;
   return request;
 }
 

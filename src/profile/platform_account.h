@@ -22,6 +22,19 @@ class PlatformAccount {
   static constexpr const char* PACKAGE_ID = "20";
   /// The key under which the login keeps the player id.
   static constexpr const char* UID_KEY = "uid";
+  /// The key under which the login keeps the install credential of the player's account: the
+  /// platform's proof that a later login naming the id is this install's. Never logged, never
+  /// shown (not even by --print-store).
+  static constexpr const char* CREDENTIAL_KEY = "uid_credential";
+  /// The request header that carries it, to the login and the verification only.
+  static constexpr const char* CREDENTIAL_HEADER = "X-Install-Credential";
+  /// A platform's answer is refused beyond this many bytes: none of ours comes near.
+  static constexpr size_t MAX_ANSWER_BYTES = 64 * 1024;
+
+  /// The credential header for the account the store names, when it holds both the id and a
+  /// credential (none when the platform gave none: then the requests are as they always were).
+  static std::vector<std::pair<std::string, std::string>> CredentialHeaders(
+      platform::KeyValueStore& store);
 
   /// New settings end the session: its token belongs to the platform that gave it.
   static void SetSettings(PlatformSettings settings);
