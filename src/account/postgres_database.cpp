@@ -17,6 +17,14 @@ namespace {
 
 constexpr int ATTEMPTS = 5;
 
+// Texts in UTF-8, and the server's notices ("relation already exists, skipping") kept off the
+// standard error, where libpq prints them.
+void Quiet(PGconn* conn) {
+  PQsetClientEncoding(conn, "UTF8");
+  PQsetNoticeProcessor(
+      conn, [](void*, const char*) {}, nullptr);
+}
+
 class PostgresSession final : public SqlSession {
  public:
   explicit PostgresSession(PGconn* conn) : conn_(conn) {}
@@ -94,7 +102,7 @@ class PostgresSession final : public SqlSession {
     prepared_.clear();
     PQreset(conn_);
     if (Broken()) return false;
-    PQsetClientEncoding(conn_, "UTF8");
+    Quiet(conn_);
     return true;
   }
 
@@ -189,7 +197,7 @@ class PostgresDatabase final : public SqlDatabase {
       PQfinish(conn);
       return nullptr;
     }
-    PQsetClientEncoding(conn, "UTF8");
+    Quiet(conn);
     return std::make_unique<PostgresSession>(conn);
   }
 

@@ -87,8 +87,8 @@ TEST(RealNameTest, TwoToTwentyPrintableCharacters) {
       {"\xff\xfe", false},          // not UTF-8
       {"\xe5\xbc", false},          // a cut-off character
       {"\xc0\xaf\xc0\xaf", false},  // overlong forms
-      {"张\u200b三", false},         // a zero-width space
-      {"\u202e三张", false},         // turned right to left
+      {"张\u200b三", false},        // a zero-width space
+      {"\u202e三张", false},        // turned right to left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -103,17 +103,17 @@ TEST(DisplayNameTest, IsKeptInItsComposedFormWithoutInvisibleCharacters) {
   };
   const Case cases[] = {
       {"Mo & Li", "Mo & Li"},
-      {"   ", "   "},                       // spaces alone: the game takes them
-      {"Jose\u0301", "Jos\u00e9"},          // composed
-      {"\u1112\u1161\u11ab", "\ud55c"},     // Hangul typed as jamo: one syllable
+      {"   ", "   "},                    // spaces alone: the game takes them
+      {"Jose\u0301", "Jos\u00e9"},       // composed
+      {"\u1112\u1161\u11ab", "\ud55c"},  // Hangul typed as jamo: one syllable
       {std::string(19, 'x') + "e\u0301", std::string(19, 'x') + "\u00e9"},  // 20 once composed
-      {"👍🏽", "👍🏽"},                        // a skin tone is a character of its own
-      {"❤️", "❤️"},                          // a variation selector after a heart
-      {"\ufe0f", std::nullopt},              // a variation selector of nothing
-      {"a\u200d", std::nullopt},             // a joiner at the end
-      {"\u2066Ann\u2069", std::nullopt},    // an isolate
-      {"\ue000", std::nullopt},              // private use
-      {"\U000e0041", std::nullopt},          // a tag character
+      {"👍🏽", "👍🏽"},           // a skin tone is a character of its own
+      {"❤️", "❤️"},               // a variation selector after a heart
+      {"\ufe0f", std::nullopt},           // a variation selector of nothing
+      {"a\u200d", std::nullopt},          // a joiner at the end
+      {"\u2066Ann\u2069", std::nullopt},  // an isolate
+      {"\ue000", std::nullopt},           // private use
+      {"\U000e0041", std::nullopt},       // a tag character
       {"", std::nullopt},
   };
   for (const Case& c : cases) {

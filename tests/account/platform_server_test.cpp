@@ -108,7 +108,10 @@ TEST_F(PlatformServerTest, AnswersBadRequestsAndOtherMethodsWithClearJsonErrors)
          return client.Get("/privacy", {{"X-Padding", std::string(9000, 'a')}});
        },
        431, "请求过长"},
-      {"a body too large", [&] { return client.Get("/privacy", {{"Content-Length", "5000"}}); },
+      {"a body too large",
+       [&] {
+         return client.Get("/privacy", {{"Content-Length", "5000"}});
+       },
        413, "请求内容过大"},
       {"HEAD", [&] { return client.Head("/v1/user/login"); }, 405, nullptr},
       {"TRACE", [&] { return client.send(MakeRequest("TRACE", "/v1/user/login")); }, 405,
@@ -193,7 +196,6 @@ TEST(LoopbackCertificateTest, IsMadeOnceKeptAndMadeAgainWhenDamaged) {
   EXPECT_NE(read(files.cert), first) << "made again with a new key";
 }
 
-
 // A client of the test's own on a raw socket: from any loopback address, holding the
 // connection however the test says, and seeing when the server lets go of it.
 class RawClient {
@@ -229,7 +231,8 @@ class RawClient {
   }
   bool Send(std::string_view bytes) {
     if (ssl_) return SSL_write(ssl_, bytes.data(), static_cast<int>(bytes.size())) > 0;
-    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) ==
+           static_cast<ssize_t>(bytes.size());
   }
   /// What the server answers until it closes, within a generous limit.
   std::string ReadToClose() {
@@ -305,8 +308,8 @@ TEST_F(PlatformServerTest, AConnectionIsCutOffWhenItsRequestOrItsIdlingTakesTooL
   // A byte every 50 ms: each would pass a timeout per read, the whole request does not.
   RawClient trickler(server->Port());
   ASSERT_TRUE(trickler.Handshake());
-  const std::string request = "GET /privacy HTTP/1.1\r\nHost: 127.0.0.1\r\n" +
-                              std::string(2000, 'X') + "\r\n\r\n";
+  const std::string request =
+      "GET /privacy HTTP/1.1\r\nHost: 127.0.0.1\r\n" + std::string(2000, 'X') + "\r\n\r\n";
   bool cut = false;
   for (size_t i = 0; i < request.size() && !cut; ++i) {
     if (!trickler.Send(request.substr(i, 1))) cut = true;

@@ -27,17 +27,26 @@ const sys_seconds FRIDAY_EIGHT_PM = sys_days{year{2025} / March / 7} + hours{12}
 const std::string ADULT_ID = MakeIdCard("110105", "19900307");
 const std::string MINOR_ID = MakeIdCard("310104", "20120501");
 
-class PlatformServiceTest : public ::testing::Test {
+// The platform's rules on each engine of its database: SQLite (a file of the test's own) and
+// PostgreSQL (a schema of the test's own in the deployment's server).
+class PlatformServiceTest : public ::testing::TestWithParam<const char*> {
  protected:
-  PlatformServiceTest() {
+  void SetUp() override {
+    std::string where = (dir / "players.sqlite3").string();
+    if (OnPostgres()) {
+      const auto* deployment = boot_test::Deployment::Get();
+      if (!deployment) GTEST_SKIP() << "no PostgreSQL: ctest starts one (scripts/deployment)";
+      where = deployment->NewDatabase();
+    }
     std::string error;
-    db = PlayerDb::Open(dir / "players.sqlite3", &error);
-    EXPECT_NE(db, nullptr) << error;
+    db = PlayerDb::Open(where, &error);
+    ASSERT_NE(db, nullptr) << error;
     options.secret = SECRET;
     options.publicOrigin = "https://platform.test";
     options.clock = [this] { return now; };
     service = std::make_unique<PlatformService>(options, *db);
   }
+  bool OnPostgres() const { return std::string_view(GetParam()) == "postgres"; }
 
   /// package_id, time and sign of a request made at `at` (now by default).
   Params SignedAt(std::optional<sys_seconds> at = std::nullopt,
@@ -114,7 +123,7 @@ class PlatformServiceTest : public ::testing::Test {
   int admitted = 0;
 };
 
-TEST_F(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
+TEST_P(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
   Params twiceTimed = SignedAt();
   twiceTimed.push_back(twiceTimed[1]);
   Params badTime = SignedAt();
@@ -155,7 +164,7 @@ TEST_F(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
   }
 }
 
-TEST_F(PlatformServiceTest, ANewPlayerGetsANewIdAndKeepsItAtTheNextLogin) {
+TEST_P(PlatformServiceTest, ANewPlayerGetsANewIdAndKeepsItAtTheNextLogin) {
   const Json first = LoginData();
   EXPECT_EQ(first["need_real_name"], 1);
   EXPECT_EQ(first["privacy_url"], "https://platform.test/privacy");
@@ -174,7 +183,7 @@ TEST_F(PlatformServiceTest, ANewPlayerGetsANewIdAndKeepsItAtTheNextLogin) {
   }
 }
 
-TEST_F(PlatformServiceTest, AVerifiedAdultEntersAndIsNotAskedAgain) {
+TEST_P(PlatformServiceTest, AVerifiedAdultEntersAndIsNotAskedAgain) {
   const std::string id = NewPlayer();
   const Json reply = Verify(id, ADULT_ID);
   EXPECT_EQ(reply["errno"], 1);
@@ -183,7 +192,7 @@ TEST_F(PlatformServiceTest, AVerifiedAdultEntersAndIsNotAskedAgain) {
   EXPECT_EQ(LoginData(id)["need_real_name"], 0);
 }
 
-TEST_F(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
+TEST_P(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
   const std::string id = NewPlayer();
   Json reply = Verify(id, MINOR_ID);
   EXPECT_EQ(reply["errno"], 1) << "verified";
@@ -225,7 +234,7 @@ TEST_F(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
   EXPECT_EQ(reply["data"]["can_entry_game"], 1);
 }
 
-TEST_F(PlatformServiceTest, WhoTurnsEighteenThisYearIsCheckedByTheDate) {
+TEST_P(PlatformServiceTest, WhoTurnsEighteenThisYearIsCheckedByTheDate) {
   // Born 2007-06-01: a minor on 2025-03-05, an adult from 2025-06-01.
   const std::string card = MakeIdCard("440305", "20070601");
   const std::string id = NewPlayer();
@@ -238,7 +247,7 @@ TEST_F(PlatformServiceTest, WhoTurnsEighteenThisYearIsCheckedByTheDate) {
   EXPECT_EQ(LoginData(id)["need_real_name"], 0);
 }
 
-TEST_F(PlatformServiceTest, OneIdCardVerifiesOneAccountTheOneThatVerifiedLast) {
+TEST_P(PlatformServiceTest, OneIdCardVerifiesOneAccountTheOneThatVerifiedLast) {
   const std::string first = NewPlayer();
   EXPECT_EQ(Verify(first, ADULT_ID)["errno"], 1);
   const std::string firstToken = tokens[first];
@@ -251,9 +260,8 @@ TEST_F(PlatformServiceTest, OneIdCardVerifiesOneAccountTheOneThatVerifiedLast) {
   EXPECT_TRUE(db->Find(std::stoll(second))->verified);
   EXPECT_FALSE(db->Find(std::stoll(first))->verified);
   EXPECT_EQ(LoginData(first)["need_real_name"], 1);
-  EXPECT_EQ(Parse(service->UpdateRank(With(SignedAt(), {{"user_id", first},
-                                                         {"token", firstToken},
-                                                         {"level", "3"}})))["msg"],
+  EXPECT_EQ(Parse(service->UpdateRank(With(
+                SignedAt(), {{"user_id", first}, {"token", firstToken}, {"level", "3"}})))["msg"],
             PlatformService::MSG_NOT_VERIFIED)
       << "its old session no longer changes anything";
   // The same number with a lowercase check character is the same number.
@@ -270,7 +278,7 @@ TEST_F(PlatformServiceTest, OneIdCardVerifiesOneAccountTheOneThatVerifiedLast) {
             "该账号已完成实名认证，不能更换身份证号码");
 }
 
-TEST_F(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
+TEST_P(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
   const std::string id = NewPlayer();
   struct Case {
     const char* what;
@@ -297,7 +305,8 @@ TEST_F(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
   }
 }
 
-TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTheClear) {
+TEST_P(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTheClear) {
+  if (OnPostgres()) GTEST_SKIP() << "reads the SQLite file's bytes";
   const std::string name = "欧阳娜娜";
   const std::string id = NewPlayer();
   const std::string credential = credentials[id];
@@ -327,7 +336,7 @@ TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTh
       << "the credential's hash is kept";
 }
 
-TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
+TEST_P(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
   options.rankPageSize = 2;
   service = std::make_unique<PlatformService>(options, *db);
   struct P {
@@ -396,7 +405,7 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
 
 constexpr const char* BAD_NAME = "名字应为1至20个字，不含控制字符或不可见字符";
 
-TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
+TEST_P(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
   const std::string id = NewAdmittedPlayer();
   using Call = Reply (PlatformService::*)(const Params&);
   struct Endpoint {
@@ -462,7 +471,9 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
   const Value values[] = {
       {&PlatformService::SetInfo, {{"name", "   "}, {"country", ""}}, nullptr},
       {&PlatformService::SetInfo, {{"name", "王 & 小明"}, {"country", "Viet Nam"}}, nullptr},
-      {&PlatformService::SetInfo, {{"name", "👨‍👩‍👧 ❤️"}, {"country", ""}}, nullptr},
+      {&PlatformService::SetInfo,
+       {{"name", "👨‍👩‍👧 ❤️"}, {"country", ""}},
+       nullptr},
       {&PlatformService::SetInfo, {{"name", ""}, {"country", "China"}}, BAD_NAME},
       {&PlatformService::SetInfo, {{"name", std::string(21, 'x')}, {"country", "China"}}, BAD_NAME},
       {&PlatformService::SetInfo, {{"name", "a\nb"}, {"country", "China"}}, BAD_NAME},
@@ -510,7 +521,7 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
   EXPECT_EQ(db->Find(std::stoll(id))->level, 100);
 }
 
-TEST_F(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin) {
+TEST_P(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin) {
   const std::string id = NewAdmittedPlayer();
   const std::string other = NewAdmittedPlayer();
   const sys_seconds loggedIn = now;
@@ -593,7 +604,7 @@ TEST_F(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin)
   EXPECT_EQ(list["data"]["self"]["rank"], 1);
 }
 
-TEST_F(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
+TEST_P(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
   options.tokensPerPlayer = 3;
   service = std::make_unique<PlatformService>(options, *db);
   const std::string id = NewAdmittedPlayer();
@@ -618,8 +629,7 @@ TEST_F(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
   }
 }
 
-
-TEST_F(PlatformServiceTest, ALoginNamingAnAccountWithoutItsCredentialGetsAnAccountOfItsOwn) {
+TEST_P(PlatformServiceTest, ALoginNamingAnAccountWithoutItsCredentialGetsAnAccountOfItsOwn) {
   const std::string victim = NewAdmittedPlayer();
   const std::string victimToken = tokens[victim];
   const std::string other = NewPlayer();
@@ -649,10 +659,10 @@ TEST_F(PlatformServiceTest, ALoginNamingAnAccountWithoutItsCredentialGetsAnAccou
   // The victim's own game still logs in as the victim, and the victim's session still counts.
   EXPECT_EQ(LoginData(victim)["user_id"], std::stoll(victim));
   EXPECT_FALSE(LoginData(victim).contains("credential")) << "given once, at the first login";
-  EXPECT_EQ(Parse(service->UpdateRank(With(SignedAt(), {{"user_id", victim},
-                                                         {"token", victimToken},
-                                                         {"level", "4"}})))["errno"],
-            1);
+  EXPECT_EQ(
+      Parse(service->UpdateRank(With(
+          SignedAt(), {{"user_id", victim}, {"token", victimToken}, {"level", "4"}})))["errno"],
+      1);
   // Nor does a verification for the victim's account count without its credential.
   const Json forged = Parse(service->SetIdCard(
       With(lastLogin, {{"user_id", victim}, {"id_card", MINOR_ID}, {"true_name", "张三"}}),
@@ -661,20 +671,21 @@ TEST_F(PlatformServiceTest, ALoginNamingAnAccountWithoutItsCredentialGetsAnAccou
   EXPECT_TRUE(db->Find(std::stoll(victim))->adult);
 }
 
-TEST_F(PlatformServiceTest, AnAccountFromBeforeCredentialsIsClaimedByItsNextLogin) {
+TEST_P(PlatformServiceTest, AnAccountFromBeforeCredentialsIsClaimedByItsNextLogin) {
   const int64_t old = db->Create(1'700'000'000);
   const std::string id = std::to_string(old);
   const Json first = LoginData(id);
   EXPECT_EQ(first["user_id"], old);
   ASSERT_TRUE(first.contains("credential"));
-  EXPECT_EQ(db->Find(old)->credentialHash, PlatformService::TokenHash(first["credential"].get<std::string>()));
+  EXPECT_EQ(db->Find(old)->credentialHash,
+            PlatformService::TokenHash(first["credential"].get<std::string>()));
   // From then on it takes the credential like any other.
   const Json without = Parse(service->Login(With(SignedAt(), {{"user_id", id}}), From()));
   EXPECT_NE(without["data"]["user_id"], old);
   EXPECT_EQ(LoginData(id)["user_id"], old);
 }
 
-TEST_F(PlatformServiceTest, OnlyPlayersThePlatformLetsInGetASession) {
+TEST_P(PlatformServiceTest, OnlyPlayersThePlatformLetsInGetASession) {
   // Before the real-name form: a credential, no session; the form's success brings one.
   const Json login = LoginData();
   const std::string id = std::to_string(login["user_id"].get<int64_t>());
@@ -683,8 +694,8 @@ TEST_F(PlatformServiceTest, OnlyPlayersThePlatformLetsInGetASession) {
   const Json verified = Verify(id, ADULT_ID);
   EXPECT_EQ(verified["data"]["can_entry_game"], 1);
   EXPECT_EQ(verified["data"]["token"].get<std::string>().size(), 64u);
-  EXPECT_EQ(Parse(service->UpdateRank(With(With(SignedAt(), Owner(id)), {{"level", "2"}})))["errno"],
-            1);
+  EXPECT_EQ(
+      Parse(service->UpdateRank(With(With(SignedAt(), Owner(id)), {{"level", "2"}})))["errno"], 1);
   // A minor verified outside the hours: no session; inside them, one, which counts only then.
   const std::string minor = NewPlayer();
   EXPECT_FALSE(Verify(minor, MINOR_ID)["data"].contains("token"));
@@ -703,7 +714,7 @@ TEST_F(PlatformServiceTest, OnlyPlayersThePlatformLetsInGetASession) {
   EXPECT_TRUE(LoginData().contains("token"));
 }
 
-TEST_F(PlatformServiceTest, LoginsAndNewAccountsAreLimitedPerAddress) {
+TEST_P(PlatformServiceTest, LoginsAndNewAccountsAreLimitedPerAddress) {
   options.loginsPerAddress = {4, 2};    // 4 at once, then 2 a minute
   options.accountsPerAddress = {2, 1};  // 2 at once, then 1 a minute
   service = std::make_unique<PlatformService>(options, *db);
@@ -731,6 +742,9 @@ TEST_F(PlatformServiceTest, LoginsAndNewAccountsAreLimitedPerAddress) {
   now += seconds{30};
   EXPECT_EQ(login(a, id).status, 200) << "the bucket fills again";
 }
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlatformServiceTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& p) { return std::string(p.param); });
 
 TEST(RateLimiterTest, ABucketRefillsAtItsRateUpToItsBurstAndForgetsQuietAddresses) {
   RateLimiter limiter({3, 60}, 2);  // 3 at once, one a second; two addresses remembered

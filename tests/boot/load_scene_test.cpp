@@ -516,7 +516,6 @@ TEST(GetMD5Test, HashesTheUtf8BytesAsLowercaseHex) {
   EXPECT_EQ(LoadScene::GetMD5("勇者登塔"), "6fb4d7faba85d6222c517850c17b03af");
 }
 
-
 // What a canned platform saw of one request.
 struct Seen {
   std::string target;
