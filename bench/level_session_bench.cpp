@@ -173,7 +173,7 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
       game::Game* g = game::Game::Instance.Get();
       const float scale =
           g && g->endBox && g->endBox->ActiveInHierarchy() ? g->endBox->Rect().scale.x : 0;
-      if (shotsTaken == 0 && scale >= 0.85f) {
+      if (shotsTaken == 0 && g && scale >= 0.85f * g->winBoxScale) {
         backend->SavePng(std::filesystem::path(shots) / "panel_growing.png");
         ++shotsTaken;
       }

@@ -1,9 +1,12 @@
-// The stored profile document, as Player::Instance() reads it: whatever the text, reading and
-// repairing it never crashes, and a repaired profile reads back as itself and needs no more
-// repairs (so the game saves it once and then leaves it alone).
+// The stored profile document, as Player::Instance() reads it (mending a member the parser
+// would refuse): whatever the text, reading and repairing it never crashes, and a repaired
+// profile reads back as itself and needs no more repairs (so the game saves it once and then
+// leaves it alone).
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "content/config.h"
 #include "platform/util/json.h"
@@ -13,7 +16,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const game::Config* config = game::Config::Instance();
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  std::optional<platform::Json> doc = platform::ParseJson(text);
+  std::vector<std::string> mended;
+  std::optional<platform::Json> doc = platform::ParseJsonMending(text, mended);
   if (!doc) return 0;
   game::Player p;
   {

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes Floorbound's music loops and sound effects as WAV under assets/audio/.
 
-Run from anywhere: python3 scripts/gen_audio.py
+Run from anywhere: python3 scripts/gen_audio.py [--out DIR]
 
 Everything is synthesised here from sines (additive and two-operator FM) and
 seeded noise, so the sounds can be remade and tweaked without any samples.
@@ -12,14 +12,19 @@ the file. Every file is normalised to about -3 dBFS peak.
 """
 
 import array
+import functools
+import itertools
 import math
+import operator
 import os
 import random
 import struct
+import sys
 import wave
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "audio")
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
 
 RATE = 44100
 PEAK = 10 ** (-3 / 20)  # -3 dBFS
@@ -45,7 +50,11 @@ def note(name):
 
 # ---------------------------------------------------------------------------
 # Voices. Each returns a list of float samples for one note, already shaped by
-# its envelope and ending at silence.
+# its envelope and ending at silence. The tuned voices are pure functions of their
+# arguments and the loops repeat their notes, so each note is rendered once and its
+# samples shared (never changed by the mixing that reads them).
+
+voice = functools.lru_cache(maxsize=None)
 
 
 def env_adsr(n, a, d, s, r, total):
@@ -66,6 +75,7 @@ def env_adsr(n, a, d, s, r, total):
     return out
 
 
+@voice
 def fm_pluck(freq, dur, vel=1.0, ratio=2.0, index=2.5, decay=4.0, tail=0.4):
     """A bright plucked/marimba tone: the FM index falls with the amplitude."""
     n = int((dur + tail) * RATE)
@@ -83,6 +93,7 @@ def fm_pluck(freq, dur, vel=1.0, ratio=2.0, index=2.5, decay=4.0, tail=0.4):
     return out
 
 
+@voice
 def brass(freq, dur, vel=1.0, bright=3.0, tail=0.15, vibrato=0.0):
     """A soft brassy FM voice (ratio 1) whose brightness follows the envelope."""
     n = int((dur + tail) * RATE)
@@ -104,6 +115,7 @@ PAD_TABLE = array.array("d", (sum(0.9 / k ** 1.6 * math.sin(TAU * k * i / TABLE)
                               for i in range(TABLE)))
 
 
+@voice
 def pad(freq, dur, vel=1.0, tail=0.8):
     """A warm additive pad: two slightly detuned voices of six soft harmonics."""
     n = int((dur + tail) * RATE)
@@ -119,6 +131,7 @@ def pad(freq, dur, vel=1.0, tail=0.8):
     return out
 
 
+@voice
 def bass(freq, dur, vel=1.0, tail=0.08):
     n = int((dur + tail) * RATE)
     env = env_adsr(n, 0.006, 0.18, 0.55, tail, n)
@@ -130,6 +143,7 @@ def bass(freq, dur, vel=1.0, tail=0.08):
     return out
 
 
+@voice
 def kick(vel=1.0):
     n = int(0.32 * RATE)
     out = array.array("d", bytes(8 * n))
@@ -198,11 +212,14 @@ class Loop:
         start = int(round(beat * self.spb * RATE))
         gl = gain * math.cos((pan + 1) * math.pi / 4) * math.sqrt(2)
         gr = gain * math.sin((pan + 1) * math.pi / 4) * math.sqrt(2)
-        n, L, R = self.n, self.left, self.right
-        for i, v in enumerate(samples):
-            j = (start + i) % n
-            L[j] += v * gl
-            R[j] += v * gr
+        # Sample by sample into the circular buffer, a stretch up to its end at a time.
+        for buf, g in ((self.left, gl), (self.right, gr)):
+            scaled = array.array("d", map(operator.mul, samples, itertools.repeat(g)))
+            i, j = 0, start % self.n
+            while i < len(scaled):
+                m = min(len(scaled) - i, self.n - j)
+                buf[j:j + m] = array.array("d", map(operator.add, buf[j:j + m], scaled[i:i + m]))
+                i, j = i + m, 0
 
     def echo(self, beats, feedback, mix):
         """A feedback echo run over the loop twice so its tail is periodic too."""
@@ -211,10 +228,15 @@ class Loop:
             n = len(buf)
             wet = array.array("d", bytes(8 * n))
             for _ in range(2):
-                for i in range(n):
-                    wet[i] = buf[(i - d) % n] * mix + wet[(i - d) % n] * feedback
-            for i in range(n):
-                buf[i] += wet[i]
+                # wet[i] = buf[i - d] * mix + wet[i - d] * feedback, in order round the loop: a
+                # stretch of d samples reads only the one before it.
+                for a in range(0, n, d):
+                    b = min(n, a + d)
+                    src = [(i - d) % n for i in range(a, b)]
+                    wet[a:b] = array.array("d", map(
+                        operator.add, map(operator.mul, [buf[k] for k in src], itertools.repeat(mix)),
+                        map(operator.mul, [wet[k] for k in src], itertools.repeat(feedback))))
+            buf[:] = array.array("d", map(operator.add, buf, wet))
 
 
 def melody(text, beats=None):
@@ -458,23 +480,23 @@ def fade_edges(ch, ms=2.0):
 def normalise(channels):
     for ch in channels:  # drop any DC offset; a constant shift keeps a loop seamless
         mean = sum(ch) / len(ch)
-        for i in range(len(ch)):
-            ch[i] -= mean
-    peak = max(max(abs(v) for v in ch) for ch in channels) or 1.0
+        shifted = map(operator.sub, ch, itertools.repeat(mean))
+        ch[:] = array.array("d", shifted) if isinstance(ch, array.array) else list(shifted)
+    peak = max(max(map(abs, ch)) for ch in channels) or 1.0
     g = PEAK / peak
-    return [array.array("d", (v * g for v in ch)) for ch in channels]
+    return [array.array("d", map(operator.mul, ch, itertools.repeat(g))) for ch in channels]
 
 
-def write_wav(name, channels):
+def write_wav(out, name, channels):
     channels = normalise(channels)
     n = len(channels[0])
     frames = array.array("h", [0] * (n * len(channels)))
     for c, ch in enumerate(channels):
-        for i, v in enumerate(ch):
-            frames[i * len(channels) + c] = int(round(max(-1.0, min(1.0, v)) * 32767))
+        frames[c::len(channels)] = array.array(
+            "h", [int(round(max(-1.0, min(1.0, v)) * 32767)) for v in ch])
     if struct.pack("=h", 1) != struct.pack("<h", 1):
         frames.byteswap()
-    path = os.path.join(OUT, name)
+    path = os.path.join(out, name)
     with wave.open(path, "wb") as w:
         w.setnchannels(len(channels))
         w.setsampwidth(2)
@@ -483,17 +505,18 @@ def write_wav(name, channels):
     print("%-16s %5.2f s  %s" % (name, n / RATE, "stereo" if len(channels) == 2 else "mono"))
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def main(argv=None):
+    out = os.path.join(asset_out.out_dir(__doc__, argv), "audio")
+    os.makedirs(out, exist_ok=True)
     for name, fn in (("music_home.wav", music_home), ("music_castle.wav", music_castle),
                      ("music_level.wav", music_level)):
         lp = fn()
-        write_wav(name, [lp.left, lp.right])
+        write_wav(out, name, [lp.left, lp.right])
     for name, fn in (("click.wav", sfx_click), ("success.wav", sfx_success), ("defeat.wav", sfx_defeat),
                      ("hit.wav", sfx_hit), ("pickup.wav", sfx_pickup), ("coin.wav", sfx_coin)):
         ch = fn()
         fade_edges(ch)
-        write_wav(name, [ch])
+        write_wav(out, name, [ch])
 
 
 if __name__ == "__main__":

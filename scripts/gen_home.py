@@ -2,7 +2,7 @@
 """Writes the home screen's design (assets/screens/home.json) and the parts it shares with the
 level screen (assets/screens/parts/*.json).
 
-Run from anywhere: python3 scripts/gen_home.py
+Run from anywhere: python3 scripts/gen_home.py [--out DIR]
 
 The design is data the engine loads; this script only saves typing the six maps, seven build
 rows and ten skin cards by hand and keeps the building places in step with the map art
@@ -20,13 +20,13 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
 import gen_panels  # noqa: E402
 from design_doc import image  # noqa: E402
 from home_layout import BUILDING_SIZE, CASTLES, HERO_FEET, PLOTS  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-SCREENS = os.path.join(ROOT, "assets", "screens")
 W, H = 1080, 1920
 INK = "#3b2a20ff"
 
@@ -140,6 +140,8 @@ def settings_part():
             node("On", rect(anchor=[1, 0.5], pos=[-130, 4], size=[180, 94]), [image("art/ui/toggle_on.svg")]),
             node("Off", rect(anchor=[1, 0.5], pos=[-130, 4], size=[180, 94]), [image("art/ui/toggle_off.svg")],
                  active=False),
+            # Slides to the lit end of the track (Setting places it).
+            node("Knob", rect(anchor=[1, 0.5], pos=[-89, 4], size=[72, 76]), [image("art/ui/toggle_knob.svg")]),
         ]))
     at = "Window/Content/Rows/"
     return panel_instance("Settings", "设置", [800, 820], "art/ui/panel_settings.svg",
@@ -173,27 +175,34 @@ def side_button(name, pos, icon, caption, base="gold", calls=(), active=True, si
 def build_row_part():
     """One row of the build window: the upgrade preview and the progress with five stars on the
     left; the price and the disabled, upgrade or build button on the right; the done seal."""
-    stars = [node("StarDeactive", rect(size=[250, 50]), [image("art/ui/star_strip.svg")])]
+    stars = [node("StarDeactive", rect(size=[220, 44]), [image("art/ui/star_strip.svg")])]
     for s in range(5):
-        stars.append(node("Star%d" % (s + 1), rect(pos=[-96 + s * 48, 0], size=[46, 46]),
+        stars.append(node("Star%d" % (s + 1), rect(pos=[-84 + s * 42, 0], size=[40, 40]),
                           [image("art/ui/star_off.svg")]))
     pill = [160, 84]
     return node("Row", rect(size=[920, 180]), [image("art/ui/row.svg")], [
+        # Over the row of the building tapped on the map (WorldMap shows it).
+        node("Highlight", rect(stretch=True), [image("art/ui/row_glow.svg")], active=False),
         node("Left", rect(anchor=[0, 0.5], pivot=[0, 0.5], pos=[0, 0], size=[640, 180]), None, [
             node("Upgrade", rect(anchor=[0, 0.5], pivot=[0, 0.5], pos=[14, 0], size=[350, 170]), None, [
-                node("From", rect(anchor=[0, 0.5], pos=[80, 2], size=[150, 150]), [image(preserveAspect=True)]),
+                node("From", rect(anchor=[0, 0.5], pos=[80, 2], size=[150, 150]), [image(preserveAspect=True)],
+                     [sails(150, turning=False)]),
                 node("Arrow", rect(pos=[5, 0], size=[54, 48]), [image("art/ui/arrow_small.svg")]),
-                node("To", rect(anchor=[1, 0.5], pos=[-85, 2], size=[150, 150]), [image(preserveAspect=True)]),
+                node("To", rect(anchor=[1, 0.5], pos=[-85, 2], size=[150, 150]), [image(preserveAspect=True)],
+                     [sails(150, turning=False)]),
             ]),
-            node("ProgressBar", rect(anchor=[0, 0.5], pos=[510, -30], size=[250, 42]), [image("art/ui/bar_frame.svg")], [
+            node("Name", rect(anchor=[0, 0.5], pos=[510, 52], size=[250, 56]),
+                 [label("", 40, "#5a3310", None)]),
+            node("ProgressBar", rect(anchor=[0, 0.5], pos=[510, -46], size=[250, 42]), [image("art/ui/bar_frame.svg")], [
                 node("Progress", rect(stretch=True, size=[-12, -10]),
                      [image("art/ui/bar_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
-                node("Horizontal", rect(pos=[0, 64], size=[250, 50]), None, stars),
+                node("Horizontal", rect(pos=[0, 48], size=[220, 44]), None, stars),
             ]),
         ]),
         node("Right", rect(anchor=[1, 0.5], pivot=[1, 0.5], pos=[-16, 0], size=[250, 170]), None, [
-            node("CostIcon", rect(pos=[-62, 44], size=[52, 52]), [image("art/ui/coin.svg")]),
-            node("Cost", rect(pos=[24, 44], size=[130, 60]), [label("1000", 44, "#ffe680", INK, hAlign="Left")]),
+            # The coin and the price side by side, a gap between them.
+            node("CostIcon", rect(pos=[-74, 44], size=[52, 52]), [image("art/ui/coin.svg")]),
+            node("Cost", rect(pos=[28, 44], size=[130, 60]), [label("1000", 44, "#ffe680", INK, hAlign="Left")]),
             node("DisableButton", rect(pos=[0, -34], size=pill), [image("art/ui/button_grey.svg", hits=True)], [
                 node("Icon", rect(pos=[0, 6], size=[60, 60]), [image("art/ui/icon_lock.svg")]),
             ]),
@@ -242,6 +251,9 @@ def skin_card_part():
              [image("art/ui/button_purple.svg", hits=True)], [
             node("Text", rect(pos=[0, 6], size=[210, 60]), [label("成就获得", 38, "#ffffff", "#4a2a6aff")]),
         ], active=False),
+        # An owned skin not worn: a tap on the hero wears it (SkinSelect shows it).
+        node("WearHint", rect(anchor=[1, 0.5], pos=right, size=pill),
+             [label("点击角色穿上", 30, "#5a3310", None)], active=False),
         node("AdsButton", rect(anchor=[1, 0.5], pos=right, size=pill), [image("art/ui/button_blue.svg", hits=True)], [
             node("Text", rect(pos=[24, 6], size=[170, 60]), [label("观看广告", 36, "#ffffff", "#1a4a7aff")]),
             node("Video", rect(pos=[-80, 6], size=[56, 56]), [image("art/ui/icon_video.svg")]),
@@ -254,20 +266,53 @@ def skin_card_part():
 # The home screen
 
 
+# The skies with clouds in them; each drifts to and fro at its own pace.
+CLOUDY = ("earth", "jade", "olympus", "desert")
+CLOUDS = [((180, 200), 0.9, 110, 16.0), ((700, 370), 0.6, -90, 12.0)]
+# The windmill (building 5) turns its sails about their hub, a point of its 300x300 picture.
+WINDMILL, HUB = 5, (145, 100)
+
+
+def sails(size, turning=True):
+    """A windmill's sails over its building picture (`size` square), pivoting on the hub.
+    WorldMap gives them the sails of the building's level, or hides them for other buildings."""
+    hub = [HUB[0] / BUILDING_SIZE, 1 - HUB[1] / BUILDING_SIZE]
+    comps = [image()]
+    if turning:
+        comps.append({"type": "Motion", "kind": "Spin", "amount": -1, "seconds": 9})
+    return node("Sails", rect(anchor=hub, pivot=hub, pos=[0, 0], size=[size, size]), comps, active=False)
+
+
+def open_at(n):
+    """A tap on building place n (1 to 7) opens the build window at that building."""
+    return button(CLICK, call("Map", "WorldMap", "OpenAt", str(n - 1)))
+
+
 def castle_map(k, castle, name):
-    children = [node("Background", rect(stretch=True), [image("art/backgrounds/map_%s.svg" % castle)]),
-                node("Name", rect(pos=centred(540, 240), size=[560, 126]), [image("art/ui/banner.svg")], [
-                    node("Text", rect(pos=[0, 14], size=[360, 80]), [label(name, 52, "#fff8e6", "#5a3310ff")]),
-                ])]
-    # The empty plots stay under the buildings: they show where something can be built.
+    children = [node("Background", rect(stretch=True), [image("art/backgrounds/map_%s.svg" % castle)])]
+    if castle in CLOUDY:
+        for c, ((x, y), scale, drift, seconds) in enumerate(CLOUDS, 1):
+            children.append(node("Cloud%d" % c, rect(pos=centred(x, y), size=[300 * scale, 150 * scale]),
+                                 [image("art/ui/cloud.svg"),
+                                  {"type": "Motion", "kind": "Drift", "amount": drift, "seconds": seconds}]))
+    pennants = [node("Pennant%d" % p, rect(pivot=[1 / 3, 0], pos=[x, 10], size=[60, 100]),
+                     [image("art/ui/pennant.svg"),
+                      {"type": "Motion", "kind": "Sway", "amount": 7, "seconds": 2.6, "delay": 0.7 * (p - 1)}])
+                for p, x in ((1, -250), (2, 270))]
+    children.append(node("Name", rect(pos=centred(540, 240), size=[560, 126]), [image("art/ui/banner.svg")],
+                         pennants + [node("Text", rect(pos=[0, 14], size=[360, 80]),
+                                          [label(name, 52, "#fff8e6", "#5a3310ff")])]))
+    # An empty plot shows the plan of what its first build puts there; it goes once built.
     for n, (x, y) in enumerate(PLOTS, 1):
         children.append(node("Plot%d" % n, rect(pos=centred(x, y), size=[BUILDING_SIZE, BUILDING_SIZE]),
-                             [image("art/castles/%s-%d0.svg" % (castle, n))]))
+                             [image("art/castles/%s-%d0.svg" % (castle, n), hits=True), open_at(n)]))
     order = sorted(range(len(PLOTS)), key=lambda i: PLOTS[i][1])  # farther first
     for i in order:
         x, y = PLOTS[i]
+        parts = [sails(BUILDING_SIZE)] if i + 1 == WINDMILL else None
         children.append(node("Castle%d" % (i + 1), rect(pos=centred(x, y), size=[BUILDING_SIZE, BUILDING_SIZE]),
-                             [image("art/castles/%s-%d1.svg" % (castle, i + 1))], active=False))
+                             [image("art/castles/%s-%d1.svg" % (castle, i + 1), hits=True), open_at(i + 1)],
+                             parts, active=False))
     children.append(node("Hammer", rect(pivot=[0.5, 0.1], pos=centred(930, 1470), size=[170, 170]),
                          [image("art/ui/hammer.svg")], active=False))
     # Its particles are sized for the scale of 50 the build gives it.
@@ -285,7 +330,9 @@ def home_screen():
                 [{"type": "HeroRenderer"},
                  {"type": "SkeletonGraphic", "skeletonData": "skeletons/hero.json", "startingAnimation": "idle",
                   "startingLoop": True}])
-    castle_noti = node("CastleNoti", rect(size=[84, 84]), [image("art/ui/noti.svg")], active=False)
+    castle_noti = node("CastleNoti", rect(size=[84, 84]),
+                       [image("art/ui/noti.svg", hits=True), button(CLICK, call("Map", "WorldMap", "OpenAtMark"))],
+                       active=False)
     world_map = {"type": "WorldMap",
                  "maps": ["Map/Map%d" % (k + 1) for k in range(len(CASTLES))],
                  "curMap": 0, "active": "art/ui/star.svg", "deactive": "art/ui/star_off.svg",
@@ -323,7 +370,8 @@ def home_screen():
         side_button("BuildButton", centred(930, 1540), "build", "建造", "orange",
                     [call("Map", "WorldMap", "OpenPopUp")], size=170),
         node("StartButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[600, 190]),
-             [image("art/ui/button_green.svg", hits=True), button(CLICK, call("UI", "Home", "StartGame"))], [
+             [image("art/ui/button_green.svg", hits=True), button(CLICK, call("UI", "Home", "StartGame")),
+              {"type": "Motion", "kind": "Pulse", "amount": 0.045, "seconds": 1.6}], [
             node("LevelText", rect(pos=[0, 8], size=[520, 130]), [label("关卡 1", 76, "#ffffff", "#1f5a10ff")]),
         ]),
     ]
@@ -373,7 +421,7 @@ def home_screen():
     # The daily panels (scripts/gen_panels.py), tied to the side buttons that carry their marks.
     daily = [
         {"template": "screens/parts/daily_reward.json",
-         "components": {"DailyReward": {"dailyBtn": "UI/SignInButton", "coinTarget": "UI/Coins/Icon"}}},
+         "components": {"DailyReward": {"dailyBtn": "UI/SignInButton"}}},
         {"template": "screens/parts/daily_quest.json",
          "components": {"DailyQuest": {"questBtn": "UI/QuestButton"}}},
         {"template": "screens/parts/achievement.json",
@@ -390,7 +438,10 @@ def home_screen():
         node("Amount", rect(pos=[52, 4], size=[230, 84]),
              [{"type": "CoinDisplay"}, label("0", 52, "#ffe680", INK, hAlign="Left")]),
     ])
-    ui = node("UI", None, [{"type": "Canvas", "mode": "Overlay"}, {"type": "Home"}],
+    # Coins won anywhere on the screen fly to the balance's coin.
+    reward_fx = {"type": "RewardFx", "coinPicture": "art/ui/coin.svg", "sparkPicture": "art/ui/spark.svg",
+                 "coinTarget": "UI/Coins/Icon"}
+    ui = node("UI", None, [{"type": "Canvas", "mode": "Overlay"}, {"type": "Home"}, reward_fx],
               top + columns + bottom + [build_window, maps_window, skin_shop] + daily + [settings, coins])
     camera = node("Main Camera", {"z": -10}, [{"type": "Camera", "orthographicSize": 19.2, "background": "#8fd3f0"}])
     return {"comment": "The home screen, written by scripts/gen_home.py: the castle maps behind everything, "
@@ -399,29 +450,32 @@ def home_screen():
 
 
 def load_skins():
-    with open(os.path.join(ROOT, "assets", "config.json"), encoding="utf-8") as f:
+    with open(os.path.join(asset_out.ASSETS, "config.json"), encoding="utf-8") as f:
         return json.load(f)["skins"]
 
 
 SKINS = load_skins()
 
 
-def write(rel, document):
-    path = os.path.join(SCREENS, rel)
+def write(screens, rel, document):
+    path = os.path.join(screens, rel)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w", encoding="utf-8") as f:
         json.dump(document, f, ensure_ascii=False, indent=1)
         f.write("\n")
 
 
-def main():
-    write("parts/panel.json", panel_part())
-    write("parts/settings_panel.json", settings_part())
-    write("parts/side_button.json", side_button_part())
-    write("parts/build_row.json", build_row_part())
-    write("parts/skin_card.json", skin_card_part())
-    gen_panels.main()
-    write("home.json", home_screen())
-    print("wrote home.json and its parts under", SCREENS)
+def main(argv=None):
+    out = asset_out.out_dir(__doc__, argv)
+    screens = os.path.join(out, "screens")
+    write(screens, "parts/panel.json", panel_part())
+    write(screens, "parts/settings_panel.json", settings_part())
+    write(screens, "parts/side_button.json", side_button_part())
+    write(screens, "parts/build_row.json", build_row_part())
+    write(screens, "parts/skin_card.json", skin_card_part())
+    gen_panels.main(["--out", out])
+    write(screens, "home.json", home_screen())
+    print("wrote home.json and its parts under", screens)
 
 
 if __name__ == "__main__":

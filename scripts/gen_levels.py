@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Designs Floorbound's 100 levels and writes them into assets/config.json.
 
-Run from anywhere: python3 scripts/gen_levels.py [--check]
+Run from anywhere: python3 scripts/gen_levels.py [--levels-tool FILE] [--check] [--out DIR]
 
 Only the "levels" member of assets/config.json is replaced; every other member stays
 as it is, byte for byte. Each level names "levels/level_NNN.json" as its template; make
@@ -18,19 +18,27 @@ the game and the one whose share of winning orders is closest to the level's tar
 kept. The share falls from about a half to a few in a hundred, so later levels are
 puzzles where most orders lose.
 
-With --check nothing is written: the levels are only built and summarised.
+The rules are the game's own: what a meeting does to the hero and how many orders of drops win
+are asked of the content tool (`floorbound-levels evaluate`, one process for the whole run),
+found with --levels-tool FILE or else in build/release/ or build/dev/.
+
+With --check nothing is written: the levels are only built and summarised. With --out DIR the
+configuration goes to DIR/config.json (the other members still come from assets/config.json).
 """
 
-import argparse
 import json
 import math
 import os
 import random
 import re
-import struct
+import subprocess
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-CONFIG = os.path.join(ROOT, "assets", "config.json")
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
+
+CONFIG = os.path.join(asset_out.ASSETS, "config.json")
 
 # ---------------------------------------------------------------------------
 # Occupant kinds by their numbers in the configuration.
@@ -48,125 +56,63 @@ MONSTER_LOOKS = [MONSTER1, MONSTER2, MONSTER3, MONSTER4, MONSTER5, MONSTER6, MON
                  MONSTER14, MONSTER15, MONSTER16, MONSTER17, MONSTER18, MONSTER19]
 # Items from small to big.
 ITEM_LOOKS = [KNIFE, SHURIKEN, GLOVE, SWORD, SHIELD, MACE, SWORD2, POLLAXE]
-ITEMS = set(ITEM_LOOKS)
 
 KILL_ALL, OPEN_CHEST, SAVE_PRINCESS, COLLECT_GOLD = range(4)
 
 # Towers on screen before the camera's pan; the rest come into view once a tower is cleared.
+# The levels were designed, and their share of winning orders measured, with the third tower
+# coming into view only then (the level screen now frames all three from the start).
 TOWERS_IN_VIEW_AT_START = 2
 
 # ---------------------------------------------------------------------------
-# The rules of a move, exactly as the level screen plays them.
+# The rules, asked of the game's content tool.
 
 
-def f32(x):
-    return struct.unpack("f", struct.pack("f", x))[0]
+class Rules:
+    """The game's rules as `floorbound-levels evaluate` answers them: one question a line."""
+
+    def __init__(self, tool):
+        if not tool or not os.path.isfile(tool):
+            raise SystemExit("gen_levels.py needs floorbound-levels (give --levels-tool FILE, or "
+                             "build it: cmake --build --preset release --target floorbound-levels)")
+        self.proc = subprocess.Popen([tool, "evaluate"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.met = {}
+
+    def ask(self, question):
+        self.proc.stdin.write(json.dumps(question) + "\n")
+        self.proc.stdin.flush()
+        line = self.proc.stdout.readline()
+        if not line:
+            raise SystemExit("floorbound-levels evaluate stopped (exit status %s)" % self.proc.poll())
+        answer = json.loads(line)
+        if "error" in answer:
+            raise SystemExit("floorbound-levels evaluate: %s, asked %s" % (answer["error"], question))
+        return answer
+
+    def after(self, kind, atk, hero):
+        """The hero's attack after meeting one occupant (the same meeting is asked once)."""
+        key = (kind, atk, hero)
+        if key not in self.met:
+            self.met[key] = self.ask({"meet": {"type": kind, "atk": atk}, "heroAtk": hero})["heroAtk"]
+        return self.met[key]
+
+    def search(self, level):
+        """Every order of drops counted: "winningOrders", "totalOrders", "repeatableMoves"
+        (a floor that can be entered again and again), "complete" and one winning "drops"."""
+        return self.ask({"level": level_json(level), "towersInViewAtStart": TOWERS_IN_VIEW_AT_START})
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
 
 
-def food_bonus(atk, hero):
-    # Single precision at every step: 1.3f is a little below 1.3.
-    factor = f32(f32(atk) / f32(10.0))
-    return int(f32(f32(factor - 1.0) * f32(hero)))
-
-
-def meet(kind, atk, hero, key):
-    """(result, new attack, key) with result 'go', 'lost' or 'stop'."""
-    if kind == KAPPA and atk + hero <= 0:
-        return "lost", hero, key
-    if kind in MONSTER_LOOKS or kind == KAPPA:
-        return ("go", hero + atk, key) if hero > atk else ("lost", hero, key)
-    if kind in ITEMS:
-        return "go", hero + atk, key
-    if kind == FOOD:
-        return "go", hero + food_bonus(atk, hero), key
-    if kind == KEY:
-        return "go", hero, True
-    if kind in (MUZHUANG, TRAP):
-        return ("lost", hero, key) if atk + hero <= 0 else ("go", hero + atk, key)
-    if kind in (CHEST, LOCK):
-        return ("go", hero, key) if key else ("stop", hero, key)
-    return "go", hero, key  # gold, princess
-
-
-class Model:
-    def __init__(self, level):
-        self.level = level
-        self.floors = [(t, s) for t, tower in enumerate(level["towers"])
-                       for s in range(len(tower))]
-        self.index = {f: i for i, f in enumerate(self.floors)}
-        self.full = (1 << len(self.floors)) - 1
-        self.tower_masks = []
-        for t, tower in enumerate(level["towers"]):
-            m = 0
-            for s in range(len(tower)):
-                m |= 1 << self.index[(t, s)]
-            self.tower_masks.append(m)
-
-    def accepts(self, mask, key, t, s):
-        occupants = self.level["towers"][t][s]
-        if any(k == LOCK for k, _ in occupants) and not key:
-            return False
-        if t >= TOWERS_IN_VIEW_AT_START and not any(mask & m == m for m in self.tower_masks):
-            return False
-        return True
-
-    def drop(self, mask, hero, key, t, s):
-        """(outcome, mask, hero, key), outcome one of refused, nothing, cleared, stopped, lost."""
-        if not self.accepts(mask, key, t, s):
-            return "refused", mask, hero, key
-        bit = 1 << self.index[(t, s)]
-        if mask & bit:
-            return "nothing", mask, hero, key
-        for kind, atk in reversed(self.level["towers"][t][s]):
-            result, hero, key = meet(kind, atk, hero, key)
-            if result == "lost":
-                return "lost", mask, hero, key
-            if result == "stop":
-                return "stopped", mask, hero, key
-        return "cleared", mask | bit, hero, key
-
-
-def solve(level):
-    """(winning orders, all orders, one winning list of (t, s, attack after)).
-
-    An order is a list of drops that each change something, up to a won or lost level or a
-    state where no drop changes anything; the same counting as floorbound-levels solve."""
-    model = Model(level)
-    memo = {}
-
-    def search(mask, hero, key):
-        state = (mask, hero, key)
-        if state in memo:
-            return memo[state]
-        win = total = 0
-        best = None
-        moved = False
-        for t, s in model.floors:
-            outcome, m2, h2, k2 = model.drop(mask, hero, key, t, s)
-            if outcome in ("refused", "nothing"):
-                continue
-            if outcome == "stopped":
-                if (m2, h2, k2) == state:
-                    continue
-                raise ValueError("a floor that can be entered again and again")
-            moved = True
-            if outcome == "lost":
-                total += 1
-                continue
-            if m2 == model.full:
-                w, n, path = 1, 1, []
-            else:
-                w, n, path = search(m2, h2, k2)
-            win += w
-            total += n
-            if w and best is None:
-                best = [(t, s, h2)] + path
-        if not moved:
-            total = 1
-        memo[state] = (win, total, best or [])
-        return memo[state]
-
-    return search(0, level["heroAtk"], False)
+def default_tool():
+    for preset in ("release", "dev"):
+        path = os.path.join(asset_out.ROOT, "build", preset, "tools", "levels", "floorbound-levels")
+        if os.path.isfile(path):
+            return path
+    return None
 
 
 # ---------------------------------------------------------------------------
@@ -272,9 +218,17 @@ def intended_order(rng, counts):
 class Builder:
     """Fills the floors along an intended order, keeping the hero's attack as it goes."""
 
-    def __init__(self, rng, tightness):
+    def __init__(self, rng, tightness, rules):
         self.rng = rng
         self.tight = tightness
+        self.rules = rules
+
+    def meets(self, met, kind, atk, hero):
+        """Puts an occupant on the floor being filled: the hero's attack after meeting it. The
+        looks of monsters ("M") and items ("I") are given later; any of them rules the same."""
+        met.append([kind, atk])
+        rule_kind = {"M": MONSTER1, "I": SWORD}.get(kind, kind)
+        return self.rules.after(rule_kind, atk, hero)
 
     def monster(self, hero, tight=None):
         """A monster the hero beats now with `hero` attack, close to it when tight."""
@@ -295,9 +249,7 @@ class Builder:
         met = []
 
         def fight(h, tight=None):
-            a = self.monster(h, tight)
-            met.append(["M", a])
-            return h + a
+            return self.meets(met, "M", self.monster(h, tight), h)
 
         if role == "key":
             if rng.random() < 0.5:
@@ -318,32 +270,20 @@ class Builder:
                 hero = fight(hero)
             met.append([GOLD, rng.choice([50, 80, 100, 120, 200])])
         elif role == "food":
-            f = rng.choice([15, 15, 20, 20, 25, 30])
-            met.append([FOOD, f])
-            hero += food_bonus(f, hero)
+            hero = self.meets(met, FOOD, rng.choice([15, 15, 20, 20, 25, 30]), hero)
             if rng.random() < 0.3:
                 hero = fight(hero)
         elif role == "trap":
-            cut = max(1, int(hero * rng.uniform(0.3, 0.8)))
-            met.append([TRAP, -cut])
-            hero -= cut
+            hero = self.meets(met, TRAP, -max(1, int(hero * rng.uniform(0.3, 0.8))), hero)
         elif role == "kappa":
-            cut = max(1, int(hero * rng.uniform(0.3, 0.8)))
-            met.append([KAPPA, -cut])
-            hero -= cut
+            hero = self.meets(met, KAPPA, -max(1, int(hero * rng.uniform(0.3, 0.8))), hero)
         elif role == "post":
             if rng.random() < 0.6:
-                gain = self.item(hero)
-                met.append([MUZHUANG, gain])
-                hero += gain
+                hero = self.meets(met, MUZHUANG, self.item(hero), hero)
             else:
-                cut = max(1, int(hero * rng.uniform(0.2, 0.6)))
-                met.append([MUZHUANG, -cut])
-                hero -= cut
+                hero = self.meets(met, MUZHUANG, -max(1, int(hero * rng.uniform(0.2, 0.6))), hero)
         elif role == "item":
-            gain = self.item(hero)
-            met.append(["I", gain])
-            hero += gain
+            hero = self.meets(met, "I", self.item(hero), hero)
             if rng.random() < 0.5:
                 hero = fight(hero)
         else:  # monsters: one, or two in a row
@@ -376,7 +316,7 @@ def dress(level, n, rng):
             tower[i] = [tuple(o) for o in fl]
 
 
-def candidate(n, rng):
+def candidate(n, rng, rules):
     d = (n - 21) / 79.0
     towers = rng.choices([1, 2, 3], weights=[max(0.1, 0.35 - 0.3 * d), 0.45, 0.2 + 0.35 * d])[0]
     floors = int(round(3 + 7 * d + rng.uniform(-1, 1.5)))
@@ -419,7 +359,7 @@ def candidate(n, rng):
         roles[0] = "monster"
 
     hero = rng.randint(5, 12) + int(d * 40)
-    builder = Builder(rng, tightness=0.35 + 0.6 * d)
+    builder = Builder(rng, tightness=0.35 + 0.6 * d, rules=rules)
     level = {"type": goal, "heroAtk": hero, "towers": [[None] * c for c in counts]}
     for (t, s), role in zip(order, roles):
         met, hero = builder.fill(role, hero)
@@ -436,19 +376,29 @@ def target_share(n):
     return math.exp(math.log(0.5) * (1 - d) + math.log(0.015) * d)
 
 
-def generate(n, rng):
+def too_flat(level):
+    """Three towers of a single floor each fill the screen's width but not a half of its height:
+    they would stand squeezed at the bottom of the screen under empty sky."""
+    towers = level["towers"]
+    return len(towers) >= 3 and max(len(t) for t in towers) < 2
+
+
+def generate(n, rng, rules):
     want = target_share(n)
     best = None
     tries = 0
     while tries < 80 or best is None:
         tries += 1
-        level = candidate(n, rng)
-        if level is None:
+        level = candidate(n, rng, rules)
+        # Rejected only once made, so that every candidate draws the same random numbers.
+        if level is None or too_flat(level):
             continue
-        try:
-            win, total, _ = solve(level)
-        except ValueError:
+        found = rules.search(level)
+        # A floor that can be entered again and again makes the orders endless; a level too
+        # big to count is not one a player would finish either.
+        if found["repeatableMoves"] or not found["complete"]:
             continue
+        win, total = found["winningOrders"], found["totalOrders"]
         if win == 0 or total < 2:
             continue
         score = abs(math.log(win / total) - math.log(want))
@@ -460,19 +410,25 @@ def generate(n, rng):
 # ---------------------------------------------------------------------------
 
 
-def levels():
+def levels(rules):
     out = [json.loads(json.dumps(l)) for l in TEACHING]  # tuples to lists
     rng = random.Random(20240611)
     for n in range(len(out) + 1, 101):
-        out.append(generate(n, rng))
+        out.append(generate(n, rng, rules))
     return out
 
 
-def to_config(level, n):
-    return {"type": level["type"], "layoutTemplate": "levels/level_%03d.json" % n,
-            "heroAtk": level["heroAtk"],
+def level_json(level):
+    """A level as the configuration stores it, but for its template."""
+    return {"type": level["type"], "heroAtk": level["heroAtk"],
             "towers": [{"slots": [{"enemies": [{"type": k, "atk": a} for k, a in fl]}
                                   for fl in tower]} for tower in level["towers"]]}
+
+
+def to_config(level, n):
+    record = {"type": level["type"], "layoutTemplate": "levels/level_%03d.json" % n}
+    record.update(level_json(level))
+    return record
 
 
 def levels_text(records):
@@ -516,16 +472,20 @@ def replace_levels(text, new_value):
     return text[:start] + new_value + text[i + 1:]
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+def main(argv=None):
+    parser = asset_out.parser(__doc__)
     parser.add_argument("--check", action="store_true", help="build and summarise only")
-    args = parser.parse_args()
+    parser.add_argument("--levels-tool", metavar="FILE", default=default_tool(),
+                        help="floorbound-levels (default: build/release/ or build/dev/)")
+    args = parser.parse_args(argv)
 
-    made = levels()
+    rules = Rules(args.levels_tool)
+    made = levels(rules)
     used = set()
     hardest = None
     for n, level in enumerate(made, 1):
-        win, total, path = solve(level)
+        found = rules.search(level)
+        win, total = found["winningOrders"], found["totalOrders"]
         if not win:
             raise SystemExit("level %d is not solvable" % n)
         floors = sum(len(t) for t in level["towers"])
@@ -543,6 +503,7 @@ def main():
     if goals != {KILL_ALL, OPEN_CHEST, SAVE_PRINCESS, COLLECT_GOLD}:
         raise SystemExit("goal types never used: %s" % sorted({0, 1, 2, 3} - goals))
     print("hardest: level %d, %d of %d orders win" % hardest)
+    rules.close()
     if args.check:
         return
     records = [to_config(level, n) for n, level in enumerate(made, 1)]
@@ -553,9 +514,11 @@ def main():
     parsed = json.loads(new_text)
     if parsed["levels"] != records:
         raise SystemExit("internal error: the written levels read back differently")
-    with open(CONFIG, "w", encoding="utf-8") as f:
+    out = os.path.join(os.path.abspath(args.out), "config.json")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
+    with open(out, "w", encoding="utf-8") as f:
         f.write(new_text)
-    print("wrote %d levels into %s" % (len(records), CONFIG))
+    print("wrote %d levels into %s" % (len(records), out))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the skeletons of the animated floor occupants.
 
-Run from anywhere: python3 scripts/gen_occupant_skeletons.py
+Run from anywhere: python3 scripts/gen_occupant_skeletons.py [--out DIR]
 
 Outputs assets/skeletons/occupants/{name}.json, one per animated look:
   monster1..monster19, dunpai, huwan, bear, kappa   idle, Attack, Die
@@ -24,10 +24,9 @@ import sys
 
 sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
+from asset_out import ASSETS  # noqa: E402  (the pictures are read from the repository's)
 from gen_skeletons import keys_attach, keys_color, keys_rotate, keys_xy, place  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ASSETS = os.path.join(ROOT, "assets")
 
 MONSTERS = ["monster%d" % i for i in range(1, 20)] + ["dunpai", "huwan", "bear", "kappa"]
 # Where the feet are, measured up from the bottom edge of a picture.
@@ -138,8 +137,8 @@ def lock():
     return doc
 
 
-def main():
-    out_dir = os.path.join(ASSETS, "skeletons", "occupants")
+def main(argv=None):
+    out_dir = os.path.join(asset_out.out_dir(__doc__, argv), "skeletons", "occupants")
     os.makedirs(out_dir, exist_ok=True)
     docs = {name: monster(name) for name in MONSTERS}
     docs.update(chest=chest(), trap=trap(), princess=princess(), lock=lock())

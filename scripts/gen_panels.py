@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the designs of the home screen's daily panels under assets/screens/parts/.
 
-Run by scripts/gen_home.py (or alone: python3 scripts/gen_panels.py).
+Run by scripts/gen_home.py (or alone: python3 scripts/gen_panels.py [--out DIR]).
 
 Each panel is one document: an instance of the shared panel frame (parts/panel.json) with the
 panel's controls under Window/Content and its component on the root: the seven-day sign-in,
@@ -15,15 +15,13 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
 from design_doc import image  # noqa: E402
+from palette import INK, WHITE  # noqa: E402
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT = os.path.join(ROOT, "assets", "screens", "parts")
-
-INK = "#3b2a20"
 PAPER_TEXT = "#5a3310"
-WHITE = "#ffffff"
 
 
 def rect(pos=None, size=None, anchor=None, pivot=None, stretch=False):
@@ -99,6 +97,8 @@ def progress_bar(width=430):
         node("Progress", rect(pos=[0, -26], size=[width, 46]),
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
         text("Number", "0/0", [0, -26], [width, 46], 32),
+        # A goal met: the full bar carries its done mark.
+        node("Check", rect(pos=[width / 2 - 26, -26], size=[50, 50]), [image("art/ui/done.svg")], active=False),
     ])
 
 
@@ -152,12 +152,15 @@ def daily_reward():
                  [text("Text2", "领取", [0, 4], [180, 56], 34)], active=False),
             node("Done", rect(pos=[w / 2 - 50, 40], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
-    watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[520, 150]),
+    # It says what it pays: "双倍领取" and the doubled amount; the factor is a badge on the video
+    # icon, not a multiplier after the amount.
+    watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[600, 150]),
                  [image("art/ui/button_orange.svg", hits=True), {"type": "Button"}], [
-        node("Video", rect(pos=[-190, 6], size=[96, 96]), [image("art/ui/icon_video.svg")]),
-        node("Icon", rect(pos=[-90, 6], size=[70, 70]), [image("art/ui/coin.svg")]),
-        node("Text", rect(pos=[30, 6], size=[160, 80]), [label("0", 50)]),
-        node("X5Text", rect(pos=[170, 6], size=[110, 80]), [label("x2", 50, color="#fff1a8", bold=True)]),
+        node("Video", rect(pos=[-220, 6], size=[96, 96]), [image("art/ui/icon_video.svg")]),
+        node("X5Text", rect(pos=[-172, 48], size=[90, 56]), [label("x2", 38, color="#fff1a8", bold=True)]),
+        node("Caption", rect(pos=[-58, 6], size=[190, 80]), [label("双倍领取", 44, bold=True)]),
+        node("Icon", rect(pos=[76, 6], size=[60, 60]), [image("art/ui/coin.svg")]),
+        node("Text", rect(pos=[194, 6], size=[170, 80]), [label("0", 48, align="Left")]),
         node("Fetch", rect(anchor=[1, 1], pos=[-20, -20], size=[80, 80]), [image("art/ui/fetch.svg")]),
     ])
     body = cards + [watch]
@@ -166,7 +169,7 @@ def daily_reward():
         "fetch": "Window/Content/WatchCoinButton/Fetch",
         "curDay": "art/ui/day_cur.svg", "furtherDay": "art/ui/day_further.svg", "pastDay": "art/ui/day_past.svg",
         "curDay7": "art/ui/day7_cur.svg", "furtherDay7": "art/ui/day7_further.svg",
-        "pastDay7": "art/ui/day7_past.svg", "coinPicture": "art/ui/coin.svg"})
+        "pastDay7": "art/ui/day7_past.svg"})
 
 
 def daily_quest():
@@ -232,6 +235,9 @@ def library():
             node("Active", rect(size=[220, 220]), [image("art/ui/lib_active.svg")], active=i == 0),
             node("Locked", rect(size=[200, 200]), [image("art/ui/lib_locked.svg")],
                  [text("Text", "Lv:1", [0, -60], [190, 60], 44, bold=True)], active=False),
+            # a piece met in a level and not yet looked at here
+            node("New", rect(anchor=[1, 1], pos=[-14, -6], size=[96, 52]), [image("art/ui/new_badge.svg")],
+                 [text("Text", "新", [0, 3], [90, 50], 36, bold=True)], active=False),
         ]))
     detail = node("Detail", rect(anchor=[0.5, 0], pos=[0, 330], size=[860, 560]), [image("art/ui/panel_small.svg")], [
         text("Title", "Bazen Hero", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),
@@ -252,7 +258,9 @@ def leaderboard():
                          [image("art/ui/rank_row.svg")], [
             text("Rank", "-", [-336, 4], [70, 60], 40),
             node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
-            text("Name", "---", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left"),
+            # Up to 20 characters: what does not fit its row ends in "…".
+            text("Name", "---", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+                 overflow="Ellipsis"),
             text("Score", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right"),
         ]))
     tabs = [node("TabWorld", rect(anchor=[0.5, 1], pos=[-170, -210], size=[320, 124]),
@@ -261,7 +269,10 @@ def leaderboard():
                  [image("art/ui/tab_off.svg", hits=True), {"type": "Button"}], [text("Text", "本地", [0, 6], [300, 80], 48)])]
     own = node("Own", rect(anchor=[0.5, 0], pos=[0, 290], size=[800, 124]), [image("art/ui/rank_row.svg")], [
         text("Rank", "-", [-336, 4], [70, 60], 40),
-        text("Name", "我", [-20, 4], [320, 60], 40, color=PAPER_TEXT, outline=None, align="Left")])
+        node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
+        text("Name", "我", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+             overflow="Ellipsis"),
+        text("Level", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right")])
     pages = [node("Left", rect(anchor=[0.5, 0], pos=[-200, 140], size=[120, 120]),
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", "<", [0, 4], [100, 90], 60, bold=True)]),
              node("Right", rect(anchor=[0.5, 0], pos=[200, 140], size=[120, 120]),
@@ -273,7 +284,8 @@ def leaderboard():
     return panel_doc("Leaderboard", "排行榜", SIZES["Leaderboard"], tabs + rows + [own] + pages, {
         "type": "Leaderboard", "selected": "art/ui/tab_on.svg", "unSelected": "art/ui/tab_off.svg",
         "tabWorld": "Window/Content/TabWorld", "tabLocal": "Window/Content/TabLocal", "username": "Window/Content/Own/Name",
-        "rank": "Window/Content/Own/Rank", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],
+        "rank": "Window/Content/Own/Rank", "ownLevel": "Window/Content/Own/Level",
+        "ownFlag": "Window/Content/Own/Flag", "presets": ["Window/Content/Row%d" % (n + 1) for n in range(6)],
         "left": "Window/Content/Left", "right": "Window/Content/Right", "loading": "Window/Content/Loading",
         "message": "Window/Content/Message"})
 
@@ -287,7 +299,7 @@ def set_info():
     name = node("Username", rect(anchor=[0.5, 1], pos=[0, -330], size=[720, 124]),
                 [image("art/ui/text_field.svg", hits=True),
                  {"type": "TextInput", "placeholder": "Window/Content/Username/Placeholder", "textLabel": "Window/Content/Username/Text",
-                  "characterLimit": 16}], [
+                  "characterLimit": 20}], [
         node("Placeholder", rect(pos=[0, 4], size=[660, 90]), [label("输入名字", 44, color="#a89888", outline=None, align="Left")]),
         node("Text", rect(pos=[0, 0], size=[660, 100]), [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
     ])
@@ -326,15 +338,16 @@ PANELS = {"daily_reward": daily_reward, "daily_quest": daily_quest, "achievement
           "library": library, "leaderboard": leaderboard, "set_info": set_info}
 
 
-def main():
-    os.makedirs(OUT, exist_ok=True)
+def main(argv=None):
+    out = os.path.join(asset_out.out_dir(__doc__, argv), "screens", "parts")
+    os.makedirs(out, exist_ok=True)
     for name, fn in PANELS.items():
         doc = fn()
         doc = {"comment": "Made by scripts/gen_panels.py; edit the script and rerun it.", **doc}
-        with open(os.path.join(OUT, name + ".json"), "w", encoding="utf-8") as f:
+        with open(os.path.join(out, name + ".json"), "w", encoding="utf-8") as f:
             json.dump(doc, f, ensure_ascii=False, indent=1)
             f.write("\n")
-    print("wrote %d panel designs under %s" % (len(PANELS), OUT))
+    print("wrote %d panel designs under %s" % (len(PANELS), out))
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the sample skeletons and their SVG parts.
 
-Run from anywhere: python3 scripts/gen_skeletons.py
+Run from anywhere: python3 scripts/gen_skeletons.py [--out DIR]
 
 Outputs
   assets/skeletons/hero.json           the hero, skins captain1..captain10
@@ -26,19 +26,14 @@ The hero faces right, toward the monsters; the slime faces left.
 import json
 import math
 import os
+import sys
 
-ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-ASSETS = os.path.join(ROOT, "assets")
+sys.dont_write_bytecode = True  # keep scripts/ free of __pycache__
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import asset_out  # noqa: E402
+from palette import INK, SW, WHITE, light, shade  # noqa: E402
 
-INK = "#3b2a20"
-SW = 6
-SKIN = "#ffcf9e"
-WHITE = "#ffffff"
-
-# ---------------------------------------------------------------------------
-# Colours
-
-from palette import _hex, _rgb, light, mix, shade  # noqa: E402,F401
+SKIN = "#ffcf9e"  # the hero's, a little rosier than the floors' fighters
 
 
 # ---------------------------------------------------------------------------
@@ -703,11 +698,12 @@ def slime(write):
 # ---------------------------------------------------------------------------
 
 
-def main():
+def main(argv=None):
+    out = asset_out.out_dir(__doc__, argv)
     written = []
 
     def write(rel, text):
-        path = os.path.join(ASSETS, rel)
+        path = os.path.join(out, rel)
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, "w", encoding="utf-8") as f:
             f.write(text)
@@ -716,7 +712,7 @@ def main():
     for name, build in (("hero", hero), ("monster_slime", slime)):
         doc = build(write)
         write("skeletons/%s.json" % name, json.dumps(doc, indent=1) + "\n")
-    print("wrote %d files under %s" % (len(written), ASSETS))
+    print("wrote %d files under %s" % (len(written), out))
 
 
 if __name__ == "__main__":

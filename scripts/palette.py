@@ -1,4 +1,10 @@
-"""Colour helpers shared by the art generators: one shadow and one highlight tone per fill."""
+"""The look shared by the art generators: the outline ink and width, and one shadow and one
+highlight tone per fill."""
+
+INK = "#3b2a20"  # the outline colour of every shape
+SW = 6  # outline width
+SHADOW = "#3b2a20"  # drop shadows are a translucent ink ellipse
+WHITE = "#ffffff"
 
 
 def _rgb(c):

@@ -25,7 +25,7 @@ shoot() {
   local name=$1 change=$2 data="$work/$1"
   shift 2
   mkdir -p "$data"
-  "$bin" --data-dir "$data" --headless --screen 1 --frames 2 >/dev/null 2>&1
+  "$bin" --data-dir "$data" --headless $first --frames $warm >/dev/null 2>&1
   python3 - "$data/prefs.sqlite3" "$change" <<'PY'
 import json, sqlite3, sys
 db = sqlite3.connect(sys.argv[1])
@@ -35,7 +35,7 @@ db.execute("update kv set value = ? where key = 'player_data'", (json.dumps(p, s
 db.commit()
 PY
   printf '%s\n' "$@" >"$data/script.txt"
-  "$bin" --data-dir "$data" --screen 1 --frames 90 --script "$data/script.txt" \
+  "$bin" --data-dir "$data" $first --frames $frames --script "$data/script.txt" \
     --screenshot "$work/$name.png" >/dev/null 2>&1
   python3 - "$work/$name.png" "$out/$name.png" <<'PY' 2>/dev/null || cp "$work/$name.png" "$out/$name.png"
 import subprocess, sys
@@ -43,6 +43,11 @@ subprocess.run(["convert", sys.argv[1], "-resize", "50%", sys.argv[2]], check=Tr
 PY
   echo "wrote $out/$name.png"
 }
+
+# Straight to the home screen, a few frames each; the leaderboard logs in through the boot
+# screen first (with the real-name form off), since the ranking is the platform's.
+first="--screen 1" warm=2 frames=90
+export FLOORBOUND_REQUIRE_REAL_NAME=0
 
 # The day's sign-in counts as claimed, so that only the tapped panel opens (the first run
 # stamped the quests' refresh with the time of the drawing).
@@ -66,5 +71,10 @@ shoot panel_library "$today; p['curLevelIndex'] = 12" "100 press 975 330" "150 r
   "600 press 320 870" "650 release 320 870"
 shoot panel_set_info "$today" "100 press 975 540" "150 release 975 540" "600 press 540 770" \
   "650 release 540 770" "700 text 王小明" "900 press 540 1000" "950 release 540 1000"
-shoot panel_leaderboard "$today; p['name'] = '王小明'; p['country'] = 'China'" \
-  "100 press 975 540" "150 release 975 540"
+# A name of the platform's 20 characters, typed into the name popup with a country chosen: the
+# leaderboard ends it in "…" on its row and on the player's own row, with the level and flag.
+first="" warm=200 frames=450
+shoot panel_leaderboard "$today; p['curLevelIndex'] = 37" "0 wait UI/LeaderboardButton 30000" \
+  "100 tap UI/LeaderboardButton" "600 tap UI/SetInfo/Window/Content/Username" \
+  "700 text 龙腾四海笑傲江湖天下无双独孤求败问鼎苍穹" "3300 tap UI/SetInfo/Window/Content/Country" \
+  "3700 press 540 1206" "3750 release 540 1206" "4100 tap UI/SetInfo/Window/Content/Save"

@@ -66,7 +66,30 @@ AdIds& DefaultIds() {
   static AdIds ids;
   return ids;
 }
+
+// When the last rewarded video ended, in the game time of the engine it ended in: another
+// engine (a restarted game, the next test) has a clock of its own.
+struct VideoEnd {
+  uint64_t engine = 0;
+  int64_t us = 0;
+};
+VideoEnd& LastVideoEnd() {
+  static VideoEnd end;
+  return end;
+}
+
+void NoteRewardedVideoEnd() {
+  if (const platform::Engine* engine = platform::Engine::CurrentOrNull())
+    LastVideoEnd() = {engine->Serial(), engine->TimeUs()};
+}
 }  // namespace
+
+std::optional<int64_t> Ads::LastRewardedVideoUs() {
+  const platform::Engine* engine = platform::Engine::CurrentOrNull();
+  const VideoEnd& end = LastVideoEnd();
+  if (!engine || end.engine == 0 || end.engine != engine->Serial()) return std::nullopt;
+  return end.us;
+}
 
 void Ads::SetSdk(AdSdk* sdk) { gSdk = sdk; }
 AdSdk* Ads::Sdk() { return gSdk; }
@@ -249,6 +272,7 @@ void Ads::RewardedVideoListener::OnPlayFailed(const std::string&, const std::str
 
 void Ads::RewardedVideoListener::OnClosed(const std::string&, bool isReward, const AdInfo&) {
   handoff_->Post([isReward] {
+    NoteRewardedVideoEnd();
     // The flag is only logged: the reward notification alone decides the reward.
     log::Info(std::string("Developer onRewardedVideoAdPlayClosed------isReward:") +
               (isReward ? "True" : "False"));
@@ -262,6 +286,7 @@ void Ads::RewardedVideoListener::OnClicked(const std::string&, const AdInfo&) {
 
 void Ads::RewardedVideoListener::OnReward(const std::string&, const AdInfo&) {
   handoff_->Post([] {
+    NoteRewardedVideoEnd();
     log::Info("Developer onReward------");
     // Kept after it runs: a second reward notification pays again.
     if (auto run = success) run();

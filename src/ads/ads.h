@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/adsdk/ad_sdk.h"
@@ -56,6 +57,9 @@ class Ads : public platform::Component {
   bool InterstitialReady() const;
   /// Shows the interstitial of `placement2`, ready or not (callers ask `InterstitialReady`).
   void ShowInterstitialAd();
+  /// Game time (Engine::TimeUs) at which the last rewarded video of this engine ended (its
+  /// reward came or it closed); none before the first.
+  static std::optional<int64_t> LastRewardedVideoUs();
   /// Shows a rewarded video if one is ready, keeping `success` (run when the SDK grants the
   /// reward) and `error` (run when playback fails) until the next showing; otherwise runs
   /// `invalid` at once and requests a new video. `success` and `error` may be empty.

@@ -1,6 +1,7 @@
 #include "ads/game_sdk.h"
 
 #include "ads/ads.h"
+#include "content/config.h"
 #include "platform/core/engine.h"
 #include "platform/core/object_table.h"
 #include "platform/log/log.h"
@@ -62,9 +63,23 @@ void GameSDK::ShowISRewardVideo(std::function<void()> cb, const platform::Elemen
   ShowISRewardVideo(std::move(cb), owner.Id());
 }
 
+bool GameSDK::InVideoPause() {
+  const Config* config = Config::Instance();
+  const int32_t pause = config ? config->interstitialPauseAfterVideo : 0;
+  const std::optional<int64_t> ended = Ads::LastRewardedVideoUs();
+  const platform::Engine* engine = platform::Engine::CurrentOrNull();
+  if (pause <= 0 || !ended || !engine) return false;
+  return engine->TimeUs() - *ended < int64_t{pause} * 1'000'000;
+}
+
 bool GameSDK::IsInterstitialAdReady() {
   Ads* ads = Service();
-  return ads && ads->InterstitialReady();
+  if (!ads || !ads->InterstitialReady()) return false;
+  if (InVideoPause()) {
+    platform::log::Info("GameSDK: no interstitial so soon after a rewarded video");
+    return false;
+  }
+  return true;
 }
 
 void GameSDK::ShowInterstitialAd(std::function<void()> /*cb*/) {

@@ -24,8 +24,11 @@ class GameSDK {
   /// runs.
   static void ShowISRewardVideo(std::function<void()> cb, platform::ObjectId owner = {});
   static void ShowISRewardVideo(std::function<void()> cb, const platform::ElementRef& owner);
-  /// Whether an interstitial is ready (asked of the SDK at each call).
+  /// Whether an interstitial is ready (asked of the SDK at each call) and may be shown: never
+  /// within Config::interstitialPauseAfterVideo seconds after a rewarded video ended.
   static bool IsInterstitialAdReady();
+  /// Whether interstitials are held back now because a rewarded video ended a short while ago.
+  static bool InVideoPause();
   /// Shows the interstitial without checking readiness. `cb` is never called: the caller goes
   /// on without waiting for the interstitial to close.
   static void ShowInterstitialAd(std::function<void()> cb);

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <limits>
@@ -14,9 +15,11 @@
 #include "app/frame_pacer.h"
 #include "app/game_services.h"
 #include "app/platform_link.h"
+#include "app/run_clock.h"
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
+#include "app/stop_signal.h"
 #include "boot/load_scene.h"
 #include "content/screen_id.h"
 #include "game/game_types.h"
@@ -30,7 +33,7 @@
 #include "platform/log/log.h"
 #include "platform/net/lockstep_http_client.h"
 #include "platform/util/json.h"
-#include "profile/platform_account.h"
+#include "profile/save_guard.h"
 #include "screens/dev_mode.h"
 
 namespace app {
@@ -44,6 +47,7 @@ constexpr int SCREENSHOT_FRAMES = 60;
 // A screen number that fits an int, or a screen name (letters, digits, '_' and '-', not only
 // digits).
 bool ParseScreen(const std::string& text, int& number, std::string& name) {
+  if (text.empty()) return false;
   if (text.find_first_not_of("0123456789") == std::string::npos) {
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
     return ec == std::errc() && end == text.data() + text.size();
@@ -58,7 +62,10 @@ bool ParseScreen(const std::string& text, int& number, std::string& name) {
 }  // namespace
 
 std::filesystem::path DefaultDataDir() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+  // A relative XDG_DATA_HOME is invalid and ignored, as the XDG base directory rules say: it
+  // would put the profile wherever the game happens to be started.
+  if (const char* xdg = std::getenv("XDG_DATA_HOME");
+      xdg && *xdg && std::filesystem::path(xdg).is_absolute())
     return std::filesystem::path(xdg) / "floorbound";
   if (const char* home = std::getenv("HOME"); home && *home)
     return std::filesystem::path(home) / ".local" / "share" / "floorbound";
@@ -84,21 +91,34 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
   cli.add_option("--assets", o.assetsDir, "Folder of the game's assets (default: the build's)");
   cli.add_option("--settings", o.settingsFile, "Deployment settings file (JSON)");
   std::string screen;
-  cli.add_option("--screen", screen, "Start at this screen: a number or a name (\"demo\")");
+  const CLI::Option* screenOption = cli.add_option(
+      "--screen", screen,
+      "Start at this screen: 0 boot, 1 home, 2 level, 3 demo, or a document name (\"demo\")");
   cli.add_option("--screenshot", o.screenshot,
                  "Render offscreen (no display needed) and write a PNG of the last frame");
   cli.add_option("--script", o.script, "Replay timed input from this file");
   cli.add_option("--print-store", o.printStore, "Print the stored value of a key and exit");
+  std::string clock;
+  cli.add_option("--clock", clock,
+                 "Start the game's clock at this local time (\"2024-06-01 09:30:00\"); it then "
+                 "moves with the game's time (headless) or real time (a window)")
+      ->check(CLI::Validator(
+          [](const std::string& text) -> std::string {
+            if (platform::ParseLocalDateTime(text)) return "";
+            return "takes a local date and time as YYYY-MM-DD HH:MM[:SS], not " + text;
+          },
+          "DATETIME"));
   cli.add_flag("--dev", o.dev,
                "Development aids: D on the home screen wipes the profile, the home screen "
                "jumps to level 29");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
-    exitCode = cli.exit(e);
+    // --help is 0; every mistake in the command line is 2, whatever CLI11 numbers it.
+    exitCode = cli.exit(e) == 0 ? 0 : 2;
     return std::nullopt;
   }
-  if (!screen.empty() && !ParseScreen(screen, o.screen, o.screenName)) {
+  if (screenOption->count() > 0 && !ParseScreen(screen, o.screen, o.screenName)) {
     std::cerr << "--screen: " << screen << " is no screen number or screen name\n";
     exitCode = 2;
     return std::nullopt;
@@ -115,11 +135,17 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
     exitCode = 2;
     return std::nullopt;
   }
+  if (!clock.empty()) o.clock = platform::ParseLocalDateTime(clock);
   if (o.dataDir.empty()) o.dataDir = DefaultDataDir();
   return o;
 }
 
 int Run(const AppOptions& options) {
+  InstallStopSignals();
+  // First, so that everything that reads the date (the store's names for damaged files
+  // included) reads this clock; and last to go, after the platform that reads it too.
+  std::optional<RunClock> runClock;
+  if (options.clock) runClock.emplace(platform::FromLocal(*options.clock));
   std::string settingsError;
   const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
   if (!settings) {
@@ -129,20 +155,7 @@ int Run(const AppOptions& options) {
   for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
   game::DevMode::Set(options.dev || settings->dev);
   const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
-  if (options.printStore == game::PlatformAccount::CREDENTIAL_KEY) {
-    // The proof of the player's account is never shown: whoever sees it can log in as them.
-    platform::log::Error("--print-store: " + options.printStore + " is the account's secret");
-    return 1;
-  }
-  if (!options.printStore.empty()) {
-    // A look from outside, maybe while the game runs: never moves or repairs anything.
-    auto store = platform::SqliteStore::Open(storeFile);
-    if (!store) return 1;
-    const auto value = store->Get(options.printStore);
-    if (!value) return 1;
-    std::cout << *value << std::endl;
-    return 0;
-  }
+  if (!options.printStore.empty()) return PrintStore(storeFile, options.printStore, std::cout);
   const std::filesystem::path assets =
       options.assetsDir.empty() ? std::filesystem::path(FLOORBOUND_ASSETS_DIR) : options.assetsDir;
   if (const auto problem = CheckAssets(assets)) {
@@ -233,7 +246,14 @@ int Run(const AppOptions& options) {
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
   FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
+  int exitCode = 0;
+  bool stopped = false;  // by the player, a signal or a failure, before the frames ran out
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
+    if (const int signal = StopSignal()) {
+      platform::log::InfoF("Stopping: {}", strsignal(signal));
+      stopped = true;
+      break;
+    }
     int64_t dtUs = FRAME_US;
     if (!fixedStep && frame > 0) {
       const auto now = Clock::now();
@@ -243,20 +263,47 @@ int Run(const AppOptions& options) {
     } else if (!fixedStep) {
       last = Clock::now();
     }
+    if (runClock) {
+      if (fixedStep)
+        runClock->AdvanceGameTime(dtUs);
+      else
+        runClock->FollowRealTime();
+    }
     if (script && !script->Feed(engine, engine.TimeUs() + dtUs)) {
       platform::log::Error("Input script stopped: " + script->Error());
-      return 1;
+      exitCode = 1;
+      stopped = true;
+      break;
     }
     engine.RunFrame(dtUs);
-    if (engine.QuitRequested()) break;
+    if (engine.QuitRequested()) {
+      if (engine.GetInput().QuitRequested()) platform::log::Info("Stopping: the window is closed");
+      stopped = true;
+      break;
+    }
     if (!fixedStep) pacer.Wait();  // the display's rate, with or without vsync
+  }
+  // A script that the frames did not play to its end tested less than it says.
+  if (!stopped && script) {
+    if (const auto unfinished = script->Unfinished()) {
+      platform::log::Error("Input script not finished: " + *unfinished);
+      exitCode = 1;
+    }
   }
   if (!engine.Failure().empty()) {
     platform::log::Error("Stopped: " + engine.Failure());
-    return 1;
+    exitCode = 1;
   }
-  if (offscreen && !sdl->SavePng(options.screenshot)) return 1;
-  return 0;
+  // However the run ends, what the player did is in the store before the process goes.
+  if (!game::SaveGuard::SaveBeforeExit()) {
+    platform::log::ErrorF(
+        "Exiting with progress that is not saved ({}): the stored profile is as it was before",
+        game::SaveGuard::Blocked() ? "the stored profile could not be read"
+                                   : platform::Describe(game::SaveGuard::Failure()));
+    if (exitCode == 0) exitCode = EXIT_UNSAVED;
+  }
+  if (exitCode == 0 && offscreen && !sdl->SavePng(options.screenshot)) exitCode = 1;
+  return exitCode;
 }
 
 }  // namespace app

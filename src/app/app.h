@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/util/local_time.h"
+
 namespace app {
 
 /// What the command line asks for.
@@ -20,6 +22,8 @@ struct AppOptions {
   std::filesystem::path script;
   std::string printStore;  ///< print the stored value of this key and exit
   bool dev = false;        ///< the development aids (also `"dev": true` in the settings)
+  /// The local date and time the run starts at instead of now (see RunClock).
+  std::optional<platform::LocalDateTime> clock;
 };
 
 /// Parses the command line; returns nullopt after printing help or an error (exit code set).
@@ -28,7 +32,12 @@ std::optional<AppOptions> ParseCommandLine(int argc, char** argv, int& exitCode)
 /// The XDG data home's floorbound folder ($XDG_DATA_HOME/floorbound or ~/.local/share/floorbound).
 std::filesystem::path DefaultDataDir();
 
-/// Runs the game with these options; returns the process exit code.
+/// The exit status of a run that ended with progress the store refused to the last (a full
+/// disk, a read-only or locked file): the log says why.
+inline constexpr int EXIT_UNSAVED = 3;
+
+/// Runs the game with these options; returns the process exit code: 0, EXIT_UNSAVED, 1 when
+/// the game could not start or stopped on an error, 2 for a wrong command line.
 int Run(const AppOptions& options);
 
 }  // namespace app

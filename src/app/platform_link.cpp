@@ -5,7 +5,9 @@
 #include "account/platform_server.h"
 #include "account/player_db.h"
 #include "account/self_signed_cert.h"
+#include "platform/backend/curl/curl_http_client.h"
 #include "platform/log/log.h"
+#include "platform/util/local_time.h"
 
 namespace app {
 
@@ -43,11 +45,14 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   server.port = 0;
   server.certFile = certificate.cert;
   server.keyFile = certificate.key;
-  // One player: the connection gate holds its connections, two workers answer them.
-  server.threads = 2;
+  // As many workers as the game's client opens connections to a host at once, so that none of
+  // its requests waits for another (the connection gate holds the connections themselves).
+  server.threads = static_cast<int>(platform::CurlOptions{}.maxHostConnections);
   ps::ServiceOptions service;
   service.secret = settings.appSecret;
   service.requireRealName = settings.requireRealName;
+  // The game's clock, which --clock may set: a login's time must agree with it.
+  service.clock = [] { return platform::GlobalWallClock().Now(); };
   service.idKey = std::move(*idKey);
   if (!assets.empty()) {
     auto content = ps::GameContent::Load(assets, &error);

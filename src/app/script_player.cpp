@@ -182,9 +182,12 @@ std::optional<ScriptPlayer> ScriptPlayer::Load(const std::filesystem::path& file
     error = "cannot read " + file.string();
     return std::nullopt;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  auto player = Parse(text.str(), error);
+  if (const auto size = std::filesystem::file_size(file, ec); !ec && size > MAX_BYTES) {
+    error = fmt::format("{}: {} bytes, longer than the {} MB a script may have", file.string(),
+                        size, MAX_BYTES >> 20);
+    return std::nullopt;
+  }
+  auto player = Read(in, error);
   if (!player) {
     error = file.string() + ":" + error;
     return std::nullopt;
@@ -258,14 +261,24 @@ bool ScriptPlayer::ParseLine(std::string_view raw, Step& step, bool& empty, std:
 }
 
 std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::string& error) {
+  std::istringstream in{std::string(text)};
+  return Read(in, error);
+}
+
+std::optional<ScriptPlayer> ScriptPlayer::Read(std::istream& in, std::string& error) {
   ScriptPlayer player;
   int lineNo = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    const size_t end = std::min(text.find('\n', pos), text.size());
-    const std::string_view raw = text.substr(pos, end - pos);
-    pos = end + 1;
+  size_t bytes = 0;
+  std::string raw;
+  // A line at a time, so that a huge file is refused at the limit, never held whole.
+  while (std::getline(in, raw)) {
     ++lineNo;
+    bytes += raw.size() + 1;
+    if (bytes > MAX_BYTES + 1) {
+      error = fmt::format("{}: the script is longer than the {} MB a script may have", lineNo,
+                          MAX_BYTES >> 20);
+      return std::nullopt;
+    }
     Step step;
     bool empty = false;
     std::string why;
@@ -274,11 +287,20 @@ std::optional<ScriptPlayer> ScriptPlayer::Parse(std::string_view text, std::stri
       return std::nullopt;
     }
     if (empty) continue;
+    // Steps run in the order of their times; one written out of that order is a mistake
+    // (sorting it in would run the script in another order than it reads).
+    if (!player.steps_.empty() && step.ms < player.steps_.back().ms) {
+      error = fmt::format("{}: the time {} comes before the time {} of the step on line {}", lineNo,
+                          step.ms, player.steps_.back().ms, player.steps_.back().line);
+      return std::nullopt;
+    }
     step.line = lineNo;
     player.steps_.push_back(std::move(step));
   }
-  std::stable_sort(player.steps_.begin(), player.steps_.end(),
-                   [](const Step& a, const Step& b) { return a.ms < b.ms; });
+  if (in.bad()) {
+    error = std::to_string(lineNo + 1) + ": cannot be read";
+    return std::nullopt;
+  }
   return player;
 }
 
@@ -292,9 +314,24 @@ void ScriptPlayer::Insert(Step step) {
 
 bool ScriptPlayer::Done() const { return !pipe_ && next_ >= steps_.size() && gesture_.empty(); }
 
+std::optional<std::string> ScriptPlayer::Unfinished() const {
+  if (!error_.empty()) return std::nullopt;
+  if (!gesture_.empty()) return AtLine(gestureLine_, "the run ended during this drag");
+  if (next_ >= steps_.size()) return std::nullopt;
+  const Step& step = steps_[next_];
+  if (step.kind == Step::Wait && waitingSinceMs_)
+    return AtLine(step.line, step.path + " had not shown when the run ended");
+  return AtLine(step.line, fmt::format("the run ended before this step's time ({} ms) came",
+                                       step.ms + shiftUs_ / 1000));
+}
+
+std::string ScriptPlayer::AtLine(int line, const std::string& why) const {
+  return name_.empty() ? "line " + std::to_string(line) + ": " + why
+                       : name_ + ":" + std::to_string(line) + ": " + why;
+}
+
 bool ScriptPlayer::Fail(const Step& step, const std::string& why) {
-  error_ = name_.empty() ? "line " + std::to_string(step.line) + ": " + why
-                         : name_ + ":" + std::to_string(step.line) + ": " + why;
+  error_ = AtLine(step.line, why);
   return false;
 }
 
@@ -393,6 +430,7 @@ bool ScriptPlayer::Run(platform::Engine* engine, platform::Input& input, Vec2 sc
       const auto b = Pressable(engine, s, s.target, false);
       if (!b) return false;
       input.PushPointer({PointerInput::Down, 0, *a});
+      gestureLine_ = s.line;
       for (int k = 1; k <= DRAG_MOVES + 1; ++k) {
         const bool last = k > DRAG_MOVES;
         const int64_t afterUs = k * DRAG_STEP_MS * 1000;

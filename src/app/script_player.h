@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,8 +66,13 @@ class ScriptPlayer {
   ScriptPlayer(ScriptPlayer&&) noexcept;
   ScriptPlayer& operator=(ScriptPlayer&&) noexcept;
 
+  /// The longest script read from a file (tens of thousands of steps); a longer one is
+  /// refused rather than read into memory.
+  static constexpr size_t MAX_BYTES = 1u << 20;
+
   /// Reads a script (or opens a named pipe to follow); nullopt with `error` naming the file
-  /// and line when it cannot be read.
+  /// and line when it cannot be read, is longer than MAX_BYTES, or has a step written before
+  /// an earlier one's time.
   static std::optional<ScriptPlayer> Load(const std::filesystem::path& file, std::string& error);
   static std::optional<ScriptPlayer> Parse(std::string_view text, std::string& error);
 
@@ -79,6 +85,10 @@ class ScriptPlayer {
   bool Feed(platform::Input& input, int64_t timeUs, platform::Vec2 screen);
   /// Every step has run (never for a followed pipe).
   bool Done() const;
+  /// Why the script is not finished as the run ends: the first step written that has not run
+  /// (a wait still holding, a drag still under way, a step whose time never came), naming its
+  /// line; nullopt when every step read has run, or the script already failed.
+  std::optional<std::string> Unfinished() const;
   const std::string& Error() const { return error_; }
   const std::vector<Step>& Steps() const { return steps_; }
 
@@ -98,6 +108,10 @@ class ScriptPlayer {
   /// Parses one line into `step`; false with `why` when it is no step. Blank and comment
   /// lines give true with `empty` set.
   static bool ParseLine(std::string_view line, Step& step, bool& empty, std::string& why);
+  /// Reads the steps of `in`, one line at a time.
+  static std::optional<ScriptPlayer> Read(std::istream& in, std::string& error);
+  /// "drive.txt:12: " (or "line 12: " without a file name) and `why`.
+  std::string AtLine(int line, const std::string& why) const;
   void Insert(Step step);
   void RunGesture(platform::Input& input, int64_t timeUs);
   bool FeedTo(platform::Engine* engine, platform::Input& input, int64_t timeUs,
@@ -121,7 +135,8 @@ class ScriptPlayer {
   size_t next_ = 0;
   /// The rest of a drag under way, in game time: it plays out whatever the script holds.
   std::vector<GesturePart> gesture_;
-  std::string name_;  ///< the file, for messages
+  int gestureLine_ = 0;  ///< the drag's line
+  std::string name_;     ///< the file, for messages
   std::string error_;
   /// Game time the waits held so far: later steps run this much later.
   int64_t shiftUs_ = 0;

@@ -1,7 +1,9 @@
 #include "app/settings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -111,22 +113,45 @@ class Reader {
   std::string problem_;
 };
 
-// The account platform's settings, checked where they are read, so that a deployment's
-// mistake is named at start rather than met as a failed login: an origin the game would send
-// the sign, the player's id and tokens to in the clear, and a secret that cannot be one.
+// What an outside service's setting must be, or nullopt when `value` is that. Checked for
+// the file's members and the environment's variables alike, so a deployment's mistake is
+// named at start rather than met as a failed login. The platform's origin must be https: the
+// game sends the sign, the player's id, tokens and the install credential there.
 std::optional<std::string> OriginProblem(const std::string& value) {
   const std::string_view host = std::string_view(value).substr(std::min<size_t>(8, value.size()));
-  if (value.starts_with("https://") && !host.empty() && host.front() != '/' &&
-      host.find_first_of(" \t") == std::string_view::npos)
+  if (value.empty() || (value.starts_with("https://") && !host.empty() && host.front() != '/' &&
+                        host.find_first_of(" \t") == std::string_view::npos))
     return std::nullopt;
   return fmt::format("must be an https:// address, not \"{}\"", value);
 }
 
 std::optional<std::string> SecretProblem(const std::string& value) {
+  const bool hex =
+      value.size() == 32 && value.find_first_not_of("0123456789abcdef") == std::string::npos;
   // The secret itself is never repeated in a message.
-  if (value.size() == 32 && value.find_first_not_of("0123456789abcdef") == std::string::npos)
-    return std::nullopt;
+  if (hex) return std::nullopt;
   return std::string("must be 32 lowercase hex digits");
+}
+
+std::optional<std::string> FileProblem(const std::string& value) {
+  if (value.empty()) return std::nullopt;
+  std::error_code ec;
+  if (std::filesystem::is_directory(value, ec)) return fmt::format("names a folder: {}", value);
+  if (!std::filesystem::is_regular_file(value, ec)) return fmt::format("names no file: {}", value);
+  return std::nullopt;
+}
+
+struct Checked {
+  const char* member;  // in the file
+  const char* variable;
+  const std::string* value;
+  std::optional<std::string> (*problem)(const std::string&);
+};
+
+std::vector<Checked> CheckedValues(const Settings& s) {
+  return {{"platform.origin", "FLOORBOUND_PLATFORM_ORIGIN", &s.platformOrigin, OriginProblem},
+          {"platform.appSecret", "FLOORBOUND_APP_SECRET", &s.appSecret, SecretProblem},
+          {"platform.caFile", "FLOORBOUND_CA_FILE", &s.caFile, FileProblem}};
 }
 
 std::vector<std::string> KeysOf(const Json& object) {
@@ -162,12 +187,6 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
             {{"origin", &s.platformOrigin}, {"appSecret", &s.appSecret}, {"caFile", &s.caFile}}) ||
         !r.Bools(*p, "platform", {{"requireRealName", &s.requireRealName}}))
       return fail(r.Problem());
-    if (p->contains("origin"))
-      if (const auto problem = OriginProblem(s.platformOrigin))
-        return fail("\"platform.origin\" " + *problem);
-    if (p->contains("appSecret"))
-      if (const auto problem = SecretProblem(s.appSecret))
-        return fail("\"platform.appSecret\" " + *problem);
   }
   if (r.Failed()) return fail(r.Problem());
   if (const Json* a = r.Section(*doc, "ads")) {
@@ -186,9 +205,15 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
     platform::JsonReadProblems problems;
     platform::SimulatedAdSettings adsdk = a->get<platform::SimulatedAdSettings>();
     if (!problems.Empty()) return fail("adsdk." + problems.Items().front());
+    for (const auto& p : adsdk.RangeProblems())
+      return fail(fmt::format("\"adsdk.{}\" {}", p.member, p.requirement));
     s.adsdk = adsdk;
   }
   if (r.Failed()) return fail(r.Problem());
+  // The defaults pass, so a problem is the file's.
+  for (const Checked& c : CheckedValues(s))
+    if (const auto problem = c.problem(*c.value))
+      return fail(fmt::format("\"{}\" {}", c.member, *problem));
   return s;
 }
 
@@ -201,11 +226,14 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   s->appSecret = DEVELOPMENT_APP_SECRET;
   s->adIds = game::Ads::Defaults();
   if (!file.empty()) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-      if (error) *error = "settings " + file.string() + ": cannot read the file";
+    auto fail = [&](const std::string& why) -> std::optional<Settings> {
+      if (error) *error = "settings " + file.string() + ": " + why;
       return std::nullopt;
-    }
+    };
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return fail("is a folder, not a settings file");
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return fail(std::string("cannot read the file: ") + std::strerror(errno));
     std::stringstream text;
     text << in.rdbuf();
     s = ParseSettings(text.str(), file.string(), error);
@@ -217,24 +245,26 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;
   if (const char* v = env("FLOORBOUND_REQUIRE_REAL_NAME"); v && *v)
     s->requireRealName = std::string_view(v) != "0" && std::string_view(v) != "false";
-  auto envFail = [&](const std::string& message) -> std::optional<Settings> {
-    if (error) *error = message;
-    return std::nullopt;
-  };
-  if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v)
-    if (const auto problem = OriginProblem(v))
-      return envFail("FLOORBOUND_PLATFORM_ORIGIN " + *problem);
-  if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v)
-    if (const auto problem = SecretProblem(v)) return envFail("FLOORBOUND_APP_SECRET " + *problem);
+  for (const Checked& c : CheckedValues(*s)) {
+    const char* v = env(c.variable);
+    if (!v || !*v) continue;
+    if (const auto problem = c.problem(v)) {
+      if (error) *error = fmt::format("{} {}", c.variable, *problem);
+      return std::nullopt;
+    }
+  }
   // The development secret is the embedded platform's alone: a platform of the deployment's
   // own has a secret of its own, and signing for it with one that ships in the open would
   // prove nothing.
-  if (!s->platformOrigin.empty() && s->appSecret == DEVELOPMENT_APP_SECRET)
-    return envFail(
-        "settings: \"platform.origin\" (or FLOORBOUND_PLATFORM_ORIGIN) is set without "
-        "\"platform.appSecret\" (or FLOORBOUND_APP_SECRET): the platform's own secret is needed");
+  if (!s->platformOrigin.empty() && s->appSecret == DEVELOPMENT_APP_SECRET) {
+    if (error)
+      *error =
+          "settings: \"platform.origin\" (or FLOORBOUND_PLATFORM_ORIGIN) is set without "
+          "\"platform.appSecret\" (or FLOORBOUND_APP_SECRET): the platform's own secret is "
+          "needed";
+    return std::nullopt;
+  }
   s->adsdk.ApplyEnvironment(getenvFn);
-  s->adsdk.Clamp();
   return s;
 }
 

@@ -9,9 +9,12 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/level_validator.h"
+#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
+#include "profile/platform_account.h"
 #include "profile/save_guard.h"
 
 namespace app {
@@ -51,6 +54,14 @@ void NamedDocuments(const Json& j, const std::string& at,
   }
 }
 
+// "level 5: " for a problem of the configuration's levels[4] ("levels[4].towers[0]...").
+std::string LevelNamed(const std::string& problem) {
+  constexpr std::string_view LEVELS = "levels[";
+  if (!problem.starts_with(LEVELS)) return "";
+  const size_t index = std::strtoul(problem.c_str() + LEVELS.size(), nullptr, 10);
+  return fmt::format("level {}: ", index + 1);
+}
+
 }  // namespace
 
 std::optional<std::string> CheckAssets(const fs::path& root) {
@@ -68,6 +79,9 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
   for (const fs::path& file : documents) {
     const std::optional<std::string> text = ReadFile(file);
     if (!text) return fmt::format("{}: cannot read the file", file.string());
+    // Within the limits first: the parsing below recurses per level of nesting.
+    if (const auto problem = platform::JsonLimitProblem(*text))
+      return fmt::format("{}: not valid JSON: {}", file.string(), *problem);
     if (Json::accept(*text)) continue;
     std::string error;
     // It does not parse (checked above): parsed again only for the message saying why.
@@ -84,8 +98,16 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
     platform::JsonReadProblems problems;
     game::Config read = config.get<game::Config>();
     if (!problems.Empty())
-      return fmt::format("{}: {}", configFile.string(), problems.Items().front());
+      return fmt::format("{}: {}{}", configFile.string(), LevelNamed(problems.Items().front()),
+                         problems.Items().front());
     if (read.levels.empty()) return fmt::format("{}: no levels", configFile.string());
+    // A level the rules refuse (no enemy tower, a lock without a key, no way to win) would
+    // start and never end.
+    for (size_t i = 0; i < read.levels.size(); ++i) {
+      const auto refused = game::ValidateLevelRules(read.levels[i], static_cast<int>(i) + 1);
+      if (!refused.empty())
+        return fmt::format("{}: {}", configFile.string(), game::ToString(refused.front()));
+    }
   }
 
   // Every document that the configuration or a screen design names exists.
@@ -119,6 +141,37 @@ std::optional<std::string> CheckDisplay(const std::function<const char*(const ch
 
 std::unique_ptr<platform::RecoveringStore> OpenStore(const fs::path& file) {
   return platform::RecoveringStore::Open(file);
+}
+
+int PrintStore(const fs::path& file, const std::string& key, std::ostream& out) {
+  if (key == game::PlatformAccount::CREDENTIAL_KEY) {
+    // The proof of the player's account is never shown: whoever has it logs in as them.
+    platform::log::ErrorF("\"{}\" is the account's secret: it is never shown", key);
+    return 1;
+  }
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) {
+    platform::log::ErrorF("No saved game at {}: the file does not exist", file.string());
+    return 1;
+  }
+  platform::StoreFailure why = platform::StoreFailure::None;
+  const auto store = platform::SqliteStore::OpenReadOnly(file, &why);
+  if (!store) {
+    platform::log::ErrorF("Cannot read {} ({})", file.string(), platform::Describe(why));
+    return 1;
+  }
+  const std::optional<std::string> value = store->Get(key);
+  if (!value) {
+    if (store->LastFailure() != platform::StoreFailure::None) {
+      platform::log::ErrorF("Cannot read \"{}\" from {} ({})", key, file.string(),
+                            platform::Describe(store->LastFailure()));
+    } else {
+      platform::log::ErrorF("No value under \"{}\" in {}", key, file.string());
+    }
+    return 1;
+  }
+  out << *value << std::endl;
+  return 0;
 }
 
 void TellAboutStore(const platform::RecoveringStore& store) {

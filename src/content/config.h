@@ -43,6 +43,10 @@ class Config {
   int32_t afterLevelShowAd = 0;
   /// Levels between two interstitials from afterLevelShowAd on.
   int32_t adInterval = 0;
+  /// Seconds after a rewarded video during which no interstitial shows, whatever the level
+  /// rhythm says: a player who has just watched a video is not shown another at once. 0 leaves
+  /// interstitials to the rhythm alone.
+  int32_t interstitialPauseAfterVideo = 60;
   /// Level number n (1-based) plays entry n - 1.
   std::vector<Level> levels;
 
@@ -60,6 +64,6 @@ class Config {
 
 FLOORBOUND_JSON_FIELDS(Config, debug, playerInitCoin, playerInitSkinId, sevenDayRewards,
                        rewardFactor, castleImages, skins, quests, afterLevelShowAd, adInterval,
-                       levels)
+                       interstitialPauseAfterVideo, levels)
 
 }  // namespace game

@@ -16,38 +16,48 @@ using platform::Json;
 namespace names = level_names;
 
 // Inside a floor, relative to its centre: the floor boards, where the hero stands, and the
-// room to the right of him where the occupants stand.
-constexpr float FEET_Y = -96;
-constexpr float SPAWN_X = -90;
+// line no number crosses: under the eave of the roof that comes down over a top floor.
+constexpr float FEET_Y = -126;
+constexpr float SPAWN_X = -80;
+constexpr float NUMBERS_TOP = FLOOR_HEIGHT / 2 - ROOF_OVERLAP - 2;
+// Between the floor's side walls.
+constexpr float ROOM_HALF_WIDTH = FLOOR_WIDTH / 2 - FLOOR_WALL;
 constexpr float HERO_WIDTH = 250;
 constexpr float HERO_HEIGHT = 350;
-// The hero is drawn a little smaller than his drag box so he fits under the floor above.
-constexpr double HERO_SCALE = 0.8;
+// The hero is drawn as tall as the room leaves him under the numbers, and no taller.
+constexpr float HERO_TALLEST = 215;
 
 constexpr const char* INK = "#3b2a20ff";
-// Width of a bold digit, in font sizes, and what the outline adds to a whole number.
-constexpr float DIGIT_WIDTH = 0.6f;
-constexpr float OUTLINE_WIDTH = 0.12f;
-// Room for the occupants' numbers: across the floor inside its side walls, and up to just
-// under the floor above. A number may come down a little over its occupant's head.
-constexpr float LABELS_LEFT = -150;
-constexpr float LABELS_RIGHT = 150;
-constexpr float LABELS_TOP = 146;
-constexpr float LABEL_OVER_HEAD = 16;
-constexpr float LABEL_GAP = 10;
-// A label box is this many font sizes tall.
+// A label box is this many font sizes tall, and the hero's plate this many.
 constexpr float LINE_HEIGHT = 1.2f;
-// The numbers' size on a level seen at full scale: half as large again as they first were, and
-// larger in canvas units where the level is shown smaller, so that they keep their size on the
-// screen.
-constexpr float OCCUPANT_FONT = 63;
-constexpr float CROWDED_FONT = 51;
-constexpr float HERO_FONT = 78;
-constexpr float HERO_FONT_MAX = 100;
-// The plate behind the hero's number: its picture's proportions.
+constexpr float PLATE_HEIGHT = 1.15f;
+// The numbers' size on a level seen at full scale, and larger in canvas units where the level
+// is shown smaller, so that they keep their size on the screen; the hero's is the same size.
+constexpr float NUMBER_FONT = 63;
+constexpr float NUMBER_FONT_MAX = 90;
+// The plate behind the hero's number: its picture's proportions, and the room a number
+// leaves at the plate's ends.
 constexpr float BADGE_ASPECT = 220.0f / 84.0f;
 // Enemy floors are shown a little dim until their tower is cleared.
 constexpr const char* ENEMY_FLOOR_TINT = "#dcd6e2ff";
+
+// Every floor of a level keeps the same band along its top for the numbers: the hero and the
+// occupants stand under it, so no number is ever under anyone's head, and nothing in it
+// reaches into the floor above or under the roof.
+struct NumberBand {
+  float font = NUMBER_FONT;  // the size of every number, as far as the floor's width lets it
+  float bottom = 0;          // where the band starts, just over the hero's head
+  float heroHeight = 0;      // the hero's box, which he fills nearly to its top
+};
+
+NumberBand BandFor(float frameScale) {
+  NumberBand band;
+  band.font = std::min(std::ceil(NUMBER_FONT / std::min(frameScale, 1.0f)), NUMBER_FONT_MAX);
+  const float height = std::ceil(band.font * LINE_HEIGHT);
+  band.heroHeight = std::min(HERO_TALLEST, NUMBERS_TOP - height - FEET_Y);
+  band.bottom = FEET_Y + band.heroHeight;
+  return band;
+}
 
 // Whole numbers are written as such, so the documents read cleanly.
 Json Num(double v) {
@@ -91,11 +101,6 @@ Json Skeleton(const std::string& data) {
               {"startingLoop", true}};
 }
 
-float TextWidth(const std::string& text, float fontSize) {
-  if (text.empty()) return 0;
-  return fontSize * (DIGIT_WIDTH * static_cast<float>(text.size()) + OUTLINE_WIDTH);
-}
-
 Json Label(const std::string& text, float fontSize, const char* color) {
   return Json{{"type", "Label"}, {"text", text},   {"fontSize", fontSize},  {"color", color},
               {"bold", true},    {"outline", INK}, {"overflow", "Overflow"}};
@@ -118,28 +123,30 @@ const char* LabelColour(const Enemy& e) {
 }
 
 // Occupants stand right of the hero, the one he meets first (the last) nearest to him, and
-// within the floor: none reaches past its side walls.
+// within the floor's walls.
 std::vector<float> OccupantXs(size_t count) {
   switch (count) {
     case 0:
       return {};
     case 1:
-      return {70};
+      return {55};
     case 2:
-      return {0, 96};
+      return {-10, 62};
     case 3:
-      return {-10, 50, 110};
+      return {-25, 25, 74};
     default: {
       std::vector<float> xs;
       for (size_t i = 0; i < count; ++i)
-        xs.push_back(-20 + 130 * static_cast<float>(i) / static_cast<float>(count - 1));
+        xs.push_back(-30 + 105 * static_cast<float>(i) / static_cast<float>(count - 1));
       return xs;
     }
   }
 }
 
-float OccupantHeight(size_t count) {
-  return count <= 1 ? 150.0f : count == 2 ? 145.0f : count == 3 ? 120.0f : 100.0f;
+// As tall as the room under the numbers lets them be, a little less on a crowded floor.
+float OccupantHeight(size_t count, const NumberBand& band) {
+  const float most = count <= 1 ? 175.0f : count == 2 ? 160.0f : count == 3 ? 135.0f : 115.0f;
+  return std::min(most, band.bottom - FEET_Y - 8);
 }
 
 // Where one occupant's number goes on its floor.
@@ -150,66 +157,55 @@ struct LabelPlace {
   float width = 0;
 };
 
-// The numbers of one floor's occupants (at `xs`, from left to right), as large as `fontSize`
-// lets them be, each over its occupant where there is room. Long numbers shrink until the
-// floor's numbers fit side by side between its walls, never into each other.
+// The numbers of one floor's occupants (at `xs`, from left to right), all of one size: as large
+// as `fontSize` lets them be while they fit side by side between the walls. Each stands over its
+// occupant where there is room, pushed aside just enough to keep clear of its neighbours.
 std::vector<LabelPlace> PlaceLabels(std::vector<LabelPlace> labels, const std::vector<float>& xs,
                                     float fontSize) {
   const size_t n = labels.size();
   if (n == 0) return labels;
-  float room = LABELS_RIGHT - LABELS_LEFT;
+  float room = 2 * ROOM_HALF_WIDTH;
+  float wanted = 0;
   size_t shown = 0;
-  for (const LabelPlace& l : labels) shown += !l.text.empty();
-  if (shown > 1) room -= LABEL_GAP * static_cast<float>(shown - 1);
-  // The widest numbers give way first: every label keeps its width up to a common cap.
-  std::vector<float> wanted;
-  for (const LabelPlace& l : labels) wanted.push_back(TextWidth(l.text, fontSize));
-  auto total = [&](float cap) {
-    float sum = 0;
-    for (float w : wanted) sum += std::min(w, cap);
-    return sum;
-  };
-  float cap = *std::max_element(wanted.begin(), wanted.end());
-  if (total(cap) > room) {
-    float lo = 0, hi = cap;
-    for (int i = 0; i < 40; ++i) {
-      const float mid = (lo + hi) / 2;
-      (total(mid) > room ? hi : lo) = mid;
-    }
-    cap = lo;
+  for (const LabelPlace& l : labels) {
+    wanted += NumberWidth(l.text, fontSize);
+    shown += !l.text.empty();
   }
+  if (shown > 1) room -= NUMBER_GAP * static_cast<float>(shown - 1);
+  const float font = wanted > room ? std::floor(fontSize * room / wanted) : fontSize;
   for (size_t i = 0; i < n; ++i) {
     LabelPlace& l = labels[i];
-    l.width = std::min(wanted[i], cap);
-    l.fontSize = l.text.empty() ? fontSize : std::floor(fontSize * l.width / wanted[i]);
-    l.width = TextWidth(l.text, l.fontSize);
-    l.centre = std::clamp(xs[i], LABELS_LEFT + l.width / 2, LABELS_RIGHT - l.width / 2);
+    l.fontSize = font;
+    l.width = NumberWidth(l.text, font);
+    l.centre = std::clamp(xs[i], -ROOM_HALF_WIDTH + l.width / 2, ROOM_HALF_WIDTH - l.width / 2);
   }
   // Push overlapping neighbours apart, rightwards and then back from the right wall.
-  auto gap = [&](size_t i) { return labels[i].text.empty() ? 0.0f : LABEL_GAP; };
+  auto gap = [&](size_t i) { return labels[i].text.empty() ? 0.0f : NUMBER_GAP; };
   for (size_t i = 1; i < n; ++i)
     labels[i].centre = std::max(labels[i].centre, labels[i - 1].centre + labels[i - 1].width / 2 +
                                                       gap(i) + labels[i].width / 2);
-  labels[n - 1].centre = std::min(labels[n - 1].centre, LABELS_RIGHT - labels[n - 1].width / 2);
+  labels[n - 1].centre = std::min(labels[n - 1].centre, ROOM_HALF_WIDTH - labels[n - 1].width / 2);
   for (size_t i = n - 1; i-- > 0;)
     labels[i].centre = std::min(labels[i].centre, labels[i + 1].centre - labels[i + 1].width / 2 -
                                                       gap(i + 1) - labels[i].width / 2);
   return labels;
 }
 
-Json Occupant(const Enemy& e, size_t index, float x, float height, const LabelPlace& label) {
+Json Occupant(const Enemy& e, size_t index, float x, float height, const LabelPlace& label,
+              const NumberBand& band) {
   const OccupantRule& rule = RuleOf(e.type);
   const float width = std::round(height * 0.92f);
   const float boxWidth = std::max(label.width, 10.0f);
-  const float boxHeight = std::round(label.fontSize * LINE_HEIGHT);
+  const float boxHeight = std::ceil(label.fontSize * LINE_HEIGHT);
+  // The number stands in the floor's band, over its occupant's head.
+  const float overHead = band.bottom - (FEET_Y + height);
   Json children = Json::array();
-  children.push_back(
-      Node("AttackBox",
-           Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(std::round(label.centre - x), -LABEL_OVER_HEAD),
-                  Vec(std::ceil(boxWidth), boxHeight)),
-           {},
-           Json::array({Node(names::LABEL, Stretch(),
-                             Json::array({Label(label.text, label.fontSize, LabelColour(e))}))})));
+  children.push_back(Node(
+      "AttackBox",
+      Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(label.centre - x, overHead), Vec(boxWidth, boxHeight)),
+      {},
+      Json::array({Node(names::LABEL, Stretch(),
+                        Json::array({Label(label.text, label.fontSize, LabelColour(e))}))})));
   // "Render" always carries the picture, for the kinds that fly away or are hidden; where a
   // skeleton shows the occupant the picture is kept transparent so it is not drawn twice.
   Json render = Json::array();
@@ -226,7 +222,7 @@ Json Occupant(const Enemy& e, size_t index, float x, float height, const LabelPl
               std::move(children));
 }
 
-Json Floor(const Slot& slot, int s, float frameScale) {
+Json Floor(const Slot& slot, int s, const NumberBand& band) {
   Json children = Json::array();
   children.push_back(
       Node(names::SELECTED, Stretch(), Json::array({Image("art/towers/floor_selected.svg")})));
@@ -244,20 +240,19 @@ Json Floor(const Slot& slot, int s, float frameScale) {
   }
   if (lock)
     children.push_back(Node(
-        names::ITEM_LOCK, Placed(Vec(0.5, 0.5), Vec(0.5, 0.5), Vec(0, 40), Vec(120, 120)), {},
+        names::ITEM_LOCK,
+        Placed(Vec(0.5, 0.5), Vec(0.5, 0), Vec(0, band.bottom - 120), Vec(120, 120)), {},
         Json::array(
             {Node("Skeleton", Stretch(), Json::array({Skeleton(std::string(LOCK_SKELETON))}))})));
-  const std::vector<float> xs = OccupantXs(shown.size());
-  const float height = OccupantHeight(shown.size());
-  // The numbers keep their size on the screen however small the level is shown, as far as the
-  // room under the floor above lets them.
-  const float top = FEET_Y + height - LABEL_OVER_HEAD;
-  const float fontSize = std::min(
-      std::ceil((shown.size() >= 3 ? CROWDED_FONT : OCCUPANT_FONT) / std::min(frameScale, 1.0f)),
-      std::floor((LABELS_TOP - top) / LINE_HEIGHT));
+  std::vector<float> xs = OccupantXs(shown.size());
+  const float height = OccupantHeight(shown.size(), band);
   std::vector<LabelPlace> labels;
   for (size_t j : shown) labels.push_back({LabelText(slot.enemies[j])});
-  labels = PlaceLabels(std::move(labels), xs, fontSize);
+  labels = PlaceLabels(std::move(labels), xs, band.font);
+  // An occupant whose number had to give way to its neighbours steps under it.
+  const float half = std::round(height * 0.92f) / 2;
+  for (size_t k = 0; k < xs.size(); ++k)
+    xs[k] = std::clamp(xs[k], labels[k].centre - half * 0.8f, labels[k].centre + half * 0.8f);
   for (size_t k = 0; k < shown.size(); ++k) {
     if (slot.enemies[shown[k]].type != EnemyType::Chest) continue;
     // Where the hero walks to open the chest.
@@ -268,7 +263,7 @@ Json Floor(const Slot& slot, int s, float frameScale) {
     break;
   }
   for (size_t k = 0; k < shown.size(); ++k)
-    children.push_back(Occupant(slot.enemies[shown[k]], shown[k], xs[k], height, labels[k]));
+    children.push_back(Occupant(slot.enemies[shown[k]], shown[k], xs[k], height, labels[k], band));
   return Node(std::string(names::FLOOR_PREFIX) + "_" + std::to_string(s),
               Placed(Vec(0.5, 0), Vec(0.5, 0.5), Vec(0, 0), Vec(FLOOR_WIDTH, FLOOR_HEIGHT)),
               Json::array({Image("art/towers/floor.svg", ENEMY_FLOOR_TINT, true)}),
@@ -282,20 +277,23 @@ Json TowerImage() {
   return Json{{"type", "Image"}, {"color", "#ffffff00"}, {"raycastTarget", false}};
 }
 
-Json HeroTower(int32_t heroAtk, float frameScale) {
-  // The hero's number on a dark plate, so it reads over sky, walls and snow alike.
-  const float font = std::min(std::ceil(HERO_FONT / std::min(frameScale, 1.0f)), HERO_FONT_MAX);
-  const float plateHeight = std::round(font * 1.15f);
+Json HeroTower(int32_t heroAtk, const NumberBand& band) {
+  // The hero is drawn smaller than his drag box, so that he and his number fit his floor: his
+  // number on a dark plate over his head, at the size of the other numbers, so it reads over
+  // walls and sky alike. Sizes under "Player" are in its own, scaled units.
+  const float scale = band.heroHeight / HERO_HEIGHT;
+  const float plateHeight = std::round(band.font * PLATE_HEIGHT);
+  const float plateWidth = std::min(2 * ROOM_HALF_WIDTH, std::round(plateHeight * BADGE_ASPECT));
   Json gui =
       Node("GUI",
            Placed(Vec(0.5, 1), Vec(0.5, 0), Vec(0, 0),
-                  Vec(std::round(plateHeight * BADGE_ASPECT), plateHeight)),
+                  Vec(std::floor(plateWidth / scale), std::floor(plateHeight / scale))),
            Json::array({Image("art/ui/number_badge.svg")}),
            Json::array({Node(names::LABEL, Stretch(),
-                             Json::array({Label(std::to_string(heroAtk), font, "#fff27aff")}))}));
+                             Json::array({Label(std::to_string(heroAtk),
+                                                std::floor(band.font / scale), "#fff27aff")}))}));
   Json player = Node(
-      names::HERO_PLAYER, Json{{"stretch", true}, {"pivot", Vec(0.5, 0)}, {"scale", HERO_SCALE}},
-      {},
+      names::HERO_PLAYER, Json{{"stretch", true}, {"pivot", Vec(0.5, 0)}, {"scale", scale}}, {},
       Json::array(
           {Node("Hero", Stretch(),
                 Json::array({Json{{"type", "HeroRenderer"}}, Skeleton("skeletons/hero.json")})),
@@ -336,11 +334,11 @@ Json HeroTower(int32_t heroAtk, float frameScale) {
       Json::array({std::move(floor), std::move(explosion)}));
 }
 
-Json EnemyTower(const Tower& tower, int t, float frameScale) {
+Json EnemyTower(const Tower& tower, int t, const NumberBand& band) {
   Json floors = Json::array();
   const int n = static_cast<int>(tower.slots.size());
   for (int s = n - 1; s >= 0; --s)
-    floors.push_back(Floor(tower.slots[static_cast<size_t>(s)], s, frameScale));
+    floors.push_back(Floor(tower.slots[static_cast<size_t>(s)], s, band));
   return Node(std::string(names::TOWER_PREFIX) + std::to_string(t),
               Placed(Vec(0, 0), Vec(0.5, 0), Vec(FIRST_TOWER_X + TOWER_STEP * t, GROUND_Y),
                      Vec(FLOOR_WIDTH, FLOOR_HEIGHT * n)),
@@ -384,6 +382,12 @@ size_t MostFloors(const Level& level) {
 
 std::string RoofName(int t) { return "Roof" + std::to_string(t); }
 
+float NumberWidth(std::string_view text, float fontSize) {
+  // A bold digit is about 0.6 font sizes wide, and the outline adds a little to the whole.
+  if (text.empty()) return 0;
+  return std::ceil(fontSize * (0.6f * static_cast<float>(text.size()) + 0.12f));
+}
+
 float FrameScale(float width, float height) {
   if (width <= 0 || height <= 0) return 1;
   return std::min(
@@ -401,11 +405,11 @@ float StandardFrameScale(size_t towers, size_t floors) {
 }
 
 Json StandardLayout(const Level& level) {
-  const float frameScale = StandardFrameScale(level.towers.size(), MostFloors(level));
+  const NumberBand band = BandFor(StandardFrameScale(level.towers.size(), MostFloors(level)));
   Json children = Json::array();
-  children.push_back(HeroTower(level.heroAtk, frameScale));
+  children.push_back(HeroTower(level.heroAtk, band));
   for (size_t t = 0; t < level.towers.size(); ++t)
-    children.push_back(EnemyTower(level.towers[t], static_cast<int>(t), frameScale));
+    children.push_back(EnemyTower(level.towers[t], static_cast<int>(t), band));
   children.push_back(Scenery(level));
   Json root = Node("Level", Placed(Vec(0.5, 0.5), Vec(0.5, 0.5), Vec(0, 0), Vec(1080, 1920)), {},
                    std::move(children));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "content/level.h"
 #include "platform/util/json.h"
@@ -15,7 +16,11 @@ namespace game {
 
 /// A floor of any tower.
 inline constexpr float FLOOR_WIDTH = 340;
-inline constexpr float FLOOR_HEIGHT = 300;
+inline constexpr float FLOOR_HEIGHT = 360;
+/// The side walls of a floor's picture, each this wide: its room lies between them.
+inline constexpr float FLOOR_WALL = 43;
+/// The least room between two numbers side by side on a floor.
+inline constexpr float NUMBER_GAP = 10;
 /// Where the towers' lowest floors stand.
 inline constexpr float GROUND_Y = 440;
 /// Centre of the hero's tower and of enemy tower 0, and the distance between two towers.
@@ -62,6 +67,9 @@ float StandardFrameScale(size_t towers, size_t floors);
 /// "Roof{t}"), which the level screen keeps on the towers' tops.
 /// The root carries "comment": STANDARD_LAYOUT_COMMENT, which marks a generated document.
 platform::Json StandardLayout(const Level& level);
+
+/// The width of a number of the level (an occupant's or the hero's) drawn bold at `fontSize`.
+float NumberWidth(std::string_view text, float fontSize);
 
 /// Names in "Scenery" of the roof on the hero's tower and on enemy tower `t`.
 inline constexpr const char* HERO_ROOF = "HeroRoof";

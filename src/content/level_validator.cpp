@@ -497,6 +497,12 @@ std::vector<LevelProblem> ValidateLevelData(const Level& level, int levelNumber)
   return out;
 }
 
+std::vector<LevelProblem> ValidateLevelRules(const Level& level, int levelNumber) {
+  std::vector<LevelProblem> out = ValidateLevelData(level, levelNumber);
+  if (out.empty()) CheckWinnable(level, levelNumber, -1, out);
+  return out;
+}
+
 std::vector<LevelProblem> ValidateTemplate(const Level& level, int levelNumber,
                                            const Json& document, const std::string& documentName) {
   return TemplateChecker(level, levelNumber).Run(document, documentName);

@@ -26,6 +26,11 @@ std::string ToString(const LevelProblem& problem);
 /// that the screen can show, locks and chests that some key opens.
 std::vector<LevelProblem> ValidateLevelData(const Level& level, int levelNumber);
 
+/// The rules of the level's data and that some order of drops wins it when every tower is in
+/// view: what the game checks of each level before it starts (its template is checked when
+/// the level is built, and in full by floorbound-levels validate).
+std::vector<LevelProblem> ValidateLevelRules(const Level& level, int levelNumber);
+
 /// Checks a template document for `level`: that it loads (component types, fields, every
 /// picture and skeleton it names) and follows the layout the level screen relies on: enemy
 /// towers as root children 1..N named "VisitTower…", floors "Slot2…" in reverse slot order

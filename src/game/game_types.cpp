@@ -7,6 +7,7 @@
 #include "level/guide.h"
 #include "level/hero_renderer.h"
 #include "level/movable.h"
+#include "level/piece_introduction.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -23,7 +24,9 @@
 #include "screens/home.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
+#include "screens/motion.h"
 #include "screens/panel_frame.h"
+#include "screens/reward_fx.h"
 #include "screens/set_info.h"
 #include "screens/setting.h"
 #include "screens/skin_select.h"
@@ -72,6 +75,7 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Movable>("Movable");
   platform::RegisterComponent<HeroRenderer>("HeroRenderer");
   platform::RegisterComponent<Guide>("Guide");
+  platform::RegisterComponent<PieceIntroduction>("PieceIntroduction");
   platform::RegisterComponent<DemoDrop>("DemoDrop");
   platform::RegisterComponent<DemoShowcase>("DemoShowcase");
   platform::RegisterComponent<DailyReward>("DailyReward");
@@ -80,6 +84,8 @@ void RegisterGameTypes() {
   platform::RegisterComponent<Library>("Library");
   platform::RegisterComponent<Leaderboard>("Leaderboard");
   platform::RegisterComponent<SetInfo>("SetInfo");
+  platform::RegisterComponent<RewardFx>("RewardFx");
+  platform::RegisterComponent<Motion>("Motion");
   WireProfileHooks();
 }
 

@@ -34,6 +34,14 @@ LevelSession::LevelSession(const Config& config, int level, Backend& backend, in
   Player::Instance().SetCurLevelIndex(level);
   engine_->Screens().LoadNow(ScreenId::Level);
   AdvanceMs(600);  // the attack counter settles
+  // A new player meets the level's new pieces first: each card is closed, as a player would.
+  for (int cards = 0; cards < 64; ++cards) {
+    Element* button = engine_->Screens().Find(INTRODUCTION_BUTTON_PATH);
+    if (!button || !button->ActiveInHierarchy()) break;
+    const Vec2 at = Screen(*button);
+    Press(at, at, 0);
+    AdvanceMs(400);  // the next card pops in
+  }
 }
 
 LevelSession::~LevelSession() {
@@ -72,6 +80,11 @@ Vec2 LevelSession::FloorPoint(int tower, int slot) {
   return floor ? ToMockup(Screen(*floor)) : Vec2{};
 }
 
+Vec2 LevelSession::PointOf(const std::string& path) {
+  Element* e = engine_->Screens().Find(path);
+  return e ? ToMockup(Screen(*e)) : Vec2{};
+}
+
 void LevelSession::Press(Vec2 from, Vec2 to, int steps) {
   Input& input = engine_->GetInput();
   input.PushPointer({PointerInput::Down, 0, from});
@@ -102,7 +115,7 @@ SessionMove LevelSession::Drop(int tower, int slot) {
     if (move.accepted && level_ == 1) {
       // The tutorial's second stage holds the move until its button is pressed.
       AdvanceMs(50);
-      if (Element* button = engine_->Screens().Find("UI/Tutorial/GuideGO/Round2/Continue"))
+      if (Element* button = engine_->Screens().Find(TUTORIAL_BUTTON_PATH))
         if (button->ActiveInHierarchy()) {
           const Vec2 at = Screen(*button);
           Press(at, at, 0);

@@ -26,10 +26,15 @@ struct SessionMove {
 /// offscreen surface for previews), with a profile in memory. One at a time per process.
 class LevelSession {
  public:
+  /// The button that closes a card introducing a new piece.
+  static constexpr const char* INTRODUCTION_BUTTON_PATH = "UI/Introduction/Cover/Card/Button";
+  /// The tutorial's button that starts the hero's first move in level 1.
+  static constexpr const char* TUTORIAL_BUTTON_PATH = "UI/Tutorial/GuideGO/Round2/Continue";
   /// The game runs at frames of 10 ms.
   static constexpr int64_t DEFAULT_FRAME_MS = 10;
 
-  /// Installs `config` for the session and opens level number `level` (1-based). Game time
+  /// Installs `config` for the session and opens level number `level` (1-based), closing the
+  /// cards of the pieces it introduces (the session's player is new). Game time
   /// advances by frames of `frameMs`; a coarser frame plays the same moves in fewer frames as
   /// long as it stays below the sequence's shortest wait (250 ms).
   LevelSession(const game::Config& config, int level, platform::Backend& backend,
@@ -56,6 +61,8 @@ class LevelSession {
   /// use (1080 × 1920, y down from the top left).
   platform::Vec2 HeroPoint();
   platform::Vec2 FloorPoint(int tower, int slot);
+  /// The same for any element of the screen by path, shown or not; (0, 0) when there is none.
+  platform::Vec2 PointOf(const std::string& path);
 
  private:
   platform::Element* Floor(int tower, int slot);

@@ -41,6 +41,7 @@ void Game::Start() { SetUp(); }
 void Game::Update() {
   PlaceRoofs();
   FitHeroNumber();
+  ShowProgress();
   KeepLevelFramed();
   // The trail follows the finger while the hero is dragged.
   if (ShowTrail && trailRenderer) {
@@ -94,6 +95,9 @@ void Game::Reflect(TypeBuilder<Game>& t) {
       .Field("endBox", &Game::endBox)
       .Field("endPanelDelayMs", &Game::endPanelDelayMs)
       .Field("endBoxFromScale", &Game::endBoxFromScale)
+      .Field("winBoxY", &Game::winBoxY)
+      .Field("winBoxScale", &Game::winBoxScale)
+      .Field("progressText", &Game::progressText)
       .Field("hitClip", &Game::hitClip)
       .Field("pickupClip", &Game::pickupClip)
       .Field("coinClip", &Game::coinClip)

@@ -62,6 +62,12 @@ class Game : public platform::Component {
   int endPanelDelayMs = 1000;
   /// The end panel's box grows in from this scale, over pictureZoomSpeed seconds.
   float endBoxFromScale = 0.6f;
+  /// After a win the box stands this low and is this large, under the hero the camera holds
+  /// over it.
+  float winBoxY = -300;
+  float winBoxScale = 0.8f;
+  /// The mark in the top bar: floors cleared of all.
+  platform::Ref<platform::Label> progressText;
   /// The sounds of fights, pick-ups and coins.
   platform::SoundRef hitClip;
   platform::SoundRef pickupClip;
@@ -140,6 +146,10 @@ class Game : public platform::Component {
   float heroFont_ = 0;
   /// The end panel's box is up.
   bool endShown_ = false;
+  /// The size the end panel's box grows to.
+  float endBoxScale_ = 1;
+  /// The progress mark has been set once: later changes hop.
+  bool shownProgress_ = false;
   /// A screen change has begun: a second one would cut the fade short.
   bool leaving_ = false;
   /// Each tower with the roof that sits on it.
@@ -161,13 +171,17 @@ class Game : public platform::Component {
   void KeepLevelFramed();
   /// Keeps every roof on its tower's top as the towers grow and shrink.
   void PlaceRoofs();
-  /// Keeps the hero's number inside its plate as it grows.
+  /// Keeps the hero's number inside its plate as it grows, and the plate inside his floor.
   void FitHeroNumber();
   void EndLevel(bool lost);
+  /// Moves the camera for the end of the level: after a win it closes in on the hero's floor
+  /// and holds it over the end panel, which stands lower; a loss is seen as it is.
+  void FrameTheEnd(bool lost);
+  /// Shows how many floors are cleared of all in the top bar.
+  void ShowProgress();
   platform::Task ShowEndPanelLater();
   void ShowEndPanel();
   void FadeOverlayThenLoad(ScreenId screen);
-  static void PlayClick();
   static platform::Task Sequence();
   static platform::Task GrowHeroTower();
   static void Outcome(int t, int s, bool lost);
@@ -177,6 +191,8 @@ class Game : public platform::Component {
   static void Apply(const Meeting& meeting, const Enemy& enemy);
   static void PickUp(const Enemy& enemy, platform::Ref<platform::Label> l, platform::ElementRef r,
                      bool takesKey);
+  /// A taken item's number and picture fly to the hero and fade.
+  static void FlyToHero(platform::Ref<platform::Label> l, platform::ElementRef r);
   static platform::Task PostAfterWalk(platform::ElementRef r, platform::Ref<platform::Label> l);
 };
 

@@ -3,7 +3,6 @@
 #include "ads/game_sdk.h"
 #include "content/saturating.h"
 #include "level/game.h"
-#include "level/screen_fade.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
@@ -13,6 +12,8 @@
 #include "profile/player.h"
 #include "profile/quest_helper.h"
 #include "screens/audio_helper.h"
+#include "screens/reward_fx.h"
+#include "screens/screen_fade.h"
 
 namespace game {
 
@@ -22,13 +23,9 @@ void Game::PlaySound(const SoundRef& clip) {
   if (AudioHelper* audio = AudioHelper::Instance()) audio->PlayOneShot(clip);
 }
 
-void Game::PlayClick() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
-}
-
 void Game::EndLevel(bool lost) {
   Player& player = Player::Instance();
-  log::InfoF("Level {} {}", player.CurLevelIndex(), lost ? "lost" : "won");
+  const int32_t number = player.CurLevelIndex();
   AudioHelper* audio = AudioHelper::Instance();
   if (lost) {
     if (loseGO) loseGO->SetActive(true);
@@ -36,10 +33,14 @@ void Game::EndLevel(bool lost) {
   } else {
     if (winGO) winGO->SetActive(true);
     if (audio) audio->PlaySuc();
-    player.SetCoin(SatAdd(player.Coin(), 100));
+    player.AddCoins(100);
+    // They fly to the balance once the panel is up.
+    RewardFx::HoldBalances(static_cast<float>(endPanelDelayMs) / 1000 + 1);
     player.SetCurLevelIndex(SatAdd(player.CurLevelIndex(), 1));
     QuestHelper::AddLevelQuestProgress();
   }
+  // After the saves that make it true: whoever reads the log may act on it at once.
+  log::InfoF("Level {} {}", number, lost ? "lost" : "won");
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
   if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";
@@ -56,7 +57,7 @@ void Game::EndLevel(bool lost) {
       Ref<Game> self = this;
       button->AddListener([self, lost] {
         if (!self) return;
-        PlayClick();
+        AudioHelper::Click();
         // The player has watched the video: its reward is paid even when the screen has gone
         // meanwhile; only the reload needs the screen.
         GameSDK::ShowISRewardVideo([self, lost] {
@@ -65,17 +66,14 @@ void Game::EndLevel(bool lost) {
             p.SetCurLevelIndex(SatAdd(p.CurLevelIndex(), 1));
             QuestHelper::AddLevelQuestProgress();
           } else {
-            p.SetCoin(SatAdd(p.Coin(), 400));
+            p.AddCoins(400);
+            if (self) RewardFx::CoinsFrom(self->coinPic.Get());
           }
           if (self) self->FadeOverlayThenLoad(ScreenId::Level);
         });
       });
     }
-  if (Camera* cam = Camera::Main()) {
-    const Vec3 h = hero && hero->GetElement() ? hero->GetElement()->WorldPosition() : Vec3{};
-    tween::Move(cam->GetElement(), {h.x, h.y + 0.5f, -10}, cameraZoomSpeed);
-    tween::CameraSize(cam, 4, cameraZoomSpeed);
-  }
+  FrameTheEnd(lost);
   StartTask(ShowEndPanelLater());
 }
 
@@ -91,10 +89,14 @@ void Game::ShowEndPanel() {
   if (Image* dim = endDim.Get()) tween::Fade(dim, dimAlpha_, 0.35f);
   if (Element* box = endBox.Get()) {
     box->SetActive(true);
-    box->Rect().scale = {endBoxFromScale, endBoxFromScale, 1};
-    tween::Scale(box, {1, 1, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
+    const float from = endBoxFromScale * endBoxScale_;
+    box->Rect().scale = {from, from, 1};
+    tween::Scale(box, {endBoxScale_, endBoxScale_, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
   }
-  if (addMoneyText && addMoneyText->ActiveSelf()) PlaySound(coinClip);
+  if (addMoneyText && addMoneyText->ActiveSelf()) {
+    PlaySound(coinClip);
+    RewardFx::CoinsFrom(coinPic.Get());
+  }
 }
 
 void Game::TapToContinue() {
@@ -122,7 +124,7 @@ void Game::FadeOverlayThenLoad(ScreenId screen) {
 }
 
 void Game::Skip() {
-  PlayClick();
+  AudioHelper::Click();
   Ref<Game> self = this;
   GameSDK::ShowISRewardVideo([self] {
     Player& p = Player::Instance();
@@ -132,7 +134,7 @@ void Game::Skip() {
 }
 
 void Game::AddHp() {
-  PlayClick();
+  AudioHelper::Click();
   // The extra attack belongs to the level run it was asked in; a later one starts afresh.
   Ref<Game> self = this;
   GameSDK::ShowISRewardVideo([self] {
@@ -141,12 +143,12 @@ void Game::AddHp() {
 }
 
 void Game::Reload() {
-  PlayClick();
+  AudioHelper::Click();
   FadeOverlayThenLoad(ScreenId::Level);
 }
 
 void Game::Home() {
-  PlayClick();
+  AudioHelper::Click();
   FadeOverlayThenLoad(ScreenId::Home);
 }
 

@@ -114,10 +114,19 @@ void Game::PickUp(const Enemy& enemy, Ref<Label> l, ElementRef r, bool takesKey)
     if (takesKey) hasKey = true;
     return;
   }
-  if (l) fly(l->GetElement(), heroPos);
-  fly(r.Get(), heroPos);
-  fadeImage(r.Get());
-  if (l) tween::Fade(l.Get(), 0, 0.5f);
+  FlyToHero(l, r);
+}
+
+void Game::FlyToHero(Ref<Label> l, ElementRef r) {
+  const Vec3 heroPos = WorldPos(hero ? hero->GetElement() : nullptr);
+  if (l) {
+    tween::Move(l->GetElement(), heroPos, 0.75f);
+    tween::Fade(l.Get(), 0, 0.5f);
+  }
+  if (Element* picture = r.Get()) {
+    tween::Move(picture, heroPos, 0.75f);
+    if (Image* img = picture->GetComponent<Image>()) tween::Fade(img, 0, 0.5f);
+  }
 }
 
 void Game::Attack() {
@@ -213,6 +222,8 @@ Task Game::Sequence() {
       case OccupantGroup::Gold:
         Sound(&Game::coinClip);
         Apply(meet(), enemy);
+        // Nothing changes, but the coins are collected: they fly to the hero and are gone.
+        FlyToHero(l, r);
         break;
       case OccupantGroup::TrainingPost: {
         const Meeting m = meet();

@@ -122,6 +122,7 @@ void Game::SetUp() {
 
   // 11 and 12. Index tables and label registration.
   RegisterLabels();
+  ShowProgress();
 }
 
 namespace {
@@ -227,10 +228,52 @@ void Game::PlaceRoofs() {
 void Game::FitHeroNumber() {
   Label* label = heroGUI.Get();
   Element* plate = label ? label->GetElement()->Parent() : nullptr;
-  if (!plate || heroFont_ <= 0) return;
-  const float room = plate->Size().x * 0.86f;
-  const float wide = 0.6f * static_cast<float>(label->text.size()) + 0.12f;
-  const float font = std::floor(std::min(heroFont_, room / wide));
+  Element* holder = plate ? plate->Parent() : nullptr;
+  if (!plate || !holder || heroFont_ <= 0) return;
+  // The plate hugs the number, as wide as the floor he stands on lets it be; a number too long
+  // for that shrinks. While he is dragged the plate keeps its width and follows him.
+  float& offset = plate->Rect().anchoredPosition.x;
+  Element* walker = Walker();
+  Element* floor = walker ? walker->Parent() : nullptr;
+  const float height = plate->Size().y;
+  if (!floor || ShowTrail) {
+    offset = 0;
+  } else {
+    const Affine2 toHolder = holder->WorldMatrix().Inverse() * floor->WorldMatrix();
+    const platform::Rect r = floor->LocalRect();
+    const float a = toHolder.Apply({r.x + FLOOR_WALL, r.y}).x;
+    const float b = toHolder.Apply({r.x + r.w - FLOOR_WALL, r.y}).x;
+    const float left = std::min(a, b);
+    float right = std::max(a, b);
+    // On an enemy floor it also keeps left of the numbers of the occupants still to come (they
+    // stand right of him, in the order he meets them), as far as the room lets it.
+    if (const auto at = Map().FloorOf(floor)) {
+      const Affine2 fromWorld = holder->WorldMatrix().Inverse();
+      float next = right;
+      for (const Ref<Label>& other :
+           enemiesGUI[static_cast<size_t>(at->tower)][static_cast<size_t>(at->slot)]) {
+        // One that has started to fade is on its way to him.
+        const Label* l = other.Get();
+        if (!l || l->text.empty() || l->color.a < 0.99f || !l->GetElement()->ActiveInHierarchy())
+          continue;
+        const Element& box = *l->GetElement();
+        const platform::Rect lr = box.LocalRect();
+        const Affine2 m = fromWorld * box.WorldMatrix();
+        next = std::min({next, m.Apply({lr.x, lr.y}).x, m.Apply({lr.x + lr.w, lr.y}).x});
+      }
+      const float gap = NUMBER_GAP * std::abs(toHolder.ApplyVector({1, 0}).x);
+      if (next - gap - left >= height * 1.2f) right = std::min(right, next - gap);
+    }
+    const float width = std::clamp(NumberWidth(label->text, heroFont_) + height * 0.5f,
+                                   std::min(height * 1.6f, right - left), right - left);
+    if (plate->Size().x != width) plate->SetSize({width, height});
+    // Centred over his head, and moved aside only as far as the walls need.
+    const float centred = plate->LocalMatrix().Apply({0, 0}).x - offset;  // its pivot's x
+    offset = std::clamp(centred, left + width / 2, right - width / 2) - centred;
+  }
+  const float wanted = NumberWidth(label->text, heroFont_);
+  const float room = plate->Size().x - height * 0.4f;
+  const float font = wanted > room ? std::floor(heroFont_ * room / wanted) : heroFont_;
   if (label->fontSize != font) label->fontSize = font;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "content/level_layout.h"
 #include "level/game.h"
 #include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
@@ -64,12 +65,37 @@ Task Guide::Sequence() {
     fill_.Kill();
     slide_.Kill();
     round1->SetActive(false);
-    if (round2) round2->SetActive(true);
+    if (round2) {
+      round2->SetActive(true);
+      PlaceTheButton();
+    }
   }
 }
 
+void Guide::PlaceTheButton() {
+  Element* stage = round2.Get();
+  Element* walker = Game::Walker();
+  Element* floor = walker ? walker->Parent() : nullptr;
+  Element* text = stage ? stage->Find("Text") : nullptr;
+  Element* button = stage ? stage->Find("Continue") : nullptr;
+  if (!floor || !text || !button) return;
+  // Under the floor the hero was dropped on, so that nothing covers him, his number or the
+  // enemy he is about to meet, and above the action bar.
+  const Affine2 toStage = ElementToScreen(*stage).Inverse() * ElementToScreen(*floor);
+  const platform::Rect r = floor->LocalRect();
+  const float floorBottom =
+      std::min(toStage.Apply({r.x, r.y}).y, toStage.Apply({r.x, r.y + r.h}).y);
+  const float barTop = FRAME_BOTTOM - stage->Size().y / 2;
+  const float buttonHalf = button->Size().y / 2, textHalf = text->Size().y / 2;
+  const float buttonY =
+      std::max(floorBottom - 2 * textHalf - buttonHalf - 10, barTop + buttonHalf + 6);
+  const float textY = std::max(floorBottom - textHalf + 10, buttonY + buttonHalf + textHalf);
+  text->Rect().anchoredPosition.y = textY;
+  button->Rect().anchoredPosition.y = buttonY;
+}
+
 void Guide::Continue() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
+  AudioHelper::Click();
   if (guideGO) guideGO->SetActive(false);
   Game::Attack();
 }

@@ -33,6 +33,8 @@ class Guide : public platform::Component {
   /// the hand goes from the hero to the floor, and the arrow arcs between them below the
   /// hero's number.
   void PointAtTheLevel();
+  /// Puts the second stage's words and button under the hero's floor.
+  void PlaceTheButton();
   platform::Tween fill_;
   platform::Tween slide_;
 };

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/saturating.h"
 #include "platform/log/log.h"
 #include "platform/util/local_time.h"
 #include "profile/key_helper.h"
@@ -15,6 +16,7 @@
 #include "profile/profile_repair.h"
 #include "profile/rank_helper.h"
 #include "profile/save_guard.h"
+#include "profile/seen_pieces.h"
 #include "profile/storage_helper.h"
 
 namespace game {
@@ -128,7 +130,9 @@ Player& Player::Instance() {
   std::vector<std::string> problems;
   bool unreadable = false;
   std::string error;
-  std::optional<platform::Json> document = platform::ParseJson(text, &error);
+  // A member nested too deep or holding bytes that are not UTF-8 is mended alone, like a
+  // member of the wrong type, rather than costing the player the whole profile.
+  std::optional<platform::Json> document = platform::ParseJsonMending(text, problems, &error);
   if (!document) {
     // Not JSON at all: nothing can be recovered automatically, but the text is kept.
     unreadable = true;
@@ -138,7 +142,7 @@ Player& Player::Instance() {
     platform::JsonReadProblems read;
     current = std::make_unique<Player>(document->get<Player>());
     // Members of the wrong type were given their defaults; the rest of the profile stays.
-    problems = read.Items();
+    problems.insert(problems.end(), read.Items().begin(), read.Items().end());
     if (Debug()) platform::log::Info("Init player from json:\n" + Indented(*current));
   }
 
@@ -188,12 +192,15 @@ void Player::Save(Player& p) {
   }
   std::unique_ptr<Player>& current = Current();
   if (current.get() != &p) current = std::make_unique<Player>(p);
+  OnChanged.Run();
 }
 
 void Player::Reset() {
   // Wiping the profile is the player's own choice, which also ends a block on saving.
   PendingBackup().reset();
   StorageHelper::DeleteData(KeyHelper::PLAYER_DATA_KEY);
+  // A new player meets every piece anew.
+  SeenPieces::Forget();
   SaveGuard::Reset();
   Current().reset();
 }
@@ -242,5 +249,7 @@ void Player::SetCoin(int32_t value) {
   OnCoinChanged.Run(value);
   Save(*this);
 }
+
+void Player::AddCoins(int32_t amount) { SetCoin(std::max<int32_t>(0, SatAdd(coin, amount))); }
 
 }  // namespace game

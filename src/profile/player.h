@@ -86,6 +86,9 @@ class Player {
   int32_t Coin() const { return coin; }
   /// Shows `value` on every coin label (OnCoinChanged), then saves.
   void SetCoin(int32_t value);
+  /// Every gain and every spending of coins: adds `amount` (negative to spend) to the balance,
+  /// held between 0 and the largest balance instead of wrapping, then as SetCoin.
+  void AddCoins(int32_t amount);
 
   /// Refreshes of the components that show the profile, run by the setters before they save.
   /// The components live in modules above this one, so they are wired in where the game's
@@ -99,11 +102,14 @@ class Player {
   /// OnCoinChanged runs with the new balance (coin labels); OnPreferencesChanged after any
   /// preference changed (settings panels); OnCurSkinChanged with the new skin id (hero
   /// renderers); OnClaimUIChanged after a change of the sign-in index or time stamp (the
-  /// sign-in panel's UpdateClaimUI).
+  /// sign-in panel's UpdateClaimUI). OnChanged runs after every save, and so after every
+  /// change of the profile, which is saved at once (what the screen derives from the whole
+  /// profile: what can be bought, built and claimed).
   inline static HookList<int32_t> OnCoinChanged;
   inline static HookList<> OnPreferencesChanged;
   inline static HookList<int32_t> OnCurSkinChanged;
   inline static HookList<> OnClaimUIChanged;
+  inline static HookList<> OnChanged;
 
  private:
   static std::unique_ptr<Player>& Current();

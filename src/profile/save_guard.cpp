@@ -1,5 +1,8 @@
 #include "profile/save_guard.h"
 
+#include <chrono>
+#include <thread>
+
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
@@ -41,12 +44,18 @@ std::string SaveGuard::Message(platform::StoreFailure why) {
       return "无法保存进度：存档文件只读";
     case platform::StoreFailure::Damaged:
       return "无法保存进度：存档文件已损坏";
+    case platform::StoreFailure::Busy:
+      return "无法保存进度：另一个程序正在使用存档";
     default:
       return "无法保存进度：存储设备出错";
   }
 }
 
-std::string SaveGuard::BlockedMessage() { return "无法读取存档：本次进度不会保存"; }
+std::string SaveGuard::BlockedMessage(platform::StoreFailure why) {
+  if (why == platform::StoreFailure::Busy)
+    return "无法读取存档：另一个程序正在使用存档，本次进度不会保存";
+  return "无法读取存档：本次进度不会保存";
+}
 
 void SaveGuard::Saved(bool stored, platform::StoreFailure why) {
   State& s = S();
@@ -78,7 +87,7 @@ void SaveGuard::Block(platform::StoreFailure why) {
   s.blocked = true;
   s.unsaved = true;
   s.failure = why;
-  NoticeHelper::Show(NOTICE_KEY, BlockedMessage());
+  NoticeHelper::Show(NOTICE_KEY, BlockedMessage(why));
 }
 
 void SaveGuard::Retry() {
@@ -86,6 +95,23 @@ void SaveGuard::Retry() {
   if (!s.unsaved || s.blocked || !Player::IsLoaded()) return;
   if (platform::Engine* engine = platform::Engine::CurrentOrNull()) s.lastTryUs = engine->TimeUs();
   Player::Save();
+}
+
+bool SaveGuard::SaveBeforeExit(int64_t limitMs) {
+  State& s = S();
+  if (!s.unsaved) return true;
+  if (s.blocked || !Player::IsLoaded()) return false;
+  using Clock = std::chrono::steady_clock;
+  const auto until = Clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    Player::Save();
+    if (!s.unsaved) return true;
+    const bool passes =
+        s.failure == platform::StoreFailure::Busy || s.failure == platform::StoreFailure::Io;
+    if (!passes || Clock::now() + std::chrono::milliseconds(LAST_SAVE_PAUSE_MS) > until)
+      return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(LAST_SAVE_PAUSE_MS));
+  }
 }
 
 void SaveGuard::Reset() {

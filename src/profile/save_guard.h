@@ -34,13 +34,23 @@ class SaveGuard {
   static void Block(platform::StoreFailure why);
   /// Saves the current profile again if it is unsaved (a quiet moment).
   static void Retry();
+  /// The last save of a run that is ending (the window closed, a signal, the last frame).
+  /// Nothing to do for a profile that is saved. An unsaved one is saved again, and while the
+  /// store fails in a way that passes (another program's lock, a device error) again every
+  /// LAST_SAVE_PAUSE_MS until `limitMs` have gone by; a full disk or a read-only file is tried
+  /// once. True when nothing is left unsaved; false, with the reason in Failure(), otherwise
+  /// (always while saving is blocked).
+  static bool SaveBeforeExit(int64_t limitMs = LAST_SAVE_LIMIT_MS);
+  /// How long the last save may keep a run from ending, and the pause between its tries.
+  static constexpr int64_t LAST_SAVE_LIMIT_MS = 2000;
+  static constexpr int64_t LAST_SAVE_PAUSE_MS = 100;
   /// Back to the starting state (no failure, nothing blocked, no retry timer).
   static void Reset();
 
   /// What the player is told for a save that failed with `why`.
   static std::string Message(platform::StoreFailure why);
-  /// What the player is told when the stored profile cannot be read.
-  static std::string BlockedMessage();
+  /// What the player is told when the stored profile cannot be read (`why`).
+  static std::string BlockedMessage(platform::StoreFailure why);
 
  private:
   /// Arms the retries in the running engine (once per engine).

@@ -7,9 +7,14 @@
 #include "content/config.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/ui/button.h"
+#include "profile/offers.h"
 #include "profile/player.h"
+#include "profile/util_helper.h"
+#include "screens/daily_quest.h"
 #include "screens/panel_helpers.h"
+#include "screens/reward_fx.h"
 
 namespace game {
 
@@ -27,13 +32,8 @@ int32_t Claimed() { return static_cast<int32_t>(Player::Instance().completedAchi
 
 Achievement::Achievement() {
   SetTables();
-  const auto level = [] { return Player::Instance().CurLevelIndex(); };
-  const auto claims = [] { return Player::Instance().claimDailyRewardCounts; };
-  const auto skins = [] { return static_cast<int32_t>(Player::Instance().ownedSkinId.size()); };
-  const std::function<int32_t()> sources[COUNT] = {level,  level,  level,  level, level,
-                                                   claims, claims, claims, skins, skins};
   for (int j = 0; j < COUNT; ++j) {
-    cur.push_back(sources[j]);
+    cur.push_back([j] { return offers::AchievementValue(Player::Instance(), j); });
     conditions.push_back(
         [this, j] { return cur[static_cast<size_t>(j)]() >= progresses[static_cast<size_t>(j)]; });
   }
@@ -42,7 +42,9 @@ Achievement::Achievement() {
 void Achievement::SetTables() {
   requirements = {"达到50关", "达到200关", "达到500关", "达到1000关",  "达到2000关",
                   "签到10次", "签到20次",  "签到30次",  "拥有5个皮肤", "拥有10个皮肤"};
-  progresses = {50, 200, 500, 1000, 2000, 10, 20, 30, 5, 10};
+  progresses.clear();
+  for (const offers::AchievementRule& rule : offers::ACHIEVEMENTS)
+    progresses.push_back(rule.target);
 }
 
 int32_t Achievement::BonusSkinId(int k) {
@@ -82,7 +84,6 @@ void Achievement::Refresh() {
     });
   }
 
-  bool notice = false;
   for (int j = 0; j < COUNT && static_cast<size_t>(j) < items.size(); ++j) {
     Element* card = items[static_cast<size_t>(j)].Get();
     if (!card) continue;
@@ -91,30 +92,39 @@ void Achievement::Refresh() {
     panel::Show(card, "Done", done);
     panel::Show(card, "Button", !done);
     panel::Rebind(panel::ButtonAt(card, "Button/ClaimButtonActive"), [self, j] {
+      AudioHelper::Click();
       if (Achievement* a = self.Get()) a->Claim(j);
     });
+    // The count never passes the goal: a met goal is a full bar with its done mark.
     const int32_t value = cur[n]();
-    panel::SetText(card, "ProgressBar/Title", requirements[n]);
-    panel::SetText(card, "ProgressBar/Number", fmt::format("{}/{}", value, progresses[n]));
-    panel::SetFill(card, "ProgressBar/Progress", panel::FillOf(value, progresses[n]));
-    panel::SetText(card, "Button/Bonus", std::to_string(n < bonuses.size() ? bonuses[n] : 0));
     const bool met = conditions[n]();
+    panel::SetText(card, "ProgressBar/Title", requirements[n]);
+    panel::SetText(card, "ProgressBar/Number",
+                   fmt::format("{}/{}", std::min(value, progresses[n]), progresses[n]));
+    panel::SetFill(card, "ProgressBar/Progress", panel::FillOf(value, progresses[n]));
+    panel::Show(card, "ProgressBar/Check", met);
+    panel::SetText(card, "Button/Bonus", std::to_string(n < bonuses.size() ? bonuses[n] : 0));
     panel::Show(card, "Button/ClaimButtonDeactive", !met);
-    notice |= met && !done;
   }
-  if (notice)
-    if (Element* b = questBtn.Get()) panel::Show(b, "Noti", true);
+  // The mark follows what can be claimed, off once the last one is; a button it shares with
+  // the quests panel stays on while a quest can be claimed.
+  bool notice = offers::AnyAchievementClaimable(player);
+  if (const DailyQuest* quests = UtilHelper::FindObjectOfTypeAll<DailyQuest>();
+      quests && quests->questBtn == questBtn)
+    notice = notice || offers::AnyQuestClaimable(player);
+  if (Element* b = questBtn.Get()) panel::Show(b, "Noti", notice);
 }
 
 void Achievement::Claim(int j) {
   Player& player = Player::Instance();
   const size_t n = static_cast<size_t>(j);
   // A press that slipped past the layout, or a second one in the same frame, pays nothing.
-  if (j < 0 || j >= COUNT || Contains(player.completedAchievementId, j) || !conditions[n]()) return;
+  if (j < 0 || j >= COUNT || !offers::AchievementClaimable(player, j)) return;
   player.completedAchievementId.push_back(j);
-  player.SetCoin(player.Coin() + (n < bonuses.size() ? bonuses[n] : 0));
-  Player::Save();
-  Refresh();
+  player.AddCoins(n < bonuses.size() ? bonuses[n] : 0);
+  platform::log::InfoF("Achievement {} claimed", j);
+  if (n < items.size())
+    if (Element* card = items[n].Get()) RewardFx::CoinsFrom(panel::At(card, "Button"));
 }
 
 void Achievement::TakeSkin(int k) {
@@ -123,8 +133,11 @@ void Achievement::TakeSkin(int k) {
   if (id == 0 || Contains(player.ownedSkinId, id)) return;
   if (Claimed() < SKIN_THRESHOLDS[static_cast<size_t>(k)]) return;
   player.ownedSkinId.push_back(id);
-  Refresh();
   Player::Save();
+  platform::log::InfoF("Skin {} taken for achievements", id);
+  if (static_cast<size_t>(k) < skinBonus.size())
+    if (SkeletonGraphic* picture = skinBonus[static_cast<size_t>(k)].Get())
+      RewardFx::CelebrateAt(picture->GetElement(), WEAR_HINT);
 }
 
 void Achievement::Reflect(TypeBuilder<Achievement>& t) {

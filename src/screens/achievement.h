@@ -41,13 +41,15 @@ class Achievement : public platform::Component {
   std::vector<std::function<int32_t()>> cur;
   std::vector<std::function<bool()>> conditions;
 
+  /// What a skin just taken says: where to wear it.
+  static constexpr const char* WEAR_HINT = "新皮肤！去皮肤里穿上它";
   /// Claimed achievements that unlock each skin bonus.
   static constexpr std::array<int, 3> SKIN_THRESHOLDS{3, 6, 10};
 
   Achievement();
 
   /// Redraws the overall progress, the skin bonuses and every card, rebinds every handler and
-  /// turns the notice mark on when something can be claimed (it never turns it off).
+  /// shows the notice mark exactly while something can be claimed.
   void Refresh();
 
   /// The id of the skin of bonus `k`: the k-th achievement skin of the configuration; 0

@@ -92,6 +92,10 @@ void AudioHelper::PlaySfx() {
   if (platform::AudioSource* source = sfx.Get()) source->PlayOneShot(sfxClip);
 }
 
+void AudioHelper::Click() {
+  if (AudioHelper* audio = Instance()) audio->PlaySfx();
+}
+
 void AudioHelper::PlaySuc() {
   if (!Player::Instance().Preferences().SoundEffect()) return;
   if (platform::AudioSource* source = bgm.Get()) source->PlayOneShot(sucClip);

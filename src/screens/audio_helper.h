@@ -49,6 +49,9 @@ class AudioHelper : public platform::Component {
   void ToggleBgm();
   /// The click, over the effects source, when sound effects are on.
   void PlaySfx();
+  /// The click of every button of every screen: PlaySfx of the live audio component, and
+  /// nothing before one exists.
+  static void Click();
   /// The success sound, over the background source, when sound effects are on.
   void PlaySuc();
   /// The defeat sound, over the background source, when sound effects are on.

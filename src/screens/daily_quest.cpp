@@ -2,14 +2,18 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "content/quest.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "profile/offers.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"
 #include "profile/util_helper.h"
 #include "screens/panel_helpers.h"
+#include "screens/reward_fx.h"
 
 namespace game {
 
@@ -25,18 +29,20 @@ QuestProgress* Record(int32_t questId) {
 
 bool HasRecord(int32_t questId) { return Record(questId) != nullptr; }
 
-/// Draws quest `q` with `progress` on a card; returns whether it can be claimed now.
-bool Fill(Element* card, const Quest& q, int32_t progress, bool claimed, bool done) {
+/// Draws quest `q` with `progress` on a card. The count never passes the goal: a met goal is a
+/// full bar with its done mark.
+void Fill(Element* card, const Quest& q, int32_t progress, bool done) {
   if (Image* image = panel::ImageAt(card, "Image")) image->picture = q.questImg;
   panel::SetText(card, "ProgressBar/Title", q.info);
   panel::SetText(card, "Button/Bonus", std::to_string(q.bonus));
   panel::SetFill(card, "ProgressBar/Progress", panel::FillOf(progress, q.requirement));
-  panel::SetText(card, "ProgressBar/Number", fmt::format("{}/{}", progress, q.requirement));
+  const bool met = progress >= q.requirement;
+  panel::SetText(card, "ProgressBar/Number",
+                 fmt::format("{}/{}", std::min(progress, q.requirement), q.requirement));
+  panel::Show(card, "ProgressBar/Check", met);
   panel::Show(card, "Done", done);
   panel::Show(card, "Button", !done);
-  const bool met = progress >= q.requirement;
   panel::Show(card, "Button/ClaimButtonDeactive", !met);
-  return met && !claimed;
 }
 
 }  // namespace
@@ -49,13 +55,7 @@ std::string DailyQuest::CountdownText() {
   return "每日任务将于 " + UtilHelper::TimeToTomorrow() + " 后刷新";
 }
 
-int32_t DailyQuest::CurrentLevelQuest() {
-  const QuestProgress* p1 = Record(1);
-  if (!p1 || !p1->claimed) return 1;
-  const QuestProgress* p2 = Record(2);
-  if (!p2 || !p2->claimed) return 2;
-  return 3;
-}
+int32_t DailyQuest::CurrentLevelQuest() { return offers::CurrentLevelQuest(Player::Instance()); }
 
 void DailyQuest::Refresh() {
   Player& player = Player::Instance();
@@ -71,7 +71,6 @@ void DailyQuest::Refresh() {
     QuestHelper::AddProgress(3, 0);
   }
 
-  bool notice = false;
   const Ref<DailyQuest> self(this);
   if (!items.empty()) {
     Element* card = items[0].Get();
@@ -79,13 +78,11 @@ void DailyQuest::Refresh() {
     const Quest* q = QuestHelper::GetQuest(c);
     const QuestProgress* p1 = Record(1);
     const QuestProgress* p3 = Record(3);
-    const QuestProgress* pc = Record(c);
     if (card && q) {
-      const int32_t progress = p1 ? p1->progress : 0;
-      notice |= Fill(card, *q, progress, pc && pc->claimed, p3 && p3->claimed);
+      Fill(card, *q, p1 ? p1->progress : 0, p3 && p3->claimed);
       panel::Rebind(panel::ButtonAt(card, "Button/ClaimButtonActive"), [self] {
-        panel::PlayClick();
-        if (DailyQuest* d = self.Get()) d->Claim(CurrentLevelQuest());
+        AudioHelper::Click();
+        if (DailyQuest* d = self.Get()) d->Claim(0, CurrentLevelQuest());
       });
     } else if (card) {
       log::Error(fmt::format("DailyQuest: no definition of quest {}", c));
@@ -101,28 +98,27 @@ void DailyQuest::Refresh() {
     }
     if (!HasRecord(id)) QuestHelper::AddProgress(id, 0);
     const QuestProgress* r = Record(id);
-    const int32_t progress = r ? r->progress : 0;
-    const bool claimed = r && r->claimed;
-    notice |= Fill(card, *q, progress, claimed, claimed);
-    panel::Rebind(panel::ButtonAt(card, "Button/ClaimButtonActive"), [self, id] {
-      panel::PlayClick();
-      if (DailyQuest* d = self.Get()) d->Claim(id);
+    Fill(card, *q, r ? r->progress : 0, r && r->claimed);
+    panel::Rebind(panel::ButtonAt(card, "Button/ClaimButtonActive"), [self, k, id] {
+      AudioHelper::Click();
+      if (DailyQuest* d = self.Get()) d->Claim(k, id);
     });
   }
-  if (Element* b = questBtn.Get()) panel::Show(b, "Noti", notice);
+  if (Element* b = questBtn.Get()) panel::Show(b, "Noti", offers::AnyQuestClaimable(player));
 }
 
-void DailyQuest::Claim(int32_t questId) {
-  const Quest* q = QuestHelper::GetQuest(questId);
-  QuestProgress* r = Record(questId);
+void DailyQuest::Claim(size_t card, int32_t questId) {
+  Player& player = Player::Instance();
   // The press may come from a layout that let it through, or twice in one frame: pay only
   // what is due now.
-  if (!q || !r || r->claimed || r->progress < q->requirement) return;
-  Player& player = Player::Instance();
-  player.SetCoin(player.Coin() + q->bonus);
-  if ((r = Record(questId))) r->claimed = true;
+  if (!offers::QuestClaimable(player, questId)) return;
+  const Quest* q = QuestHelper::GetQuest(questId);
+  player.AddCoins(q->bonus);
+  if (QuestProgress* r = Record(questId)) r->claimed = true;
   Player::Save();
-  Refresh();
+  platform::log::InfoF("Quest {} claimed: {} coins", questId, q->bonus);
+  if (card < items.size())
+    if (Element* from = items[card].Get()) RewardFx::CoinsFrom(panel::At(from, "Button"));
 }
 
 void DailyQuest::Reflect(TypeBuilder<DailyQuest>& t) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -38,8 +41,9 @@ class DailyQuest : public platform::Component {
   static void Reflect(platform::TypeBuilder<DailyQuest>& t);
 
  private:
-  /// Pays quest `questId` when it is met and not yet claimed at this moment, then redraws.
-  void Claim(int32_t questId);
+  /// Pays quest `questId` (shown on card `card`) when it is met and not yet claimed at this
+  /// moment; the coins fly from the card.
+  void Claim(size_t card, int32_t questId);
 };
 
 }  // namespace game

@@ -2,30 +2,24 @@
 
 #include <fmt/format.h>
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
-#include "platform/tween/tween.h"
+#include "platform/log/log.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "screens/panel_helpers.h"
+#include "screens/reward_fx.h"
 
 namespace game {
 
 using namespace platform;
 
 namespace {
-
-constexpr int kBurstCoins = 8;
-constexpr float kCoinSize = 84;
-constexpr float kFlySeconds = 0.55f;
-constexpr float kCoinStagger = 0.06f;
-// Above every panel of the screen.
-constexpr int kBurstLayer = 2000;
 
 const std::vector<int32_t>& Rewards() {
   static const Config fallback;
@@ -53,23 +47,11 @@ void Collect(Element* e, std::vector<Ref<T>>& out, bool (*wanted)(const std::str
   for (const auto& child : e->Children()) Collect(child.get(), out, wanted);
 }
 
-void SetPicture(const Ref<Image>& image, const PictureRef& picture) {
-  if (Image* i = image.Get()) i->picture = picture;
-}
-
-void SetShown(Component* c, bool shown) {
-  if (c) c->GetElement()->SetActive(shown);
-}
-
-/// The first element named `name` below `root` (hidden ones included) carrying a T.
+/// The element a card's part sits on, null when the part is missing.
 template <class T>
-T* FirstNamed(Element* root, const std::string& name, const char* parentName = nullptr) {
-  if (root->Name() == name &&
-      (!parentName || (root->Parent() && root->Parent()->Name() == parentName)))
-    if (T* c = root->GetComponent<T>()) return c;
-  for (const auto& child : root->Children())
-    if (T* c = FirstNamed<T>(child.get(), name, parentName)) return c;
-  return nullptr;
+Element* On(const std::vector<Ref<T>>& parts, size_t n) {
+  T* part = n < parts.size() ? parts[n].Get() : nullptr;
+  return part ? part->GetElement() : nullptr;
 }
 
 }  // namespace
@@ -107,8 +89,8 @@ void DailyReward::UpdateText() {
   for (size_t i = 0; i < rewards.size() && i < coinTexts.size(); ++i)
     if (Label* label = coinTexts[i].Get()) label->text = std::to_string(rewards[i]);
   Element* root = GetElement();
-  if (Label* x = FirstNamed<Label>(root, "X5Text")) x->text = fmt::format("x{}", Factor());
-  if (Label* t = FirstNamed<Label>(root, "Text", "WatchCoinButton"))
+  if (Label* x = panel::FirstNamed<Label>(root, "X5Text")) x->text = fmt::format("x{}", Factor());
+  if (Label* t = panel::FirstNamed<Label>(root, "Text", "WatchCoinButton"))
     t->text = std::to_string(Amount(Player::Instance().ClaimDailyRewardIndex()) * Factor());
 }
 
@@ -127,34 +109,34 @@ void DailyReward::UpdateClaimUI() {
     const auto& further = last ? furtherDay7 : furtherDay;
     const auto& past = last ? pastDay7 : pastDay;
     Button* claim = n < claimButtons.size() ? claimButtons[n].Get() : nullptr;
-    Image* pending = n < claimPendingButtons.size() ? claimPendingButtons[n].Get() : nullptr;
-    const Ref<Image> day = n < dayPics.size() ? dayPics[n] : Ref<Image>();
+    Element* pending = On(claimPendingButtons, n);
+    Element* day = On(dayPics, n);
 
-    SetShown(donePics[n].Get(), i < idx);
-    SetShown(claim, false);
-    SetShown(pending, false);
-    SetPicture(day, past);
+    panel::Show(On(donePics, n), i < idx);
+    panel::Show(On(claimButtons, n), false);
+    panel::Show(pending, false);
+    panel::SetPicture(day, past);
     if (i == idx && can) {
-      SetPicture(day, cur);
-      SetShown(claim, true);
+      panel::SetPicture(day, cur);
+      panel::Show(On(claimButtons, n), true);
       panel::Rebind(claim, [self] {
-        panel::PlayClick();
+        AudioHelper::Click();
         ClaimAct(Amount(Player::Instance().ClaimDailyRewardIndex()), self);
       });
     } else if (i < idx) {
-      if (idx == i + 1 && !can) SetPicture(day, cur);
+      if (idx == i + 1 && !can) panel::SetPicture(day, cur);
     } else {
-      SetPicture(day, further);
-      SetShown(pending, true);
+      panel::SetPicture(day, further);
+      panel::Show(pending, true);
     }
   }
 
-  Button* watch = FirstNamed<Button>(GetElement(), "WatchCoinButton");
+  Button* watch = panel::FirstNamed<Button>(GetElement(), "WatchCoinButton");
   if (!watch) return;
   watch->GetElement()->SetActive(can);
   if (!can) return;
   panel::Rebind(watch, [self] {
-    panel::PlayClick();
+    AudioHelper::Click();
     // No owner: the reward may come after the home screen was replaced, and must still pay.
     GameSDK::ShowISRewardVideo(
         [self] { ClaimAct(Amount(Player::Instance().ClaimDailyRewardIndex()) * Factor(), self); });
@@ -164,51 +146,19 @@ void DailyReward::UpdateClaimUI() {
 bool DailyReward::ClaimAct(int32_t coinAmount, Ref<DailyReward> panel) {
   if (!Claimable()) return false;
   Player& player = Player::Instance();
-  player.SetCoin(player.Coin() + coinAmount);
+  const size_t claimed = static_cast<size_t>(std::max(player.ClaimDailyRewardIndex(), 0));
+  player.AddCoins(coinAmount);
   player.SetClaimDailyRewardIndex(player.ClaimDailyRewardIndex() + 1);
   player.SetLastClaimTimeStamp(UtilHelper::NowTimeStamp());
+  platform::log::InfoF("Sign-in reward claimed: {} coins", coinAmount);
   if (DailyReward* p = panel.Get()) {
-    Element* from = p->GetElement();
-    // The coins leave from the card that was claimed: the last one done.
-    for (const auto& done : p->donePics)
-      if (Image* d = done.Get(); d && d->GetElement()->ActiveSelf())
-        from = d->GetElement()->Parent();
-    p->PlayBurst(from);
+    // The coins leave from the card that was claimed (its day picture's element).
+    Element* from = claimed < p->dayPics.size() && p->dayPics[claimed]
+                        ? p->dayPics[claimed]->GetElement()
+                        : p->GetElement();
+    RewardFx::CoinsFrom(from);
   }
   return true;
-}
-
-void DailyReward::PlayBurst(Element* from) {
-  Element* target = coinTarget.Get();
-  if (!target || !from || coinPicture.Empty()) return;
-  if (Element* old = burst_.Get()) old->Destroy();
-  Element* root = GetElement()->Root();
-  Element* burst = root->CreateChild("CoinBurst");
-  burst->SetLayer(kBurstLayer);
-  burst->Rect().anchorMin = {0, 0};
-  burst->Rect().anchorMax = {1, 1};
-  burst->Rect().sizeDelta = {0, 0};
-  burst_ = burst;
-  const Vec3 start = from->WorldPosition();
-  const Vec3 end = target->WorldPosition();
-  const ElementRef burstRef(burst);
-  for (int k = 0; k < kBurstCoins; ++k) {
-    Element* coin = burst->CreateChild("Coin" + std::to_string(k + 1));
-    coin->Rect().sizeDelta = {kCoinSize, kCoinSize};
-    Image* image = coin->AddComponent<Image>();
-    image->picture = coinPicture;
-    image->raycastTarget = false;
-    // A ring around the card, so the coins set off as a burst rather than in a line.
-    const float a = 6.2831853f * static_cast<float>(k) / kBurstCoins;
-    coin->SetWorldPosition({start.x + 90 * std::cos(a), start.y + 90 * std::sin(a), start.z});
-    auto fly = tween::Move(coin, end, kFlySeconds)
-                   .SetDelay(kCoinStagger * static_cast<float>(k))
-                   .SetEase(ease::InQuad);
-    if (k + 1 == kBurstCoins)
-      fly.OnComplete([burstRef] {
-        if (Element* b = burstRef.Get()) b->Destroy();
-      });
-  }
 }
 
 void DailyReward::Reflect(TypeBuilder<DailyReward>& t) {
@@ -220,8 +170,6 @@ void DailyReward::Reflect(TypeBuilder<DailyReward>& t) {
       .Field("curDay7", &DailyReward::curDay7)
       .Field("furtherDay7", &DailyReward::furtherDay7)
       .Field("pastDay7", &DailyReward::pastDay7)
-      .Field("coinTarget", &DailyReward::coinTarget)
-      .Field("coinPicture", &DailyReward::coinPicture)
       .Method("UpdateText", &DailyReward::UpdateText)
       .Method("UpdateClaimUI", &DailyReward::UpdateClaimUI);
 }

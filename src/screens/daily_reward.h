@@ -28,10 +28,6 @@ class DailyReward : public platform::Component {
   /// passed; the same three for the last, larger card.
   platform::PictureRef curDay, furtherDay, pastDay;
   platform::PictureRef curDay7, furtherDay7, pastDay7;
-  /// Where the coins of a claim fly to (the coin label); none: no coins fly.
-  platform::ElementRef coinTarget;
-  /// The picture of one flying coin.
-  platform::PictureRef coinPicture;
 
   /// Gathered from the panel's descendants by name, hidden ones included, in child order:
   /// labels "Coin", images "Done", buttons "ClaimButton", images "ClaimPendingButton" and
@@ -56,21 +52,14 @@ class DailyReward : public platform::Component {
   /// Pays `coinAmount` and moves the sequence on, when a claim is still due at this moment
   /// (a second reward of one video, or a press that slipped through, pays nothing). Works
   /// without the panel too: a reward that arrives after the home screen was replaced keeps
-  /// its profile change. With `panel` alive the claimed coins fly to its coin label. Returns
-  /// whether it paid.
+  /// its profile change. With `panel` alive the coins fly from the claimed card to the
+  /// balance (RewardFx). Returns whether it paid.
   static bool ClaimAct(int32_t coinAmount, platform::Ref<DailyReward> panel = {});
-
-  /// Coins in flight after a claim (the burst's own root), null when none fly.
-  platform::Element* Burst() const { return burst_.Get(); }
 
   static void Reflect(platform::TypeBuilder<DailyReward>& t);
 
  private:
   void Gather();
-  /// Sends a few coins from `from` to the coin label.
-  void PlayBurst(platform::Element* from);
-
-  platform::ElementRef burst_;
 };
 
 }  // namespace game

@@ -1,9 +1,7 @@
 #include "screens/home.h"
 
-#include <functional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -13,6 +11,7 @@
 #include "platform/core/screen_manager.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
 #include "profile/rank_helper.h"
@@ -25,6 +24,8 @@
 #include "screens/leaderboard.h"
 #include "screens/library.h"
 #include "screens/panel_frame.h"
+#include "screens/panel_helpers.h"
+#include "screens/screen_fade.h"
 #include "screens/set_info.h"
 #include "screens/skin_select.h"
 #include "screens/world_map.h"
@@ -46,22 +47,43 @@ T& RequirePanel(const char* name) {
 
 }  // namespace
 
-void Home::Start() { CreationSequence(); }
+void Home::Start() {
+  // Whatever changes the profile, and whenever a panel opens, the screen is drawn again once,
+  // in the next update: a claim followed at once by a purchase finds the coins it paid.
+  const Ref<Home> self(this);
+  auto stale = [self] {
+    if (Home* home = self.Get(); home && !home->running_) home->stale_ = true;
+  };
+  Player::OnChanged.Set("Home", stale);
+  PanelFrame::OnOpened.Set("Home", stale);
 
-void Home::CreationSequence() {
+  Steps steps = {{"home music",
+                  [] {
+                    if (AudioHelper* audio = AudioHelper::Instance())
+                      audio->SwapBgmType(AudioHelper::BgmType::Home);
+                  }},
+                 {"profile", [] { Player::Instance(); }},
+                 {"development level", [] {
+                    if (DevMode::Enabled()) Player::Instance().SetCurLevelIndex(DEV_LEVEL);
+                  }}};
+  for (auto& step : PanelSteps()) steps.push_back(std::move(step));
+  steps.push_back({"rank", [] { RankHelper::UpdateRank(); }});
+  steps.push_back({"leaderboard", [] { RequirePanel<Leaderboard>("Leaderboard").UpdatePanel(); }});
+  steps.push_back({"sign-in on a new day", [] {
+                     DailyReward& signIn = RequirePanel<DailyReward>("DailyReward");
+                     if (UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp())) {
+                       log::Info("Home: a new day, the sign-in panel opens");
+                       PanelFrame::Show(signIn.GetElement());
+                     }
+                   }});
+  Run(steps, "creation");
+  stale_ = false;
+}
+
+Home::Steps Home::PanelSteps() {
   // The panels' own creation steps (the world map's choice of map) ran when they woke up,
   // before this, so the first redraw shows the map they chose.
-  const std::vector<std::pair<const char*, std::function<void()>>> steps = {
-      {"home music",
-       [] {
-         if (AudioHelper* audio = AudioHelper::Instance())
-           audio->SwapBgmType(AudioHelper::BgmType::Home);
-       }},
-      {"profile", [] { Player::Instance(); }},
-      {"development level",
-       [] {
-         if (DevMode::Enabled()) Player::Instance().SetCurLevelIndex(DEV_LEVEL);
-       }},
+  return {
       {"sign-in panel",
        [] {
          DailyReward& signIn = RequirePanel<DailyReward>("DailyReward");
@@ -72,35 +94,34 @@ void Home::CreationSequence() {
       {"daily quests", [] { RequirePanel<DailyQuest>("DailyQuest").Refresh(); }},
       {"achievements", [] { RequirePanel<Achievement>("Achievement").Refresh(); }},
       {"library", [] { RequirePanel<Library>("Library").Refresh(); }},
-      {"world map", [] { RequirePanel<WorldMap>("WorldMap").InitMapPic(); }},
+      {"world map", [] { RequirePanel<WorldMap>("WorldMap").Refresh(); }},
       {"name popup", [] { RequirePanel<SetInfo>("SetInfo").UpdateNoti(); }},
       {"start button",
        [this] {
-         Element* e = GetElement()->Find("StartButton/LevelText");
-         Label* label = e ? e->GetComponent<Label>() : nullptr;
+         Label* label = panel::LabelAt(GetElement(), "StartButton/LevelText");
          if (!label) throw std::runtime_error("no label at StartButton/LevelText");
          label->SetText(fmt::format("关卡 {}", Player::Instance().CurLevelIndex()));
        }},
-      {"rank", [] { RankHelper::UpdateRank(); }},
-      {"leaderboard", [] { RequirePanel<Leaderboard>("Leaderboard").UpdatePanel(); }},
-      {"sign-in on a new day",
-       [] {
-         DailyReward& signIn = RequirePanel<DailyReward>("DailyReward");
-         if (UtilHelper::IsGreaterDay(Player::Instance().LastClaimTimeStamp())) {
-           log::Info("Home: a new day, the sign-in panel opens");
-           PanelFrame::Show(signIn.GetElement());
-         }
-       }},
   };
+}
+
+void Home::Run(const Steps& steps, const char* what) {
+  running_ = true;
   for (size_t i = 0; i < steps.size(); ++i) {
     try {
       steps[i].second();
     } catch (const std::exception& e) {
-      log::Error(fmt::format("Unhandled error in the home screen's creation, step {} ({}): {}",
+      log::Error(fmt::format("Unhandled error in the home screen's {}, step {} ({}): {}", what,
                              i + 1, steps[i].first, e.what()));
-      return;
+      break;
     }
   }
+  running_ = false;
+}
+
+void Home::Sync() {
+  stale_ = false;
+  Run(PanelSteps(), "update");
 }
 
 void Home::Update() {
@@ -108,17 +129,17 @@ void Home::Update() {
   if (DevMode::Enabled() && GetEngine().GetInput().KeyDown(kResetKey)) {
     Player::Reset();
     GetEngine().Screens().Load(ScreenId::Boot);
+    return;
   }
+  if (stale_) Sync();
 }
 
 void Home::StartGame() {
   Player::Save();
-  GetEngine().Screens().Load(ScreenId::Level);
+  ScreenFade::FadeAndLoad(ScreenId::Level);
 }
 
-void Home::PlaySfx() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
-}
+void Home::PlaySfx() { AudioHelper::Click(); }
 
 void Home::Reflect(TypeBuilder<Home>& t) {
   t.Method("StartGame", &Home::StartGame).Method("PlaySfx", &Home::PlaySfx);

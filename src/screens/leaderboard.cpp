@@ -76,7 +76,7 @@ void Leaderboard::Start() {
   auto bind = [&](Element* e, void (Leaderboard::*handler)()) {
     if (Button* b = e ? e->GetComponent<Button>() : nullptr)
       panel::Rebind(b, [self, handler] {
-        panel::PlayClick();
+        AudioHelper::Click();
         if (Leaderboard* board = self.Get()) (board->*handler)();
       });
   };
@@ -84,6 +84,7 @@ void Leaderboard::Start() {
   bind(tabLocal ? tabLocal->GetElement() : nullptr, &Leaderboard::ShowLocalTab);
   bind(left ? left->GetElement() : nullptr, &Leaderboard::PreviousPage);
   bind(right ? right->GetElement() : nullptr, &Leaderboard::NextPage);
+  ShowOwnRow();
 }
 
 void Leaderboard::ShowTab(bool local) {
@@ -163,10 +164,21 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
     own->text = read->selfName.empty() ? player.name : read->selfName;
   if (Label* own = rank.Get())
     own->text = read->selfRank > 0 ? std::to_string(read->selfRank) : "-";
+  ShowOwnRow();
   if (read->rows.empty()) ShowMessage(local && player.country.empty() ? MSG_NO_COUNTRY : MSG_EMPTY);
   log::Info(fmt::format("Leaderboard: {} page {} of {} players: {} rows, own rank {}", tab,
                         wantedPage + 1, read->total, read->rows.size(), read->selfRank));
   done();
+}
+
+void Leaderboard::ShowOwnRow() {
+  const Player& player = Player::Instance();
+  if (Label* level = ownLevel.Get()) level->text = std::to_string(player.CurLevelIndex());
+  if (Image* flag = ownFlag.Get()) {
+    SetInfo* info = UtilHelper::FindObjectOfTypeAll<SetInfo>();
+    flag->picture = info ? info->GetFlag(player.country) : PictureRef{};
+    flag->SetEnabled(!flag->picture.Empty());
+  }
 }
 
 void Leaderboard::ShowMessage(const std::string& text) {
@@ -221,6 +233,8 @@ void Leaderboard::Reflect(TypeBuilder<Leaderboard>& t) {
       .Field("tabLocal", &Leaderboard::tabLocal)
       .Field("username", &Leaderboard::username)
       .Field("rank", &Leaderboard::rank)
+      .Field("ownLevel", &Leaderboard::ownLevel)
+      .Field("ownFlag", &Leaderboard::ownFlag)
       .Field("presets", &Leaderboard::presets)
       .Field("left", &Leaderboard::left)
       .Field("right", &Leaderboard::right)

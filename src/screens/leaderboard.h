@@ -35,9 +35,11 @@ class Leaderboard : public platform::Component {
   platform::PictureRef unSelected;
   platform::Ref<platform::Image> tabWorld;
   platform::Ref<platform::Image> tabLocal;
-  /// The player's own line.
+  /// The player's own line: name, rank, level and flag.
   platform::Ref<platform::Label> username;
   platform::Ref<platform::Label> rank;
+  platform::Ref<platform::Label> ownLevel;
+  platform::Ref<platform::Image> ownFlag;
   /// The rows of one page, top to bottom; each has the labels "Rank", "Name" and "Score" and
   /// the image "Flag".
   std::vector<platform::ElementRef> presets;
@@ -71,6 +73,8 @@ class Leaderboard : public platform::Component {
 
   /// Writes `rows` into the rows of the page, in order; rows beyond them are hidden.
   void ShowRows(const std::vector<RankRow>& rows);
+  /// The player's own line from the profile: level and flag (name and rank come with a page).
+  void ShowOwnRow();
 
   static void Reflect(platform::TypeBuilder<Leaderboard>& t);
 

@@ -8,6 +8,7 @@
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "profile/player.h"
+#include "profile/seen_pieces.h"
 #include "screens/panel_helpers.h"
 
 namespace game {
@@ -36,6 +37,7 @@ void Library::SetUp() {
       "enemies even though it is a bit slow",
       "Kappa are anthropomorphic reptiles live in rivers and streams. They can spit out powerful "
       "poisons that reduce energy"};
+  pieces = {"", "", "knife", "sword2", "princess", "mace", "kappa"};
   requirements = {1,
                   3,
                   5,
@@ -64,7 +66,9 @@ void Library::Refresh() {
     Element* entry = items[i].Get();
     if (!entry) continue;
     Button* button = entry->GetComponent<Button>();
-    if (level < requirements[i]) {
+    const bool locked = level < requirements[i];
+    panel::Show(entry, "New", !locked && i < pieces.size() && SeenPieces::IsNew(pieces[i]));
+    if (locked) {
       panel::Show(entry, "Locked", true);
       panel::SetText(entry, "Locked/Text",
                      requirements[i] == kNever ? "Lv:?" : fmt::format("Lv:{}", requirements[i]));
@@ -80,6 +84,10 @@ void Library::Refresh() {
 void Library::Select(size_t i) {
   Element* entry = i < items.size() ? items[i].Get() : nullptr;
   if (!entry) return;
+  if (i < pieces.size() && SeenPieces::IsNew(pieces[i])) {
+    SeenPieces::MarkLookedAt(pieces[i]);
+    panel::Show(entry, "New", false);
+  }
   if (Element* old = curActive.Get()) old->SetActive(false);
   curActive = entry->Find("Active");
   if (Element* now = curActive.Get()) now->SetActive(true);

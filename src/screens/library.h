@@ -26,6 +26,10 @@ class Library : public platform::Component {
   /// The level each entry needs. The Mace and the Kappa have none of their own: they open
   /// with the first level of the content in which they appear.
   std::vector<int32_t> requirements;
+  /// The piece each entry shows, by its introduction's id (empty: none a level introduces).
+  /// An entry whose piece a level has introduced, and that has not been looked at since,
+  /// carries its child "New".
+  std::vector<std::string> pieces;
   /// The detail area.
   platform::Ref<platform::Label> title;
   platform::Ref<platform::Label> desc;

@@ -9,12 +9,6 @@ namespace game {
 
 using namespace platform;
 
-namespace {
-void Click() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
-}
-}  // namespace
-
 bool PanelFrame::IsOpen() const { return GetElement()->ActiveInHierarchy(); }
 
 void PanelFrame::Open() {
@@ -25,6 +19,7 @@ void PanelFrame::Open() {
   tween::KillAll(pop);
   pop->Rect().scale = {popInFrom, popInFrom, 1};
   tween::Scale(pop, {1, 1, 1}, popInSeconds).SetEase(ease::OutBack);
+  OnOpened.Run();
 }
 
 void PanelFrame::Close() {
@@ -36,12 +31,12 @@ void PanelFrame::Close() {
 }
 
 void PanelFrame::TapOpen() {
-  Click();
+  AudioHelper::Click();
   Open();
 }
 
 void PanelFrame::TapClose() {
-  Click();
+  AudioHelper::Click();
   Close();
 }
 

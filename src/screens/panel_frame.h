@@ -3,6 +3,7 @@
 #include "platform/core/component.h"
 #include "platform/core/element.h"
 #include "platform/design/reflect.h"
+#include "profile/hook_list.h"
 
 namespace game {
 
@@ -32,6 +33,9 @@ class PanelFrame : public platform::Component {
   static void Show(platform::Element* panel);
   /// Closes the frame `panel` sits in, or just hides `panel` when there is none.
   static void Hide(platform::Element* panel);
+
+  /// Run whenever a panel opens, so that the screen can bring what it shows up to date.
+  inline static HookList<> OnOpened;
 
   static void Reflect(platform::TypeBuilder<PanelFrame>& t);
 };

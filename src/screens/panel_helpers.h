@@ -1,13 +1,16 @@
 #pragma once
 
-// Small look-ups shared by the home screen's panels: they find their controls by child path
-// and redraw them wholesale on every refresh.
+// The one way the panels of the home and level screens reach their controls: by child path
+// from an element, every look-up null-safe (a design without the control draws the rest), and
+// redrawn wholesale on every refresh. The click sound is AudioHelper::Click(); the frame a
+// panel opens in is PanelFrame.
 
 #include <functional>
 #include <string>
 #include <string_view>
 
 #include "platform/core/element.h"
+#include "platform/design/assets.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
@@ -38,8 +41,25 @@ inline void SetText(const platform::Element* root, std::string_view path, std::s
   if (platform::Label* label = LabelAt(root, path)) label->text = std::move(text);
 }
 
+/// The first label on or under `e`, hidden ones included, shows `text`.
+inline void SetFirstLabel(const platform::Element* e, std::string text) {
+  if (!e) return;
+  if (auto* label = e->GetComponentInChildren<platform::Label>(true)) label->text = std::move(text);
+}
+
+inline void Show(platform::Element* e, bool shown) {
+  if (e) e->SetActive(shown);
+}
+
+inline void Show(const platform::ElementRef& e, bool shown) { Show(e.Get(), shown); }
+
 inline void Show(const platform::Element* root, std::string_view path, bool shown) {
-  if (platform::Element* e = At(root, path)) e->SetActive(shown);
+  Show(At(root, path), shown);
+}
+
+/// The image on `e` gets `picture` (an empty one leaves it without a picture).
+inline void SetPicture(const platform::Element* e, const platform::PictureRef& picture) {
+  if (auto* image = e ? e->GetComponent<platform::Image>() : nullptr) image->picture = picture;
 }
 
 inline void SetFill(const platform::Element* root, std::string_view path, float fill) {
@@ -60,9 +80,18 @@ inline void Rebind(platform::Button* button, std::function<void()> handler) {
   button->AddListener(std::move(handler));
 }
 
-/// The button sound, when the audio component exists (it does on every real screen).
-inline void PlayClick() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
+/// The first element named `name` on or under `root` (hidden ones included) that carries a
+/// T, optionally only one whose parent is named `parentName`; null when there is none.
+template <class T>
+T* FirstNamed(platform::Element* root, std::string_view name,
+              std::string_view parentName = std::string_view()) {
+  if (!root) return nullptr;
+  if (root->Name() == name &&
+      (parentName.empty() || (root->Parent() && root->Parent()->Name() == parentName)))
+    if (T* c = root->GetComponent<T>()) return c;
+  for (const auto& child : root->Children())
+    if (T* c = FirstNamed<T>(child.get(), name, parentName)) return c;
+  return nullptr;
 }
 
 }  // namespace game::panel

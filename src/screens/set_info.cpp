@@ -113,7 +113,7 @@ std::string SetInfo::ChosenCountry() const {
 }
 
 void SetInfo::Submit() {
-  panel::PlayClick();
+  AudioHelper::Click();
   Label* message = warning.Get();
   const std::string typed = username ? username->Text() : std::string();
   if (typed.empty()) {

@@ -2,6 +2,8 @@
 
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
 #include "platform/ui/image.h"
 #include "profile/player.h"
 #include "screens/audio_helper.h"
@@ -10,18 +12,20 @@ namespace game {
 
 namespace {
 
-void FindPair(const platform::ElementRef& row, platform::ElementRef& on,
-              platform::ElementRef& off) {
+// How far the knob stands from the switch's middle, in the switch's widths, and how long it
+// takes to slide across.
+constexpr float KNOB_OFFSET = 0.23f;
+constexpr float KNOB_SLIDE_S = 0.18f;
+
+void FindPair(const platform::ElementRef& row, platform::ElementRef& on, platform::ElementRef& off,
+              platform::ElementRef& knob) {
   if (!row) return;
   for (platform::Image* image : row->GetComponentsInChildren<platform::Image>(true)) {
     platform::Element* e = image->GetElement();
     if (!on && e->Name() == "On") on = e;
     if (!off && e->Name() == "Off") off = e;
+    if (!knob && e->Name() == "Knob") knob = e;
   }
-}
-
-void PlayClick() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
 }
 
 }  // namespace
@@ -33,29 +37,29 @@ void Setting::Start() { UpdateUI(); }
 void Setting::SetUp() {
   if (setUp_) return;
   setUp_ = true;
-  FindPair(vibrateGO, vOn, vOff);
-  FindPair(musicGO, mOn, mOff);
-  FindPair(soundFxGO, sOn, sOff);
+  FindPair(vibrateGO, vOn, vOff, vKnob);
+  FindPair(musicGO, mOn, mOff, mKnob);
+  FindPair(soundFxGO, sOn, sOff, sKnob);
   // The handlers hold a checked reference: the buttons may outlive this panel.
   const platform::Ref<Setting> self(this);
   if (v)
     v->AddListener([self] {
       if (!self) return;
       self->Toggle("v");
-      PlayClick();
+      AudioHelper::Click();
     });
   if (m)
     m->AddListener([self] {
       if (!self) return;
       self->Toggle("m");
-      PlayClick();
+      AudioHelper::Click();
       if (AudioHelper* audio = AudioHelper::Instance()) audio->ToggleBgm();
     });
   if (s)
     s->AddListener([self] {
       if (!self) return;
       self->Toggle("s");
-      PlayClick();
+      AudioHelper::Click();
     });
 }
 
@@ -77,18 +81,30 @@ void Setting::UpdateUI() {
   UpdateSoundFx(prefs.SoundEffect());
 }
 
-void Setting::Show(platform::ElementRef& on, platform::ElementRef& off, bool e) {
+void Setting::Show(platform::ElementRef& on, platform::ElementRef& off, platform::ElementRef& knob,
+                   bool e) {
   // A panel updated before it was ever shown has not been set up yet.
   if (!on || !off) SetUp();
+  const bool changed = on && on->ActiveSelf() != e;
   if (on) on->SetActive(e);
   if (off) off->SetActive(!e);
+  platform::Element* k = knob.Get();
+  if (!k || !on) return;
+  // The knob stands over the track's lit end; a change slides it there, a redraw does not.
+  const platform::Vec3 track = on->LocalPosition();
+  const platform::Vec3 to{track.x + (e ? 1 : -1) * KNOB_OFFSET * on->Size().x, track.y, track.z};
+  platform::tween::KillAll(k);
+  if (changed && GetElement()->ActiveInHierarchy())
+    platform::tween::LocalMove(k, to, KNOB_SLIDE_S).SetEase(platform::ease::OutBack);
+  else
+    k->SetLocalPosition(to);
 }
 
-void Setting::UpdateVibrate(bool e) { Show(vOn, vOff, e); }
+void Setting::UpdateVibrate(bool e) { Show(vOn, vOff, vKnob, e); }
 
-void Setting::UpdateMusic(bool e) { Show(mOn, mOff, e); }
+void Setting::UpdateMusic(bool e) { Show(mOn, mOff, mKnob, e); }
 
-void Setting::UpdateSoundFx(bool e) { Show(sOn, sOff, e); }
+void Setting::UpdateSoundFx(bool e) { Show(sOn, sOff, sKnob, e); }
 
 void Setting::Reflect(platform::TypeBuilder<Setting>& t) {
   t.Field("vibrateGO", &Setting::vibrateGO)

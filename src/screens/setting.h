@@ -10,7 +10,8 @@
 namespace game {
 
 /// The settings panel: on/off rows for vibration, music and sound effects. A press flips the
-/// preference, which saves the profile and redraws every settings panel of the screen.
+/// preference, which saves the profile and redraws every settings panel of the screen; the
+/// switch's knob (an element named "Knob" in the row, when there is one) slides across.
 class Setting : public platform::Component {
  public:
   /// The rows; each holds an image named "On" and one named "Off".
@@ -21,6 +22,8 @@ class Setting : public platform::Component {
   platform::ElementRef vOn, vOff;
   platform::ElementRef mOn, mOff;
   platform::ElementRef sOn, sOff;
+  /// The rows' knobs, found at set-up; none in a design without them.
+  platform::ElementRef vKnob, mKnob, sKnob;
   /// The toggles of vibration, music and sound effects.
   platform::Ref<platform::Button> v;
   platform::Ref<platform::Button> m;
@@ -43,7 +46,8 @@ class Setting : public platform::Component {
  private:
   /// Finds the row images and binds the toggles; runs at most once.
   void SetUp();
-  void Show(platform::ElementRef& on, platform::ElementRef& off, bool e);
+  void Show(platform::ElementRef& on, platform::ElementRef& off, platform::ElementRef& knob,
+            bool e);
 
   bool setUp_ = false;
 };

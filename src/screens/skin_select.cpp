@@ -6,7 +6,6 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
-#include "content/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
@@ -14,8 +13,10 @@
 #include "platform/skeleton/skeleton_graphic.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "profile/offers.h"
 #include "profile/player.h"
-#include "screens/audio_helper.h"
+#include "screens/panel_helpers.h"
+#include "screens/reward_fx.h"
 
 namespace game {
 
@@ -23,21 +24,8 @@ using namespace platform;
 
 namespace {
 
-void PlayClick() {
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
-}
-
 bool Owns(const Player& p, int32_t id) {
   return std::find(p.ownedSkinId.begin(), p.ownedSkinId.end(), id) != p.ownedSkinId.end();
-}
-
-void SetActive(Element* e, bool active) {
-  if (e) e->SetActive(active);
-}
-
-void SetFirstLabel(Element* e, const std::string& text) {
-  if (!e) return;
-  if (auto* label = e->GetComponentInChildren<Label>(true)) label->SetText(text);
 }
 
 /// The configured skin with this id.
@@ -98,25 +86,22 @@ void SkinSelect::Refresh() {
   if (!config) return;
   Player& player = Player::Instance();
   const Ref<SkinSelect> self(this);
-  bool canBuy = false;
   for (size_t k = 0; k < config->skins.size() && k < presets.size(); ++k) {
     const Skin& skin = config->skins[k];
     Element* card = presets[k].Get();
     if (!card) continue;
     const bool worn = skin.id == player.curSkinId;
-    SetActive(card->Find("Used"), worn);
-    SetActive(card->Find("DockDeactive/DockActive"), worn);
+    panel::Show(card->Find("Used"), worn);
+    panel::Show(card->Find("DockDeactive/DockActive"), worn);
 
     Element* hero = card->Find("Hero");
     const int32_t id = skin.id;
     if (auto* button = hero ? hero->GetComponent<Button>() : nullptr) {
       button->RemoveAllListeners();
-      button->AddListener([self, id] {
-        PlayClick();
+      button->AddListener([id] {
+        AudioHelper::Click();
         Player& p = Player::Instance();
-        if (!Owns(p, id)) return;
-        p.SetCurSkinId(id);
-        if (self) self->Refresh();
+        if (Owns(p, id)) p.SetCurSkinId(id);
       });
     }
     ShowPreview(hero, skin);
@@ -126,21 +111,23 @@ void SkinSelect::Refresh() {
     Element* buyDisabled = card->Find("BuyDisableButton");
     Element* ads = card->Find("AdsButton");
     Element* achievement = card->Find("AchievementButton");
-    SetFirstLabel(buy, std::to_string(skin.price));
-    SetFirstLabel(buyDisabled, std::to_string(skin.price));
-    SetActive(buy, false);
-    SetActive(buyDisabled, false);
-    SetActive(ads, false);
-    SetFirstLabel(ads, "观看广告");
-    SetActive(achievement, false);
-    SetFirstLabel(achievement, "成就获得");
+    panel::SetFirstLabel(buy, std::to_string(skin.price));
+    panel::SetFirstLabel(buyDisabled, std::to_string(skin.price));
+    panel::Show(buy, false);
+    panel::Show(buyDisabled, false);
+    panel::Show(ads, false);
+    panel::SetFirstLabel(ads, "观看广告");
+    panel::Show(achievement, false);
+    panel::SetFirstLabel(achievement, "成就获得");
+    // An owned skin that is not worn says how to wear it.
+    panel::Show(card, "WearHint", owned && !worn);
     if (owned) continue;
 
     Element* target = nullptr;
     std::function<void()> action;
     switch (skin.type) {
       case SkinType::Ads:
-        SetActive(ads, true);
+        panel::Show(ads, true);
         if (Element* f = ads ? ads->Find("Fetch") : nullptr) {
           // Listed once: a second entry would find it already right.
           if (std::find(fetch.begin(), fetch.end(), ElementRef(f)) == fetch.end())
@@ -150,25 +137,23 @@ void SkinSelect::Refresh() {
         action = [self, id] {
           const Skin* s = FindSkin(id);
           if (self && s) self->WatchAdsForSkin(*s);
-          PlayClick();
+          AudioHelper::Click();
         };
         break;
-      case SkinType::Coin:
-        if (player.Coin() < skin.price) {
-          SetActive(buyDisabled, true);
-        } else {
-          SetActive(buy, true);
-          canBuy = true;
-        }
+      case SkinType::Coin: {
+        const bool canBuy = offers::CanBuySkin(player, skin);
+        panel::Show(buyDisabled, !canBuy);
+        panel::Show(buy, canBuy);
         target = buy;
         action = [self, id] {
           const Skin* s = FindSkin(id);
           if (self && s) self->BuySkin(*s);
-          PlayClick();
+          AudioHelper::Click();
         };
         break;
+      }
       case SkinType::Achievement:
-        SetActive(achievement, true);
+        panel::Show(achievement, true);
         continue;
       default:
         continue;
@@ -178,7 +163,7 @@ void SkinSelect::Refresh() {
     if (target && !target->GetComponent<Button>())
       target->AddComponent<Button>()->AddListener(action);
   }
-  if (Element* btn = skinBtn.Get()) SetActive(btn->Find("Noti"), canBuy);
+  if (Element* btn = skinBtn.Get()) panel::Show(btn, "Noti", offers::AnySkinToBuy(player));
 }
 
 void SkinSelect::Update() {
@@ -191,11 +176,12 @@ void SkinSelect::Update() {
 void SkinSelect::BuySkin(const Skin& s) {
   Player& player = Player::Instance();
   // An owned skin is never paid for twice.
-  if (s.type != SkinType::Coin || player.Coin() < s.price || Owns(player, s.id)) return;
-  player.SetCoin(SatSub(player.Coin(), s.price));
+  if (!offers::CanBuySkin(player, s)) return;
+  player.AddCoins(-s.price);
   player.ownedSkinId.push_back(s.id);
   Player::Save();
-  Refresh();
+  platform::log::InfoF("Skin {} bought for {} coins", s.id, s.price);
+  Celebrate(s.id);
 }
 
 void SkinSelect::WatchAdsForSkin(const Skin& s) {
@@ -203,13 +189,24 @@ void SkinSelect::WatchAdsForSkin(const Skin& s) {
   const int32_t id = s.id;
   const Ref<SkinSelect> self(this);
   // No owner: a reward that comes after the home screen was replaced still gives the skin,
-  // and only the redraw of the shop is skipped.
+  // and only the celebration is skipped.
   GameSDK::ShowISRewardVideo([self, id] {
     Player& p = Player::Instance();
-    if (!Owns(p, id)) p.ownedSkinId.push_back(id);
+    if (Owns(p, id)) return;
+    p.ownedSkinId.push_back(id);
     Player::Save();
-    if (self) self->Refresh();
+    platform::log::InfoF("Skin {} given for a video", id);
+    if (SkinSelect* shop = self.Get()) shop->Celebrate(id);
   });
+}
+
+void SkinSelect::Celebrate(int32_t skinId) {
+  const Config* config = Config::Instance();
+  if (!config) return;
+  for (size_t k = 0; k < config->skins.size() && k < presets.size(); ++k)
+    if (config->skins[k].id == skinId)
+      if (Element* card = presets[k].Get())
+        RewardFx::CelebrateAt(panel::At(card, "Hero"), NEW_SKIN);
 }
 
 void SkinSelect::Reflect(TypeBuilder<SkinSelect>& t) {

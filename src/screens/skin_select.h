@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "content/skin.h"
@@ -12,7 +13,8 @@ namespace game {
 /// The skin shop: one card per skin of the configuration with an animated preview wearing
 /// it. Tapping the preview of an owned skin wears it; the others are bought with coins,
 /// unlocked with a rewarded video, or earned by achievements (the card only says so). The
-/// "Noti" of the button that opens the shop shows while a coin skin can be bought.
+/// "Noti" of the button that opens the shop shows while a coin skin can be bought. A skin just
+/// obtained is celebrated on its card, and an owned skin not worn says to tap it ("WearHint").
 class SkinSelect : public platform::Component {
  public:
   /// The home screen's button that opens the shop; holds a "Noti".
@@ -31,10 +33,15 @@ class SkinSelect : public platform::Component {
   /// Shows a rewarded video for an ad skin; the reward adds the skin.
   void WatchAdsForSkin(const Skin& s);
 
+  /// What rises over the card of a skin just obtained (the card then says how to wear it).
+  static constexpr const char* NEW_SKIN = "获得新皮肤！";
+
   static void Reflect(platform::TypeBuilder<SkinSelect>& t);
 
  private:
   void ShowPreview(platform::Element* hero, const Skin& skin);
+  /// The sparks and the hint over the card of a skin just obtained.
+  void Celebrate(int32_t skinId);
 };
 
 }  // namespace game

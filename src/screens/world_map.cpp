@@ -7,16 +7,17 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
-#include "content/saturating.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
+#include "platform/log/log.h"
 #include "platform/render/particle_system.h"
+#include "platform/tween/ease.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
-#include "screens/audio_helper.h"
 #include "screens/panel_frame.h"
+#include "screens/panel_helpers.h"
 
 namespace game {
 
@@ -32,6 +33,13 @@ constexpr float HAMMER_SWING_S = 0.3f;
 constexpr int64_t HAMMERING_MS = 2000;
 constexpr int64_t SMOKE_MS = 1000;
 constexpr float NOTI_RISE = 100;  // canvas units above the building's centre
+// A new building lands a little squashed and springs to its size.
+constexpr Vec3 SETTLE_FROM{1.18f, 0.78f, 1};
+constexpr float SETTLE_S = 0.5f;
+// The row the window opened at swells twice, once the window has popped in.
+constexpr float NUDGE_SCALE = 1.04f;
+constexpr float NUDGE_S = 0.16f;
+constexpr float NUDGE_DELAY_S = 0.22f;
 
 /// A castle picture of the configuration by its name ("earth-32"); none when nothing matches.
 PictureRef CastlePicture(const std::string& name) {
@@ -41,31 +49,33 @@ PictureRef CastlePicture(const std::string& name) {
   return {};
 }
 
-void SetPicture(Element* e, const PictureRef& picture) {
-  if (!e) return;
-  if (auto* image = e->GetComponent<Image>()) image->picture = picture;
+/// Shows on `e` the building picture `name` and, on its child "Sails" when it has one, the
+/// building's moving part: the configuration's picture "{name}-sails" (a windmill's), hidden
+/// when there is none.
+void ShowBuilding(Element* e, const std::string& name) {
+  panel::SetPicture(e, CastlePicture(name));
+  if (Element* sails = e ? e->Find("Sails") : nullptr) {
+    const PictureRef moving = CastlePicture(name + "-sails");
+    sails->SetActive(!moving.Empty());
+    panel::SetPicture(sails, moving);
+  }
 }
 
-void SetActive(Element* e, bool active) {
-  if (e) e->SetActive(active);
-}
-
-void SetActive(const ElementRef& e, bool active) { SetActive(e.Get(), active); }
-
-/// A build level as the map shows it: stored levels outside 0 to 5 count as the nearest end.
-int LevelOf(const Castle& castle, int building) {
-  if (building < 0 || building >= static_cast<int>(castle.buildings.size())) return 0;
-  return std::clamp(castle.buildings[static_cast<size_t>(building)].index, 0, WorldMap::MAX_LEVEL);
+std::string PictureName(const Castle& castle, int building, int level) {
+  return fmt::format("{}-{}{}", castle.name, building + 1, level);
 }
 
 std::vector<Castle>& Castles() { return Player::Instance().world.castles; }
 
-}  // namespace
-
-bool WorldMap::Affordable(const Castle& castle, int building) const {
-  const int level = LevelOf(castle, building);
-  return level < MAX_LEVEL && Player::Instance().Coin() >= Price(level);
+int IndexArg(const std::string& text) {
+  try {
+    return std::stoi(text);
+  } catch (const std::exception&) {
+    return -1;  // a design that binds no number means none
+  }
 }
+
+}  // namespace
 
 void WorldMap::Awake() {
   const std::vector<Castle>& all = Castles();
@@ -75,7 +85,7 @@ void WorldMap::Awake() {
     for (const Building& b : all[k].buildings) finished = finished && b.index >= MAX_LEVEL;
     if (finished) curMap = static_cast<int>(k);
   }
-  SetActive(buildWindow, false);
+  panel::Show(buildWindow, false);
 }
 
 void WorldMap::SetCurMap(int index) {
@@ -86,50 +96,60 @@ void WorldMap::SetCurMap(int index) {
   InitMapPic();
 }
 
-void WorldMap::SetCurMapByName(const std::string& index) {
-  try {
-    SetCurMap(std::stoi(index));
-  } catch (const std::exception&) {
-    // A design that binds no number visits nothing.
-  }
+void WorldMap::SetCurMapByName(const std::string& index) { SetCurMap(IndexArg(index)); }
+
+int WorldMap::ShownLevel(const Castle& castle, int map, int building) const {
+  for (const Hammering& h : hammering_)
+    if (h.map == map && h.building == building) return h.level;
+  return offers::BuildingLevel(castle, building);
 }
 
 void WorldMap::InitMapPic() {
-  const std::vector<Castle>& all = Castles();
+  const Player& player = Player::Instance();
+  const std::vector<Castle>& all = player.world.castles;
   bool anyMap = false;
   for (size_t k = 0; k < maps.size(); ++k) {
     Element* map = maps[k].Get();
     if (!map) continue;
-    bool mapAffordable = false;
+    const int mapIndex = static_cast<int>(k);
     if (k < all.size()) {
       const Castle& castle = all[k];
-      for (int n = 1; n <= Castle::BUILDING_COUNT; ++n) {
-        Element* spot = map->Find(fmt::format("Castle{}", n));
-        const bool built = LevelOf(castle, n - 1) != 0;
-        SetActive(spot, built);
-        if (built) SetPicture(spot, CastlePicture(castle.GetSpriteName(n - 1)));
-        const bool affordable = Affordable(castle, n - 1);
-        // The map's own mark stands over the first building of the current map to pay for.
-        if (affordable && !mapAffordable && static_cast<int>(k) == curMap && castleNoti && spot)
-          castleNoti->SetWorldPosition(spot->WorldPosition() +
-                                       Vec3{0, NOTI_RISE * spot->WorldScale().y, 0});
-        mapAffordable = mapAffordable || affordable;
+      for (int b = 0; b < Castle::BUILDING_COUNT; ++b) {
+        const int level = ShownLevel(castle, mapIndex, b);
+        Element* spot = map->Find(fmt::format("Castle{}", b + 1));
+        panel::Show(spot, level != 0);
+        // The empty plot (its plan drawn on the ground) goes once something stands on it.
+        panel::Show(map->Find(fmt::format("Plot{}", b + 1)), level == 0);
+        if (level != 0) ShowBuilding(spot, PictureName(castle, b, level));
       }
     }
-    if (static_cast<int>(k) == curMap) {
-      SetActive(castleNoti, mapAffordable);
-      SetActive(buildNoti, mapAffordable);
+    const int first = offers::FirstBuildable(player, k);
+    const bool affordable = first >= 0;
+    if (mapIndex == curMap) {
+      panel::Show(castleNoti, affordable);
+      panel::Show(buildNoti, affordable);
+      Element* spot = affordable ? map->Find(fmt::format("Castle{}", first + 1)) : nullptr;
+      if (castleNoti && spot)
+        castleNoti->SetWorldPosition(spot->WorldPosition() +
+                                     Vec3{0, NOTI_RISE * spot->WorldScale().y, 0});
     }
-    if (k < visitBtns.size() && visitBtns[k]) SetActive(visitBtns[k]->Find("Noti"), mapAffordable);
-    anyMap = anyMap || mapAffordable;
-    SetActive(map->Find("Hammer"), false);
-    map->SetActive(static_cast<int>(k) == curMap);
+    if (k < visitBtns.size() && visitBtns[k]) panel::Show(visitBtns[k]->Find("Noti"), affordable);
+    anyMap = anyMap || affordable;
+    const bool hammered = std::any_of(hammering_.begin(), hammering_.end(),
+                                      [&](const Hammering& h) { return h.map == mapIndex; });
+    if (!hammered) panel::Show(map->Find("Hammer"), false);
+    map->SetActive(mapIndex == curMap);
   }
   if (curMap < 0 || curMap >= static_cast<int>(maps.size())) {
-    SetActive(castleNoti, false);
-    SetActive(buildNoti, false);
+    panel::Show(castleNoti, false);
+    panel::Show(buildNoti, false);
   }
-  SetActive(mapNoti, anyMap);
+  panel::Show(mapNoti, anyMap);
+}
+
+void WorldMap::Refresh() {
+  InitMapPic();
+  if (buildWindow && buildWindow->ActiveSelf()) FillRows();
 }
 
 void WorldMap::FillRow(int r, const Castle& castle) {
@@ -138,12 +158,12 @@ void WorldMap::FillRow(int r, const Castle& castle) {
   Element* row = castles[at].Get();
   offered_[at] = -1;
   if (!row) return;
-  const int level = LevelOf(castle, r);
+  const Player& player = Player::Instance();
+  const int level = offers::BuildingLevel(castle, r);
 
-  if (Element* e = row->Find("Left/ProgressBar/Progress"))
-    if (auto* bar = e->GetComponent<Image>())
-      bar->fillAmount = static_cast<float>(level) / MAX_LEVEL;
-
+  panel::SetText(row, "Left/Name", BUILDING_NAMES[at]);
+  panel::Show(row, "Highlight", r == openedAt_);
+  panel::SetFill(row, "Left/ProgressBar/Progress", static_cast<float>(level) / MAX_LEVEL);
   if (Element* holder = row->Find("Left/ProgressBar/Horizontal")) {
     int star = 0;
     for (Image* image : holder->GetComponentsInChildren<Image>(true)) {
@@ -155,55 +175,68 @@ void WorldMap::FillRow(int r, const Castle& castle) {
   }
 
   // An empty plot previews what its first level will look like.
-  const std::string from =
-      level == 0 ? fmt::format("{}-{}{}", castle.name, r + 1, 1) : castle.GetSpriteName(r);
-  SetPicture(row->Find("Left/Upgrade/From"), CastlePicture(from));
+  ShowBuilding(row->Find("Left/Upgrade/From"), PictureName(castle, r, std::max(level, 1)));
   const bool upgrading = level != 0 && level != MAX_LEVEL;
-  SetActive(row->Find("Left/Upgrade/Arrow"), upgrading);
+  panel::Show(row, "Left/Upgrade/Arrow", upgrading);
   Element* to = row->Find("Left/Upgrade/To");
-  SetActive(to, upgrading);
-  if (upgrading)
-    SetPicture(to, CastlePicture(fmt::format("{}-{}{}", castle.name, r + 1, level + 1)));
+  panel::Show(to, upgrading);
+  if (upgrading) ShowBuilding(to, PictureName(castle, r, level + 1));
 
-  Element* right = row->Find("Right");
   Element* build = row->Find("Right/BuildButton");
   Element* upgrade = row->Find("Right/UpgradeButton");
   for (Element* e : {build, upgrade})
     if (auto* button = e ? e->GetComponent<Button>() : nullptr) button->RemoveAllListeners();
-  if (level >= MAX_LEVEL) {
-    SetActive(right, false);
-  } else {
-    SetActive(right, true);
-    const int price = Price(level);
-    if (Element* cost = row->Find("Right/Cost"))
-      if (auto* label = cost->GetComponentInChildren<Label>(true))
-        label->SetText(std::to_string(price));
-    const bool canPay = Player::Instance().Coin() >= price;
-    SetActive(row->Find("Right/DisableButton"), !canPay);
-    SetActive(upgrade, canPay && level != 0);
-    SetActive(build, canPay && level == 0);
-    if (canPay) {
-      Element* target = level != 0 ? upgrade : build;
-      if (auto* button = target ? target->GetComponent<Button>() : nullptr) {
-        const Ref<WorldMap> self(this);
-        button->AddListener([self, r] {
-          if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
-          if (self) self->BuildAct(r);
-        });
-        offered_[at] = level;
-      }
-    }
+  panel::Show(row, "Right", level < MAX_LEVEL);
+  panel::Show(row, "DoneIcon", level >= MAX_LEVEL);
+  if (level >= MAX_LEVEL) return;
+  panel::SetFirstLabel(row->Find("Right/Cost"), std::to_string(Price(level)));
+  const bool canPay = offers::CanBuild(player, static_cast<size_t>(curMap), r);
+  panel::Show(row, "Right/DisableButton", !canPay);
+  panel::Show(upgrade, canPay && level != 0);
+  panel::Show(build, canPay && level == 0);
+  if (!canPay) return;
+  Element* target = level != 0 ? upgrade : build;
+  if (auto* button = target ? target->GetComponent<Button>() : nullptr) {
+    const Ref<WorldMap> self(this);
+    button->AddListener([self, r] {
+      AudioHelper::Click();
+      if (self) self->BuildAct(r);
+    });
+    offered_[at] = level;
   }
-  SetActive(row->Find("DoneIcon"), level >= MAX_LEVEL);
 }
 
-void WorldMap::OpenPopUp() {
+void WorldMap::FillRows() {
   std::vector<Castle>& all = Castles();
   if (curMap < 0 || curMap >= static_cast<int>(all.size())) return;
   const Castle& castle = all[static_cast<size_t>(curMap)];
   const int rows = std::min<int>(static_cast<int>(castles.size()), Castle::BUILDING_COUNT);
   for (int r = 0; r < rows; ++r) FillRow(r, castle);
+}
+
+void WorldMap::OpenPopUp() { OpenAt(-1); }
+
+void WorldMap::OpenAt(int index) {
+  if (curMap < 0 || curMap >= static_cast<int>(Castles().size())) return;
+  const int rows = std::min<int>(static_cast<int>(castles.size()), Castle::BUILDING_COUNT);
+  openedAt_ = index >= 0 && index < rows ? index : -1;
+  FillRows();
   PanelFrame::Show(buildWindow.Get());
+  if (openedAt_ < 0) return;
+  if (Element* row = castles[static_cast<size_t>(openedAt_)].Get()) {
+    tween::KillAll(row);
+    row->Rect().scale = {1, 1, 1};
+    tween::Scale(row, {NUDGE_SCALE, NUDGE_SCALE, 1}, NUDGE_S)
+        .SetDelay(NUDGE_DELAY_S)
+        .SetEase(ease::InOutSine)
+        .SetLoops(4, LoopType::Yoyo);
+  }
+}
+
+void WorldMap::OpenAtByName(const std::string& index) { OpenAt(IndexArg(index)); }
+
+void WorldMap::OpenAtMark() {
+  OpenAt(offers::FirstBuildable(Player::Instance(), static_cast<size_t>(std::max(curMap, 0))));
 }
 
 void WorldMap::BuildAct(int index) {
@@ -216,9 +249,8 @@ void WorldMap::BuildAct(int index) {
   const bool stillOffered = at < offered_.size() && offered_[at] == level;
   // The window may show an offer that no longer holds (coins spent elsewhere, the building
   // raised meanwhile): refuse it and show what holds now.
-  if (level < 0 || level >= MAX_LEVEL || !stillOffered ||
-      Player::Instance().Coin() < Price(level)) {
-    OpenPopUp();
+  if (!stillOffered || !offers::CanBuild(Player::Instance(), static_cast<size_t>(curMap), index)) {
+    OpenAt(openedAt_);
     return;
   }
   offered_[at] = -1;
@@ -229,16 +261,28 @@ Task WorldMap::Build(int index) {
   PanelFrame::Hide(buildWindow.Get());
   Player& player = Player::Instance();
   // BuildAct checked both against the castles and their buildings.
-  const auto mapAt = static_cast<size_t>(curMap);
+  const int mapIndex = curMap;
+  const auto mapAt = static_cast<size_t>(mapIndex);
   const auto at = static_cast<size_t>(index);
   Castle& castle = player.world.castles[mapAt];
-  const int price = Price(castle.buildings[at].index);
+  const int before = castle.buildings[at].index;
+  // The map shows the old building until the hammer is done with it.
+  hammering_.push_back({mapIndex, index, before});
   castle.buildings[at].index += 1;
-  player.SetCoin(SatSub(player.Coin(), price));  // saves the raised level too
+  player.AddCoins(-Price(before));  // saves the raised level too
+  platform::log::InfoF("Building {} of {} built to level {} for {} coins", index + 1, castle.name,
+                       castle.buildings[at].index, Price(before));
 
   const ElementRef map = mapAt < maps.size() ? maps[mapAt] : ElementRef();
-  if (!map) co_return;
-  Element* spot = map->Find(fmt::format("Castle{}", index + 1));
+  const ElementRef spot = map ? map->Find(fmt::format("Castle{}", index + 1)) : nullptr;
+  auto done = [&] {
+    std::erase_if(hammering_,
+                  [&](const Hammering& h) { return h.map == mapIndex && h.building == index; });
+  };
+  if (!map) {
+    done();
+    co_return;
+  }
   const Vec3 target =
       (spot ? spot->WorldPosition() : map->WorldPosition()) + Vec3{0, HAMMER_RISE, 0};
   const ElementRef hammer = map->Find("Hammer");
@@ -260,8 +304,15 @@ Task WorldMap::Build(int index) {
     }
   }
   co_await WaitMs(SMOKE_MS);
-  SetActive(hammer, false);
+  panel::Show(hammer, false);
+  done();
   InitMapPic();
+  // The new building springs up out of the smoke.
+  if (Element* built = spot.Get()) {
+    tween::KillAll(built);
+    built->Rect().scale = SETTLE_FROM;
+    tween::Scale(built, {1, 1, 1}, SETTLE_S).SetEase(ease::OutBack);
+  }
 }
 
 void WorldMap::Reflect(TypeBuilder<WorldMap>& t) {
@@ -277,7 +328,9 @@ void WorldMap::Reflect(TypeBuilder<WorldMap>& t) {
       .Field("visitBtns", &WorldMap::visitBtns)
       .Method("SetCurMap", &WorldMap::SetCurMapByName)
       .Method("InitMapPic", &WorldMap::InitMapPic)
-      .Method("OpenPopUp", &WorldMap::OpenPopUp);
+      .Method("OpenPopUp", &WorldMap::OpenPopUp)
+      .Method("OpenAt", &WorldMap::OpenAtByName)
+      .Method("OpenAtMark", &WorldMap::OpenAtMark);
 }
 
 }  // namespace game

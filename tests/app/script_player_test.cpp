@@ -110,6 +110,8 @@ TEST(ScriptParseTest, MistakesNameTheirLine) {
       {"100 poke Canvas/Button", "2: unknown step \"poke\""},
       {"100 tap Canvas/Button@0.5", "2: expected a path, or a path@x,y with x and y from 0 to 1"},
       {"100 drag Canvas/Piece Canvas/Goal@1.5,0", "2: expected a path, or a path@x,y"},
+      {"100 tap Canvas/Button\n# then\n50 tap Canvas/Button",
+       "4: the time 50 comes before the time 100 of the step on line 2"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -127,6 +129,43 @@ TEST(ScriptParseTest, MistakesNameTheirLine) {
   EXPECT_EQ(player->Steps()[1].target, "Canvas/Goal");
   EXPECT_EQ(player->Steps()[2].limitMs, 500);
   EXPECT_EQ(player->Steps()[3].line, 4);
+}
+
+TEST(ScriptParseTest, AScriptLongerThanTheLimitIsRefusedUnread) {
+  harness::ScratchDir dir("script");
+  std::string text;
+  while (text.size() <= ScriptPlayer::MAX_BYTES) text += "0 key a\n";
+  std::string error;
+  EXPECT_FALSE(ScriptPlayer::Load(dir.Write("long.txt", text), error));
+  EXPECT_NE(error.find("longer than the 1 MB a script may have"), std::string::npos) << error;
+  EXPECT_FALSE(ScriptPlayer::Parse(text, error));
+  EXPECT_NE(error.find("longer than the 1 MB"), std::string::npos) << error;
+}
+
+// A run whose frames end before its script does tested less than the script says.
+TEST_F(ScriptPlayerTest, WhatIsLeftWhenTheRunEndsIsNamedByItsLine) {
+  const struct {
+    const char* script;
+    const char* unfinished;  // empty: finished
+  } cases[] = {
+      {"0 tap Canvas/Button\n100 tap Canvas/Button", ""},
+      {"0 tap Canvas/Button\n5000 tap Canvas/Button",
+       "line 2: the run ended before this step's time (5000 ms) came"},
+      {"0 wait Canvas/Late 60000\n0 tap Canvas/Late", "line 1: Canvas/Late had not shown"},
+      {"# a drag\n250 drag Canvas/Piece Canvas/Goal", "line 2: the run ended during this drag"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    ScriptPlayer player = Parsed(c.script);
+    ASSERT_TRUE(Play(player, 300)) << player.Error();
+    const std::optional<std::string> unfinished = player.Unfinished();
+    if (*c.unfinished == '\0') {
+      EXPECT_EQ(unfinished, std::nullopt);
+    } else {
+      ASSERT_TRUE(unfinished);
+      EXPECT_NE(unfinished->find(c.unfinished), std::string::npos) << *unfinished;
+    }
+  }
 }
 
 TEST_F(ScriptPlayerTest, TapPressesWhereTheElementIsNow) {

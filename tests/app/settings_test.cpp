@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/log.h"
 #include "support/scratch_dir.h"
 
 namespace app {
@@ -26,6 +27,17 @@ TEST(SettingsTest, AMemberOfTheWrongTypeIsAnErrorThatNamesIt) {
       {R"({"adsdk": {"loadDelayMs": 99999999999}})", "adsdk.loadDelayMs: value must be in range"},
       {R"({"adsdk": {"fillRate": "full"}})", "adsdk.fillRate: type must be number"},
       {R"({"adsdk": {"initFails": 1}})", "adsdk.initFails: type must be boolean"},
+      // In range, as the simulated SDK and the platform can use them.
+      {R"({"adsdk": {"fillRate": 7}})", "\"adsdk.fillRate\" must be from 0 to 1, not 7"},
+      {R"({"adsdk": {"loadDelayMs": -5}})", "\"adsdk.loadDelayMs\" must be 0 or more, not -5"},
+      {R"({"adsdk": {"regionCode": 3}})", "\"adsdk.regionCode\" must be 0 (outside the EU)"},
+      {R"({"adsdk": {"cacheSize": 0}})", "\"adsdk.cacheSize\" must be 1 or more, not 0"},
+      {R"({"platform": {"appSecret": "5C3E08D2BD56F8F5B2F6D2A39C4E1A7B"}})",
+       "\"platform.appSecret\" must be 32 lowercase hex digits"},
+      {R"({"platform": {"origin": "http://accounts.example.com"}})",
+       "\"platform.origin\" must be an https:// address, not \"http://accounts.example.com\""},
+      {R"({"platform": {"caFile": "/no/such/ca.pem"}})",
+       "\"platform.caFile\" names no file: /no/such/ca.pem"},
       {R"([1, 2])", "expected a JSON object"},
       {R"({"ads": {"appID": "x")", "not valid JSON"},
   };
@@ -67,6 +79,32 @@ TEST(SettingsTest, ASoundFileHasNoWarnings) {
   EXPECT_EQ(s->adIds.placement2, "d");
   EXPECT_EQ(s->adsdk.loadDelayMs, 10);
   EXPECT_EQ(s->adsdk.seed, 4u);
+}
+
+TEST(SettingsTest, AFileThatCannotBeReadOrAVariableOutOfRangeIsNamed) {
+  harness::ScratchDir dir;
+  std::string error;
+  EXPECT_FALSE(LoadSettings(dir.Path(), &error));
+  EXPECT_NE(error.find("is a folder, not a settings file"), std::string::npos) << error;
+  EXPECT_FALSE(LoadSettings(dir.Path() / "missing.json", &error));
+  EXPECT_NE(error.find("cannot read the file: No such file or directory"), std::string::npos)
+      << error;
+
+  auto only = [](const char* name, const char* value) {
+    return [=](const char* asked) -> const char* {
+      return std::string_view(asked) == name ? value : nullptr;
+    };
+  };
+  EXPECT_FALSE(LoadSettings({}, &error, only("FLOORBOUND_APP_SECRET", "short")));
+  EXPECT_EQ(error, "FLOORBOUND_APP_SECRET must be 32 lowercase hex digits");
+  // The simulated SDK's variables are development aids: one out of range is named and left
+  // out, as one that is no number is.
+  platform::log::LogCapture log;
+  const auto s = LoadSettings({}, &error, only("FLOORBOUND_AD_FILL", "7"));
+  ASSERT_TRUE(s) << error;
+  EXPECT_DOUBLE_EQ(s->adsdk.fillRate, platform::SimulatedAdSettings{}.fillRate);
+  EXPECT_TRUE(log.Contains(platform::log::Level::Error,
+                           "Ignoring FLOORBOUND_AD_FILL=7: must be from 0 to 1, not 7"));
 }
 
 TEST(SettingsTest, APlatformOfTheDeploymentNeedsHttpsAndASecretOfItsOwn) {

@@ -31,6 +31,7 @@
 #include "account/player_db.h"
 #include "account/self_signed_cert.h"
 #include "account/sql_database.h"
+#include "platform/backend/curl/curl_http_client.h"
 #include "support/harness.h"
 #include "support/scratch_dir.h"
 
@@ -175,7 +176,8 @@ class TestPlatform {
     // Every instance of one database hashes with the same key.
     if (!service.idKey) service.idKey = account::IdHashKey::Random();
     account::ServerOptions options;
-    options.threads = 2;
+    // As the game's embedded platform: a worker for every connection the game's client opens.
+    options.threads = static_cast<int>(platform::CurlOptions{}.maxHostConnections);
     options.observer = [this](const std::string&, const std::string& target) {
       std::unique_lock lock(mutex_);
       targets_.push_back(target);

@@ -199,7 +199,7 @@ PY
 start_game --screen 1
 wait_for_log -F "the sign-in panel opens"
 panel_up DailyReward
-wait_element_pixel "$SIGN_IN/WatchCoinButton@0.72,0.6" "$ORANGE" "no video claim button"  # between its amount and "x2"
+wait_element_pixel "$SIGN_IN/WatchCoinButton@0.5,0.7" "$ORANGE" "no video claim button"  # below its caption
 shot_as signin_next_day
 coins=$(profile "p['coin']")
 # The button plays only a video that is ready.

@@ -83,8 +83,8 @@ deadline=$((SECONDS + wait_limit))
 while :; do
   n=$((n + 1))
   import -window "$wid" "$work/build_$n.png" 2>/dev/null
-  # The house's wall stands where the empty plot was.
-  is_pixel 250 1000 'r > 220 and g > 200 and b > 160 and r - b < 70' && break
+  # The house's wall (cream, where the smoke puffing over it is whiter) stands where the plot was.
+  is_pixel 290 1090 'r > 220 and g > 200 and 160 < b < 205 and r - b < 70' && break
   ((SECONDS < deadline)) || fail "the built house never showed on the map"
 done
 cp "$work/build_1.png" "$out/e2e_home_hammer.png"

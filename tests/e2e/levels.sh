@@ -3,7 +3,10 @@
 # drive.sh (or xvfb_session.sh), with `levels` set to the floorbound-levels binary.
 #
 #   level_started [SHOT]          waits for the level screen; an interstitial at its start is
-#                                 waited out (SHOT names a screenshot taken while it shows)
+#                                 waited out (SHOT names a screenshot taken while it shows), and
+#                                 the cards of the pieces the level introduces are closed (their
+#                                 number in `cards`; `on_card`, when a drive defines it, runs
+#                                 while each shows)
 #   play LEVEL T:S...             drops the hero on each floor, waiting for each move to end
 #   solution LEVEL                the solver's moves as "t:s" words
 #   wait_for_outcome "Level N won"   the outcome of the level being played
@@ -19,12 +22,14 @@ DIM=UI/EndPanel/Dim@0.5,0.94
 CONTINUE=UI/EndPanel/Panel/ContinueButton
 END_HOME=UI/EndPanel/Panel/HomeButton
 TUTORIAL_CONTINUE=UI/Tutorial/GuideGO/Round2/Continue
+CARD_BUTTON=UI/Introduction/Cover/Card/Button
 floor_path() { echo "$LEVEL/VisitTower$1/Slot2_$2"; }
 
 solution() { "$levels" solve --level "$1" | awk '/^  [0-9]+\./ {printf "%s:%s ", $3, $5}'; }
 
 interstitials=0
 level_started() {  # [screenshot]
+  local before=$log_seen card
   wait_for_log -F "Screen loaded: screens/level.json"
   level_from=$log_seen
   hero=$HERO_HOME
@@ -37,6 +42,14 @@ level_started() {  # [screenshot]
     [[ -n ${1:-} ]] && declare -F shot >/dev/null && shot "$1"
     wait_for_log -F "Developer callback onInterstitialAdClose"
   fi
+  # The level says, as it sets up, how many new pieces it shows on cards before the first drag.
+  wait_for_log_since "$before" "Pieces to introduce: [0-9]+"
+  cards=$(sed -n "${log_match}p" "$work/game.log" | sed -E 's/.*Pieces to introduce: ([0-9]+).*/\1/')
+  for ((card = 0; card < cards; card++)); do
+    declare -F on_card >/dev/null && on_card "$card"
+    tap "$CARD_BUTTON"
+    wait_for_log -F "Introduced "
+  done
 }
 
 # Logged before the end of the move that decided it, hence looked for from the level's start.

@@ -57,8 +57,12 @@ wait_for_profile coin 1100
 wait_for_log -F "Developer onRewardedVideoAdPlayClosed"
 
 # Level 3 is the first at whose start an interstitial shows; it closes after its countdown.
+# Then the sword is new: its card holds the first drag until it is closed.
+on_card() { wait_until_still "$CARD_BUTTON"; shot_as "level3_card"; }
 level_started "e2e_play_level3_interstitial"
+unset -f on_card
 ((interstitials >= 1)) || echo "note: no interstitial was ready at level 3's start"
+((cards == 1)) || fail "level 3 showed $cards cards, not the sword's"
 
 # Level 3: the wrong floor first loses; the retry wins.
 read -r first second < <(solution 3)
@@ -69,6 +73,7 @@ shot_as "level3_lost"
 [[ $(profile curLevelIndex) == 3 ]] || fail "a lost level advanced the level number"
 tap "$DIM"  # the dimmed screen: retry
 level_started
+((cards == 0)) || fail "the sword's card came again on the retry"
 play 3 "$first" "$second"
 wait_for_outcome "Level 3 won"
 wait_for_profile curLevelIndex 4

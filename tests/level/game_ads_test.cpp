@@ -2,6 +2,7 @@
 
 #include "ads/ads.h"
 #include "ads/game_sdk.h"
+#include "content/config.h"
 #include "game/game_types.h"
 #include "level/game.h"
 #include "level/level_fixture.h"
@@ -208,6 +209,48 @@ TEST_F(GameAdsTest, TheLevelScreenShowsInterstitialsAtTheRhythmsLevels) {
   for (int number = 1; number <= 8; ++number) open(number);
   open(5);  // a retry of a level the rhythm names
   EXPECT_EQ(shownAt, (std::vector<int>{3, 5, 7, 5}));
+}
+
+// A player who has just watched a video is not shown an interstitial at once: none for the
+// configured seconds after a rewarded video, whatever the rhythm says; 0 leaves it to the rhythm.
+TEST_F(GameAdsTest, NoInterstitialSoSoonAfterARewardedVideo) {
+  auto interstitials = [&] {
+    int n = 0;
+    for (const auto& shown : ads->presenter().History())
+      n += shown.format == platform::AdFormat::Interstitial;
+    return n;
+  };
+  auto usePause = [](int seconds) {
+    auto config = std::make_unique<game::Config>(*game::Config::Instance());
+    config->interstitialPauseAfterVideo = seconds;
+    game::Config::SetInstanceForTests(std::move(config));
+  };
+  EXPECT_EQ(game::Config::Instance()->interstitialPauseAfterVideo, 60) << "on by default";
+  struct Case {
+    int pause;
+    int atOnce;
+  };
+  for (const Case c : {Case{2, 0}, Case{0, 1}}) {
+    SCOPED_TRACE(c.pause);
+    usePause(c.pause);
+    PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster1, 99}}}}));
+    Settle();
+    int before = interstitials();
+    Watch("UI/SkipButton");  // on to level 5, a level of the rhythm
+    h.AdvanceMs(1500);
+    Settle();
+    ASSERT_EQ(Player::Instance().CurLevelIndex(), 5);
+    EXPECT_EQ(interstitials() - before, c.atOnce);
+    h.AdvanceMs(3500);  // an interstitial's countdown
+    if (c.pause == 0) continue;
+    // Once the pause is over, the rhythm has its way again (a retry of level 5).
+    h.AdvanceMs(c.pause * 1000);
+    before = interstitials();
+    Open(5);
+    Settle();
+    EXPECT_EQ(interstitials() - before, 1);
+    h.AdvanceMs(3500);
+  }
 }
 
 }  // namespace

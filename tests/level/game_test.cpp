@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
+
 #include "content/meeting_table.h"
 #include "level/guide.h"
 #include "level/hero_renderer.h"
 #include "level/level_fixture.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "profile/game_test_fixture.h"
 #include "profile/quest_helper.h"
 
 using namespace level_test;
@@ -126,6 +131,17 @@ TEST_P(FightTest, OneFloorOneOccupant) {
 INSTANTIATE_TEST_SUITE_P(Rules, FightTest, ::testing::ValuesIn(meeting_table::Cases()),
                          [](const auto& tested) { return meeting_table::TestName(tested.param); });
 
+// Where an element is on the screen, in pixels (y up).
+struct ScreenRect {
+  float x0, y0, x1, y1;
+};
+ScreenRect OnScreen(const platform::Element& e) {
+  const platform::Affine2 m = platform::ElementToScreen(e);
+  const platform::Rect r = e.LocalRect();
+  const platform::Vec2 a = m.Apply({r.x, r.y}), b = m.Apply({r.x + r.w, r.y + r.h});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::max(a.x, b.x), std::max(a.y, b.y)};
+}
+
 TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
   // [Monster1 12, Sword 5] with 8: the sword comes first (13), then the monster (25).
   Play(MakeLevel(8, {{{{EnemyType::Monster1, 12}, {EnemyType::Sword, 5}}}}));
@@ -135,6 +151,32 @@ TEST_F(GameTest, OccupantsAreDealtWithFromTheLastToTheFirst) {
   h.AdvanceMs(3000);
   EXPECT_EQ(Game::heroAtk, 25);
   EXPECT_TRUE(Won());
+}
+
+// On the floor he was dropped on, the hero's plate keeps clear of the numbers of the occupants
+// he has still to meet, whether he fights from where he landed or from beside an item he took.
+TEST_F(GameTest, TheHerosNumberNeverCoversTheNumberOfWhatHeMeetsNext) {
+  struct Case {
+    const char* what;
+    std::vector<Enemy> floor;  // the last entry is met first
+    int64_t fightMs;           // when the second occupant is being met
+  };
+  const Case cases[] = {
+      {"two monsters", {{EnemyType::Monster1, 150}, {EnemyType::Monster2, 40}}, 1700},
+      {"a sword, then a monster", {{EnemyType::Monster1, 150}, {EnemyType::Sword, 300}}, 2000},
+  };
+  for (const Case& c : cases) {
+    Play(MakeLevel(50, {{c.floor}}));
+    Drop(0, 0);
+    h.AdvanceMs(c.fightMs);
+    const platform::Label* next = Game::enemiesGUI[0][0][0].Get();
+    ASSERT_NE(next, nullptr);
+    ASSERT_FLOAT_EQ(next->color.a, 1.0f) << c.what << ": it is not met yet";
+    const ScreenRect plate = OnScreen(*Game::heroGUI->GetElement()->Parent());
+    const ScreenRect number = OnScreen(*next->GetElement());
+    EXPECT_TRUE(plate.x1 <= number.x0 || plate.y1 <= number.y0 || number.y1 <= plate.y0)
+        << c.what << ": the plate ends at " << plate.x1 << ", the number starts at " << number.x0;
+  }
 }
 
 TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
@@ -153,7 +195,7 @@ TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
     EXPECT_EQ(p.questProgress[static_cast<size_t>(i)].progress, 1);
   }
   EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueButton/Text"), "+500");
-  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueText"), "点击继续");
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/NextButton/Text"), "点击继续");
   EXPECT_TRUE(h.Visible("UI/EndPanel/Panel/CoinPic"));
   EXPECT_TRUE(h.Visible("UI/EndPanel/Panel/X5Pic"));
   // The stored profile already holds the win.
@@ -161,6 +203,37 @@ TEST_F(GameTest, WinningPaysCoinsAdvancesTheLevelAndCountsTheLevelQuests) {
   ASSERT_TRUE(stored);
   EXPECT_NE(stored->find("\"curLevelIndex\":5"), std::string::npos);
   EXPECT_NE(stored->find("\"coin\":350"), std::string::npos);
+}
+
+// Whoever reads "Level N won" (a test, a player, a drive that kills the game there) finds the
+// win stored already.
+TEST_F(GameTest, TheWinIsLoggedAfterTheSaveThatKeepsIt) {
+  Player::Instance().SetCoin(250);
+  PlayAt(4, MakeLevel(5, {{{{EnemyType::Monster3, 2}}}}));
+  // Each profile the store is given goes into the log, so the log shows what was stored
+  // before each of its lines.
+  game::test::WatchedStore logging(h.store);
+  logging.beforeSet = [](std::string_view key, std::string_view value) {
+    if (key == "player_data") platform::log::Info("stored " + std::string(value));
+  };
+  h.engine().SetStore(&logging);
+  platform::log::LogCapture log;
+  Drop(0, 0);
+  h.AdvanceMs(3000);
+  h.engine().SetStore(&h.store);
+  ASSERT_TRUE(Won());
+  const std::vector<platform::log::LogLine> lines = log.Lines();
+  const auto at = [&](auto test) {
+    return std::find_if(lines.begin(), lines.end(), test) - lines.begin();
+  };
+  const auto won = at([](const auto& l) { return l.text == "Level 4 won"; });
+  const auto saved = at([](const auto& l) {
+    return l.text.starts_with("stored ") &&
+           l.text.find("\"curLevelIndex\":5") != std::string::npos &&
+           l.text.find("\"coin\":350") != std::string::npos;
+  });
+  ASSERT_LT(won, std::ssize(lines));
+  EXPECT_LT(saved, won);
 }
 
 TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
@@ -172,7 +245,7 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   EXPECT_EQ(Player::Instance().Coin(), 250);
   EXPECT_EQ(Player::Instance().CurLevelIndex(), 4);
   EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueButton/Text"), "跳过");
-  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/ContinueText"), "点击重新开始");
+  EXPECT_EQ(h.LabelText("UI/EndPanel/Panel/NextButton/Text"), "点击重新开始");
   EXPECT_FALSE(h.Visible("UI/EndPanel/Panel/CoinPic"));
   // A retry without the video replays level 4.
   h.ClickAt({540, 200});  // the dimmed screen around the panel
@@ -181,7 +254,7 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
 }
 
-TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
+TEST_F(GameTest, AfterAWinTheCameraHoldsTheCheeringHeroOverTheGrowingPanel) {
   Play(MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}));
   Drop(0, 0);
   h.AdvanceMs(1500);  // 500 ms fight wait, 1000 ms after it: the level is won now
@@ -191,26 +264,40 @@ TEST_F(GameTest, TheEndPanelGrowsInWhileTheCameraClosesIn) {
   EXPECT_EQ(Game::hero->CurrentAnimation(), "cheer");
   EXPECT_EQ(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.0f);
   h.AdvanceMs(1000);
-  // ...then the box grows in from a moderate scale, overshoots a little and settles.
+  // ...then the box grows in from a moderate scale, overshoots a little and settles, at the
+  // size a win gives it.
   ASSERT_TRUE(Won());
+  const float rest = Game::Instance->winBoxScale;
+  ASSERT_LT(rest, 1.0f);
   auto scale = [&] { return h.Find("UI/EndPanel/Panel")->Rect().scale.x; };
-  EXPECT_GE(scale(), 0.55f);
-  EXPECT_LT(scale(), 1.0f);
+  EXPECT_GE(scale(), 0.55f * rest);
+  EXPECT_LT(scale(), rest);
   float most = scale();
   for (int i = 0; i < 45; ++i) {
     h.AdvanceMs(10);
     most = std::max(most, scale());
   }
-  EXPECT_GT(most, 1.0f) << "it eases out past its size and back";
-  EXPECT_LT(most, 1.2f);
+  EXPECT_GT(most, rest) << "it eases out past its size and back";
+  EXPECT_LT(most, 1.2f * rest);
   h.AdvanceMs(600);
-  EXPECT_FLOAT_EQ(scale(), 1.0f);
+  EXPECT_FLOAT_EQ(scale(), rest);
   EXPECT_GT(h.Find("UI/EndPanel/Dim")->GetComponent<platform::Image>()->color.a, 0.5f);
-  EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 4.0f);
+  // The camera has come closer, not too close, and the hero's floor, his number with it, is on
+  // the screen over the panel.
+  const float size = platform::Camera::Main()->orthographicSize;
+  EXPECT_GE(size, 4.0f);
+  EXPECT_LE(size, 9.6f);
+  const ScreenRect floor = OnScreen(*Game::Walker()->Parent());
+  const ScreenRect box = OnScreen(*h.Find("UI/EndPanel/Panel"));
+  const platform::Vec2 screen = h.engine().GetBackend().ScreenSize();
+  EXPECT_GE(floor.y0, box.y1 - 2) << "the floor stands over the panel";
+  EXPECT_LE(floor.y1, screen.y);
+  EXPECT_GE(floor.x0, 0.0f);
+  EXPECT_LE(floor.x1, screen.x);
 }
 
-// The player sees the hero fall, for a second, before the lost panel comes up; the screen's
-// buttons take no touch from the moment the level is over.
+// The player sees the hero fall, for a second, before the lost panel comes up over the calm
+// level; the screen's buttons take no touch from the moment the level is over.
 TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
   Play(MakeLevel(5, {{{{EnemyType::Monster1, 9}}}}));
   Drop(0, 0);
@@ -218,6 +305,8 @@ TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
   ASSERT_TRUE(h.Visible("UI/EndPanel"));
   EXPECT_EQ(Game::hero->CurrentAnimation(), "die");
   EXPECT_FALSE(Lost()) << "the panel waits";
+  const platform::Element* camera = platform::Camera::Main()->GetElement();
+  const platform::Vec3 seen = camera->WorldPosition();
   h.ClickAt(h.ScreenCenter(*h.Find("UI/HomeButton")));  // under the end panel
   h.AdvanceMs(600);
   EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level));
@@ -225,11 +314,15 @@ TEST_F(GameTest, ALossIsSeenBeforeItsPanel) {
   h.AdvanceMs(1500);
   EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(game::ScreenId::Level))
       << "and only brings it";
+  // The lost panel stands over the level as it was: no camera move, no zoom.
+  EXPECT_FLOAT_EQ(platform::Camera::Main()->orthographicSize, 9.6f);
+  EXPECT_FLOAT_EQ(camera->WorldPosition().x, seen.x);
+  EXPECT_FLOAT_EQ(camera->WorldPosition().y, seen.y);
 }
 
-// Once up, the whole panel takes the tap, its hint line and the dim around it included, and
-// replays the level; its own home button goes home. The level screen's buttons under it never
-// act.
+// Once up, the whole panel takes the tap, its continue or retry button and the dim around it
+// included, and replays the level; its own home button goes home. The level screen's buttons under
+// it never act.
 TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
   struct Case {
     const char* what;
@@ -238,7 +331,7 @@ TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
   };
   const Case cases[] = {
       {"the box", "UI/EndPanel/Panel", game::ScreenId::Level},
-      {"its hint line", "UI/EndPanel/Panel/ContinueText", game::ScreenId::Level},
+      {"its continue or retry button", "UI/EndPanel/Panel/NextButton", game::ScreenId::Level},
       {"the dim over the home button", "UI/HomeButton", game::ScreenId::Level},
       {"the panel's home button", "UI/EndPanel/Panel/HomeButton", game::ScreenId::Home},
   };

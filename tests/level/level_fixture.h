@@ -72,12 +72,19 @@ class LevelFixture : public ::testing::Test {
   /// Plays `level` as level 2 (past the tutorial).
   void Play(const game::Level& level) { PlayAt(2, level); }
 
-  /// Opens the level screen at level number `n` and lets the counter settle.
-  void Open(int n) {
+  /// Opens the level screen at level number `n` and lets the counter settle; the cards of the
+  /// pieces the level introduces are closed, as a player would, unless `closeCards` is off.
+  void Open(int n, bool closeCards = true) {
     game::Player::Instance().SetCurLevelIndex(n);
     h.LoadScreen(game::ScreenId::Level);
     h.AdvanceMs(600);
+    while (closeCards && CardShown()) {
+      h.Click(CARD_BUTTON);
+      h.AdvanceMs(400);
+    }
   }
+  static constexpr const char* CARD_BUTTON = "UI/Introduction/Cover/Card/Button";
+  bool CardShown() { return h.Visible(CARD_BUTTON); }
 
   platform::Element* Hero() {
     auto* m = game::UtilHelper::FindObjectOfTypeAll<game::Movable>();

@@ -10,23 +10,18 @@
 #include "content/level_rules.h"
 #include "content/level_solver.h"
 #include "level/game.h"
+#include "level/shipped_levels.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/core/resources.h"
 #include "platform/render/camera.h"
 
 using game::Config;
+using level_test::LevelName;
+using level_test::Shipped;
+using level_test::ShippedLevelCount;
+using level_test::ShippedLevels;
 
 namespace {
-
-const Config& Shipped() {
-  static const Config config = [] {
-    const Config* c = Config::Instance();
-    Config copy = c ? *c : Config{};
-    Config::ResetForTests();
-    return copy;
-  }();
-  return config;
-}
 
 // The real level screen, driven through its input path, must win a shipped level with the
 // drops the solver found, ending each move at the attack the solver predicts.
@@ -49,17 +44,6 @@ void PlaysTheSolversWinningDrops(int number, int64_t frameMs) {
   EXPECT_EQ(played.outcome, "won") << "level " << number;
   EXPECT_EQ(played.curLevelIndex, number + 1);
 }
-
-// The shipped levels as the asset stores them, read once: the test list is made from them.
-const platform::Json& ShippedLevels() {
-  static const platform::Json levels = [] {
-    auto doc = platform::Resources::LoadJson("Config");
-    return doc && doc->contains("levels") ? (*doc)["levels"] : platform::Json::array();
-  }();
-  return levels;
-}
-
-int ShippedLevelCount() { return static_cast<int>(ShippedLevels().size()); }
 
 // Level 1 (the tutorial's) and, picked greedily, levels that between them hold an occupant of
 // every group the shipped levels use: each group's part of the sequence then runs at the
@@ -95,10 +79,6 @@ std::vector<int> SampleCoveringEveryGroup() {
   }
   std::sort(sample.begin(), sample.end());
   return sample;
-}
-
-std::string LevelName(const ::testing::TestParamInfo<int>& info) {
-  return "level" + std::to_string(info.param);
 }
 
 // Every shipped level at frames of 100 ms: still shorter than the sequence's shortest wait
@@ -179,6 +159,9 @@ TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
   const float usedWidth = (level.x1 - level.x0) / (frame.x1 - frame.x0);
   const float usedHeight = (level.y1 - level.y0) / (frame.y1 - frame.y0);
   EXPECT_GT(std::max(usedWidth, usedHeight), 0.97f) << "level " << number << " fills its frame";
+  // A level as wide as the screen but only a floor high would stand squeezed into the bottom of
+  // it under empty sky: every level is tall enough to use at least half of the frame's height.
+  EXPECT_GE(usedHeight, 0.5f) << "level " << number << " " << Show(level);
 
   const game::Level& data = map.Data();
   for (int t = 0; t < map.TowerCount(); ++t)
@@ -189,8 +172,13 @@ TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
       std::vector<ScreenBox> numbers;
       const auto& occupants =
           data.towers[static_cast<size_t>(t)].slots[static_cast<size_t>(s)].enemies;
-      size_t shown = 0;
-      for (const game::Enemy& e : occupants) shown += game::RuleOf(e.type).showsLabel;
+      size_t shown = 0, longest = 0;
+      for (size_t j = 0; j < occupants.size(); ++j) {
+        shown += game::RuleOf(occupants[j].type).showsLabel;
+        if (const auto& l =
+                game::Game::enemiesGUI[static_cast<size_t>(t)][static_cast<size_t>(s)][j])
+          longest = std::max(longest, l->text.size());
+      }
       for (size_t j = 0; j < occupants.size(); ++j) {
         const platform::Label* label =
             game::Game::enemiesGUI[static_cast<size_t>(t)][static_cast<size_t>(s)][j].Get();
@@ -208,10 +196,11 @@ TEST_P(ShippedLevelOnScreen, FitsTheScreenAndItsFloors) {
         for (const ScreenBox& other : numbers) EXPECT_FALSE(box.Overlaps(other)) << where;
         numbers.push_back(box);
         // Short numbers are half as large again as the 42 (34 on a floor of three) they were;
-        // longer ones shrink to fit their floor.
+        // a floor's numbers are all one size, so a long one among them makes them all shrink
+        // to fit the floor.
         const float onScreen =
             label->fontSize * (box.y1 - box.y0) / label->GetElement()->Size().y / px;
-        if (label->text.size() <= 2) {
+        if (longest <= 2) {
           EXPECT_GE(onScreen, 1.5f * (shown >= 3 ? 34 : 42) - 0.5f) << where << " " << label->text;
         }
       }

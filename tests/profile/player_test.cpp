@@ -172,6 +172,44 @@ TEST_F(PlayerTest, WrongTypedMemberGetsItsDefaultAndTheRestIsKept) {
   EXPECT_EQ(*h.Stored(BackupKeys()[0]), original);
 }
 
+// A text member that the parser would refuse makes only that member wrong: the level and
+// the coins stay (a name nested 200,000 deep used to crash every start).
+TEST_F(PlayerTest, MemberThatCannotBeParsedIsMendedAloneAndTheRestIsKept) {
+  const std::string played = Played().dump();
+  const std::string name = "\"name\":\"小明\"";
+  ASSERT_NE(played.find(name), std::string::npos);
+  auto withName = [&](const std::string& value) {
+    std::string text = played;
+    return text.replace(text.find(name), name.size(), "\"name\":" + value);
+  };
+  const struct {
+    std::string text;
+    const char* problem;
+    const char* repairedName;
+  } cases[] = {
+      {withName(std::string(200000, '[') + std::string(200000, ']')),
+       "name: nested deeper than 256 levels", ""},
+      {withName("\"小\xff\xc0\xaf明\""), "name: bytes that are not UTF-8",
+       "小\uFFFD\uFFFD\uFFFD明"},
+      {withName("\"小\t明\""), "name: control characters are escaped", "小\t明"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.problem);
+    Player::ForgetCurrent();
+    h.store.RemoveAll();
+    ASSERT_TRUE(h.store.Set("player_data", c.text));
+    platform::log::LogCapture log;
+    const Player& p = Player::Instance();
+    EXPECT_TRUE(log.Contains(platform::log::Level::Error, c.problem));
+    Json expected = Played();
+    expected["name"] = c.repairedName;
+    EXPECT_EQ(Json(p), expected);
+    EXPECT_EQ(StoredProfile(), expected) << "saved back repaired";
+    ASSERT_EQ(BackupKeys().size(), 1u);
+    EXPECT_EQ(*h.Stored(BackupKeys()[0]), c.text);
+  }
+}
+
 TEST_F(PlayerTest, SignInIndexWrapsAtTheNumberOfDaysAndEveryWriteCounts) {
   struct Case {
     int32_t written;

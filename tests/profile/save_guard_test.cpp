@@ -68,6 +68,7 @@ TEST_F(SaveGuardTest, AFailedSaveStaysUnsavedIsRetriedAndTheNoticeGoesWhenItSucc
       {StoreFailure::ReadOnly, "无法保存进度：存档文件只读"},
       {StoreFailure::Damaged, "无法保存进度：存档文件已损坏"},
       {StoreFailure::Io, "无法保存进度：存储设备出错"},
+      {StoreFailure::Busy, "无法保存进度：另一个程序正在使用存档"},
   };
   Player& p = Player::Instance();
   for (const Case& c : cases) {

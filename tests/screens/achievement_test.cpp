@@ -63,7 +63,7 @@ TEST_F(AchievementTest, ClaimingAtLevelFifty) {
   EXPECT_FALSE(h.Visible(Card(0) + "Button"));
   EXPECT_EQ(Overall(), "进度 1/10");
   EXPECT_FLOAT_EQ(h.Fill("UI/Achievement/Window/Content/Overall/Progress"), 0.1f);
-  EXPECT_TRUE(Noti("AchievementButton")) << "the panel never turns the mark off";
+  EXPECT_FALSE(Noti("AchievementButton")) << "nothing more to claim: the mark goes";
 
   // The handler run again (by anything but the hidden button) pays nothing.
   h.Find(Card(0) + "Button/ClaimButtonActive")->GetComponent<platform::Button>()->Click();
@@ -72,13 +72,17 @@ TEST_F(AchievementTest, ClaimingAtLevelFifty) {
   EXPECT_EQ(P().completedAchievementId.size(), 1u);
 }
 
-TEST_F(AchievementTest, ProgressBeyondTheTargetFillsTheBar) {
+// A count never passes its goal ("75/50" read as wrong): a met goal is a full bar with its done
+// mark.
+TEST_F(AchievementTest, ProgressBeyondTheTargetIsAFullBarWithItsDoneMark) {
   P().curLevelIndex = 75;
   P().claimDailyRewardCounts = 4;
   Player::Save();
   EnterHome();
-  EXPECT_EQ(Number(0), "75/50");
+  EXPECT_EQ(Number(0), "50/50");
   EXPECT_FLOAT_EQ(h.Fill(Card(0) + "ProgressBar/Progress"), 1);
+  EXPECT_TRUE(h.Find(Card(0) + "ProgressBar/Check")->ActiveSelf());
+  EXPECT_FALSE(h.Find(Card(1) + "ProgressBar/Check")->ActiveSelf());
   EXPECT_EQ(Number(1), "75/200");
   EXPECT_FLOAT_EQ(h.Fill(Card(1) + "ProgressBar/Progress"), 0.375f);
   EXPECT_EQ(Number(5), "4/10");

@@ -75,7 +75,9 @@ TEST_F(DailyQuestTest, TheLevelChainMovesFromQuestToQuestToDone) {
   EXPECT_FALSE(h.Visible(Card(0) + "Button"));
 }
 
-TEST_F(DailyQuestTest, ProgressBeyondTheRequirementFillsTheBar) {
+// A count never passes its goal ("12/10" read as wrong): a met goal is a full bar with its done
+// mark.
+TEST_F(DailyQuestTest, ProgressBeyondTheRequirementIsAFullBarWithItsDoneMark) {
   auto config = std::make_unique<Config>(*Config::Instance());
   for (Quest& q : config->quests)
     if (q.id == 4) q.requirement = 10;
@@ -83,11 +85,13 @@ TEST_F(DailyQuestTest, ProgressBeyondTheRequirementFillsTheBar) {
   EnterHome();
   QuestHelper::AddProgress(4, 12);
   EnterHome();
-  EXPECT_EQ(Shows(1), "击败5只哥布林 12/10 claim");
+  EXPECT_EQ(Shows(1), "击败5只哥布林 10/10 claim");
   EXPECT_FLOAT_EQ(h.Fill(Card(1) + "ProgressBar/Progress"), 1.0f);
+  EXPECT_TRUE(h.Find(Card(1) + "ProgressBar/Check")->ActiveSelf());
   QuestHelper::AddProgress(5, 2);
   EnterHome();
   EXPECT_FLOAT_EQ(h.Fill(Card(2) + "ProgressBar/Progress"), 0.4f);
+  EXPECT_FALSE(h.Find(Card(2) + "ProgressBar/Check")->ActiveSelf());
 }
 
 TEST_F(DailyQuestTest, EachPressPaysAtMostOnce) {

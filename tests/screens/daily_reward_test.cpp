@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/ui/image.h"
 #include "screens/panel_fixture.h"
+#include "screens/reward_fx.h"
 
 namespace game {
 namespace {
@@ -43,6 +46,12 @@ class DailyRewardTest : public test::PanelTest {
   void ClaimCard(int n) {
     h.Click(std::string(kPanel) + "Day" + std::to_string(n) + "/ClaimButton");
   }
+  /// How far an element stands from the centre of card `card` ("Day3").
+  float DistanceTo(const platform::Element& e, const std::string& card) {
+    const platform::Vec3 a = e.WorldPosition(),
+                         b = h.Find(std::string(kPanel) + card)->WorldPosition();
+    return (platform::Vec2{a.x, a.y} - platform::Vec2{b.x, b.y}).Length();
+  }
 };
 
 TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
@@ -64,6 +73,7 @@ TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
   EXPECT_EQ(P().claimDailyRewardCounts, 1);
   EXPECT_EQ(P().LastClaimTimeStamp(), UtilHelper::NowTimeStamp());
   EXPECT_EQ(StoredProfile()["coin"], 4000);
+  h.AdvanceMs(2000);  // the coins' flight
   EXPECT_EQ(h.LabelText("UI/Coins/Amount"), "4000");
   EXPECT_EQ(Cards(), (std::vector<std::string>{"cur+done", "further+pending", "further+pending",
                                                "further+pending", "further+pending",
@@ -77,19 +87,31 @@ TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
   EXPECT_EQ(Cards()[0], "cur+done");
 }
 
-TEST_F(DailyRewardTest, ClaimSendsCoinsFlyingToTheCoinLabel) {
+TEST_F(DailyRewardTest, ClaimedCoinsFlyToTheBalanceWhichCountsUpAsTheyLand) {
   EnterHome();
   ClaimCard(1);
-  platform::Element* burst = h.Find("UI/DailyReward")->GetComponent<DailyReward>()->Burst();
+  EXPECT_EQ(StoredProfile()["coin"], 4000) << "paid at once";
+  platform::Element* burst = h.Find("UI")->GetComponent<RewardFx>()->CoinBurst();
   ASSERT_TRUE(burst);
   EXPECT_EQ(burst->ChildCount(), 8u);
-  const platform::Vec3 target = h.Find("UI/Coins/Amount")->WorldPosition();
-  const platform::Vec3 start = burst->Child(7)->WorldPosition();
+  EXPECT_LT(DistanceTo(*burst->Child(0), "Day1"), 100) << "the coins leave from the claimed card";
+  EXPECT_EQ(h.LabelText("UI/Coins/Amount"), "500") << "the balance waits for its coins";
+
+  const platform::Vec3 target = h.Find("UI/Coins/Icon")->WorldPosition();
+  auto toTarget = [&] {
+    const platform::Vec3 at = burst->Child(7)->WorldPosition();
+    return (platform::Vec2{at.x, at.y} - platform::Vec2{target.x, target.y}).Length();
+  };
+  const float start = toTarget();
   h.AdvanceMs(500);
-  const platform::Vec3 mid = burst->Child(7)->WorldPosition();
-  EXPECT_LT((platform::Vec2{mid.x, mid.y} - platform::Vec2{target.x, target.y}).Length(),
-            (platform::Vec2{start.x, start.y} - platform::Vec2{target.x, target.y}).Length());
+  EXPECT_LT(toTarget(), start);
+  EXPECT_EQ(h.LabelText("UI/Coins/Amount"), "500") << "no coin has landed yet";
+  h.AdvanceMs(300);
+  const int counting = std::stoi(h.LabelText("UI/Coins/Amount"));
+  EXPECT_GT(counting, 500) << "the first coins landed";
+  EXPECT_LT(counting, 4000) << "the rest are on their way";
   h.AdvanceMs(1500);
+  EXPECT_EQ(h.LabelText("UI/Coins/Amount"), "4000");
   EXPECT_FALSE(h.TryFind("UI/CoinBurst")) << "the coins are gone once they arrived";
 }
 
@@ -140,6 +162,10 @@ TEST_F(DailyRewardTest, TheSeventhClaimStartsTheSequenceAgain) {
     SetLocalNow({2024, 3, 11 + day, 10, 0, 0});
     EnterHome();
     ClaimCard(day);
+    // The coins leave from the card claimed, the seventh too (after which no card is done).
+    platform::Element* burst = h.Find("UI")->GetComponent<RewardFx>()->CoinBurst();
+    ASSERT_TRUE(burst);
+    EXPECT_LT(DistanceTo(*burst->Child(0), "Day" + std::to_string(day)), 100) << "day " << day;
   }
   EXPECT_EQ(P().Coin(), 500 + 3500 + 4000 + 4500 + 5000 + 5500 + 6000 + 7000);
   EXPECT_EQ(P().ClaimDailyRewardIndex(), 0);

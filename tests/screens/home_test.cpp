@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ui/image.h"
+
 #include <fstream>
 
 #include "platform/design/design_loader.h"
@@ -37,8 +39,18 @@ TEST_F(HomeTest, TheStartButtonShowsTheNextLevelAndSavesBeforeLeaving) {
   P().coin = 4321;
   h.Click("UI/StartButton");
   EXPECT_EQ(Stored()["coin"], 4321);
-  h.Frames(2);
+  // Home fades to black, as every other change of screen does, and then the level comes.
+  EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Home);
+  h.AdvanceMs(150);
+  auto* cover = h.Find("ScreenFade/Cover")->GetComponent<platform::Image>();
+  EXPECT_GT(cover->color.a, 0.05f);
+  EXPECT_LT(cover->color.a, 0.95f);
+  // A second tap while it darkens lands on the cover and starts nothing more.
+  h.ClickAt(h.ScreenCenter(*h.Find("UI/StartButton")));
+  h.AdvanceMs(500);
   EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
+  h.AdvanceMs(1000);
+  EXPECT_FALSE(h.TryFind("ScreenFade")) << "the cover goes once the level shows";
 }
 
 TEST_F(HomeTest, SettingsTogglesSaveAndSoundInOrder) {
@@ -74,10 +86,40 @@ TEST_F(HomeTest, SettingsTogglesSaveAndSoundInOrder) {
   EXPECT_FALSE(Shown("UI/Settings"));
 }
 
+TEST_F(HomeTest, TheHomeScreenMovesWhileThePlayerLooks) {
+  Open();
+  platform::Element* cloud = h.Find("Map/Map1/Cloud1");
+  platform::Element* pennant = h.Find("Map/Map1/Name/Pennant1");
+  platform::Element* start = h.Find("UI/StartButton");
+  const float cloudX = cloud->LocalPosition().x;
+  const float sway = pennant->Rect().rotation;
+  const float size = start->Rect().scale.x;
+  h.AdvanceMs(700);
+  EXPECT_NE(cloud->LocalPosition().x, cloudX) << "the clouds drift";
+  EXPECT_NE(pennant->Rect().rotation, sway) << "the flags sway";
+  EXPECT_NE(start->Rect().scale.x, size) << "the start button breathes";
+}
+
+TEST_F(HomeTest, ASwitchsKnobSlidesToItsNewEnd) {
+  Open();
+  h.Click("UI/SettingsButton");
+  h.AdvanceMs(300);
+  platform::Element* knob = h.Find(SettingRow("Music") + "/Knob");
+  const float on = knob->LocalPosition().x;
+  EXPECT_GT(on, h.Find(SettingRow("Music") + "/On")->LocalPosition().x) << "at the lit end";
+  h.Click(SettingRow("Music"));
+  const float sliding = knob->LocalPosition().x;
+  EXPECT_LT(sliding, on) << "it has set off";
+  h.AdvanceMs(300);
+  const float off = knob->LocalPosition().x;
+  EXPECT_LT(off, sliding) << "and arrived at the other end";
+  EXPECT_NEAR(on + off, 2 * h.Find(SettingRow("Music") + "/Off")->LocalPosition().x, 1);
+}
+
 TEST_F(HomeTest, TheLevelScreenHasTheSettingsPanelToo) {
   Open();
   h.Click("UI/StartButton");
-  h.Frames(3);
+  h.AdvanceMs(600);
   ASSERT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   h.AdvanceMs(700);  // past the level's opening
   h.Click("UI/SettingsButton");

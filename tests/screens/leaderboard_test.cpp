@@ -76,5 +76,29 @@ TEST_F(LeaderboardTest, RowsTakeARankingWhenThereIsOne) {
   EXPECT_FALSE(h.Visible("UI/Leaderboard/Window/Content/Row3"));
 }
 
+TEST_F(LeaderboardTest, TheOwnRowShowsTheLevelAndFlagAndLongNamesEndInAnEllipsis) {
+  P().curLevelIndex = 37;
+  P().country = "China";
+  Player::Save();
+  EnterHome();
+  Open("Leaderboard");
+  const std::string own = "UI/Leaderboard/Window/Content/Own/";
+  EXPECT_EQ(h.LabelText(own + "Level"), "37");
+  auto* flag = h.Find(own + "Flag")->GetComponent<platform::Image>();
+  EXPECT_TRUE(flag->Enabled());
+  EXPECT_NE(flag->picture.path.find("cn.svg"), std::string::npos) << flag->picture.path;
+  // A name of the platform's 20 characters is kept whole; the row ends it in "…" where it
+  // would run past (drawn by the renderer, see SdlRenderTest).
+  const std::string twenty = "龙腾四海笑傲江湖天下无双独孤求败问鼎苍穹";
+  auto* board = h.Find("UI/Leaderboard")->GetComponent<Leaderboard>();
+  board->ShowRows({{1, twenty, "China", 37}});
+  EXPECT_EQ(h.LabelText("UI/Leaderboard/Window/Content/Row1/Name"), twenty);
+  for (const std::string name : {"Row1/Name", "Own/Name"})
+    EXPECT_EQ(
+        h.Find("UI/Leaderboard/Window/Content/" + name)->GetComponent<platform::Label>()->overflow,
+        platform::TextOverflow::Ellipsis)
+        << name;
+}
+
 }  // namespace
 }  // namespace game

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/introductions.h"
+#include "profile/seen_pieces.h"
 #include "screens/panel_fixture.h"
 
 namespace game {
@@ -104,6 +106,35 @@ TEST_F(LibraryTest, ThePrincessIsDescribedOnTwoLines) {
   EXPECT_EQ(Desc(),
             "This is Princess of Demacia Kingdom, tied up or locked in an iron cage.\nRescue the "
             "Princess by defeating enemies.");
+}
+
+// A piece a level has introduced is marked new on its entry until the player looks at it there,
+// for good: the mark stays gone the next time the library opens, after a restart too.
+TEST_F(LibraryTest, APieceMetInALevelIsMarkedNewUntilLookedAt) {
+  auto isNew = [&](int n) { return h.Visible(Entry(n) + "New"); };
+  AtLevel(7);
+  for (int n = 1; n <= 7; ++n) EXPECT_FALSE(isNew(n)) << "entry " << n << " before any card";
+  ASSERT_TRUE(SeenPieces::MarkIntroduced("knife"));
+  ASSERT_TRUE(SeenPieces::MarkIntroduced("sword2"));
+  ASSERT_TRUE(SeenPieces::MarkIntroduced("kappa"));  // met, but its entry is still locked
+  AtLevel(7);
+  EXPECT_TRUE(isNew(3));
+  EXPECT_TRUE(isNew(4));
+  EXPECT_FALSE(isNew(7)) << "a locked entry has no mark";
+  h.Click(Entry(3));
+  EXPECT_FALSE(isNew(3));
+  EXPECT_TRUE(isNew(4));
+  Restart();
+  AtLevel(7);
+  EXPECT_FALSE(isNew(3));
+  EXPECT_TRUE(isNew(4));
+  // Every entry's piece is one the levels introduce.
+  for (const std::string& piece : Library().pieces) {
+    if (piece.empty()) continue;
+    bool known = false;
+    for (const Introduction& i : Introductions()) known |= i.id == piece;
+    EXPECT_TRUE(known) << piece;
+  }
 }
 
 }  // namespace

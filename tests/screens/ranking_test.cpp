@@ -29,6 +29,9 @@ constexpr const char* kBoard = "UI/Leaderboard/Window/Content/";
 class RankingTest : public test::PanelTest {
  protected:
   ~RankingTest() override {
+    // The screens go before the clients: a request a panel still waits for is cancelled on
+    // the client that carries it.
+    h.engine().Screens().Shutdown();
     h.engine().SetHttp(&h.http);
     PlatformAccount::SetSettings({});
   }
@@ -53,12 +56,15 @@ class RankingTest : public test::PanelTest {
                                           Unix() + 3600, 5));
     PlatformAccount::SetToken(token);
   }
+  /// A client of its own for every platform; the earlier ones stay until the test ends, for
+  /// the requests still on their way on them. The timeouts are far beyond what a loaded machine
+  /// takes on loopback: a test waits for what the game shows, never for a timeout.
   void Connect(const std::string& origin, const std::string& caFile) {
     platform::CurlOptions options;
     options.caFile = caFile;
-    http = std::make_unique<platform::CurlHttpClient>(options);
-    h.engine().SetHttp(http.get());
-    PlatformAccount::SetSettings({origin, boot_test::SECRET, 5000, 10000});
+    clients.push_back(std::make_unique<platform::CurlHttpClient>(options));
+    h.engine().SetHttp(clients.back().get());
+    PlatformAccount::SetSettings({origin, boot_test::SECRET, 20000, 25000});
     PlatformAccount::SetToken(std::string(64, 'c'));
   }
   /// Another player of the platform, named and ranked (unnamed when `name` is empty).
@@ -141,7 +147,7 @@ class RankingTest : public test::PanelTest {
   boot_test::fs::path dir = boot_test::ScratchDir("ranking_test");
   std::unique_ptr<TestPlatform> platform;
   std::unique_ptr<CannedServer> canned;
-  std::unique_ptr<platform::CurlHttpClient> http;
+  std::vector<std::unique_ptr<platform::CurlHttpClient>> clients;
   int64_t uid = 0;
   std::string token;
 };
@@ -299,6 +305,7 @@ TEST_F(RankingTest, TheWorldAndLocalTabsPageThroughTheRanking) {
   EXPECT_TRUE(Usable("Left"));
   EXPECT_FALSE(Usable("Right")) << "ten players, two pages";
   Tap("Left");
+  ASSERT_FALSE(Rows().empty());
   EXPECT_EQ(Rows().front(), "1 P1 90");
 
   // The local tab: the player's own country, from its first page.

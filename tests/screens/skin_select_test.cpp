@@ -136,7 +136,7 @@ TEST_F(SkinSelectTest, TappingAnOwnedPreviewWearsItOnEveryHero) {
   // The level screen's hero wears it too.
   h.Click("UI/SkinShop/Window/Close");
   h.Click("UI/StartButton");
-  h.Frames(3);
+  h.AdvanceMs(600);
   ASSERT_EQ(h.ActiveScreen(), game::ScreenId::Level);
   for (HeroRenderer* r : UtilHelper::FindObjectsOfTypeAll<HeroRenderer>())
     EXPECT_EQ(r->skeletonGraphic->SkinName(), "captain3");

@@ -107,7 +107,14 @@ TEST_F(WorldMapTest, BuildingWithExactlyTheIntoPriceHammersThenSmokesThenShowsTh
   EXPECT_FALSE(Shown("Map/Map1/Hammer"));
   EXPECT_TRUE(Shown("Map/Map1/Castle1"));
   EXPECT_EQ(Pic("Map/Map1/Castle1"), "earth-11");
+  EXPECT_FALSE(Shown("Map/Map1/Plot1")) << "its plot goes";
   EXPECT_FALSE(Shown("UI/BuildButton/Noti"));
+  // It lands squashed out of the smoke and springs to its size.
+  bool settling = false;
+  for (int i = 0; i < 50; ++i, h.Frames(1))
+    settling = settling || h.Find("Map/Map1/Castle1")->Rect().scale.y != 1.0f;
+  EXPECT_TRUE(settling);
+  EXPECT_FLOAT_EQ(h.Find("Map/Map1/Castle1")->Rect().scale.y, 1.0f);
 
   OpenBuildWindow();
   EXPECT_EQ(Stars(0), 1);
@@ -258,6 +265,56 @@ TEST_F(WorldMapTest, MarksFollowWhatCanBePaidForAndVisitsSwitchMaps) {
   EXPECT_FALSE(Shown("UI/BuildButton/Noti"));
   EXPECT_FALSE(Shown("UI/MapButton/Noti"));
   EXPECT_EQ(Pic("Map/Map1/Castle1"), "earth-12");
+}
+
+TEST_F(WorldMapTest, ATapOnABuildingItsPlotOrTheMapsMarkOpensTheWindowAtThatBuilding) {
+  Open([](Player& p) {
+    p.coin = 1200;
+    p.world.castles[0].buildings[1].index = 1;  // the tower stands (1500 to raise: too dear)
+  });
+  EXPECT_FALSE(Shown("Map/Map1/Plot2")) << "a building takes the place of its plot";
+  EXPECT_TRUE(Shown("Map/Map1/Castle2"));
+  EXPECT_TRUE(Shown("Map/Map1/Plot4"));
+  auto marked = [&] {
+    std::vector<int> rows;
+    for (int r = 0; r < 7; ++r)
+      if (Shown(Row(r, "Highlight"))) rows.push_back(r);
+    return rows;
+  };
+  struct Case {
+    const char* tap;
+    int row;
+  };
+  // The mark stands over the first building to pay for: the house, 1000 to build.
+  for (const Case& c :
+       {Case{"Map/Map1/Plot4", 3}, Case{"Map/Map1/Castle2", 1}, Case{"Map/CastleNoti", 0}}) {
+    SCOPED_TRACE(c.tap);
+    OneShots();
+    h.Click(c.tap);
+    h.AdvanceMs(300);
+    ASSERT_TRUE(Shown("UI/BuildWindow"));
+    EXPECT_EQ(marked(), std::vector<int>{c.row});
+    EXPECT_EQ(OneShots(), std::vector<std::string>{CLICK});
+    h.Click("UI/BuildWindow/Window/Close");
+  }
+  OpenBuildWindow();
+  EXPECT_EQ(marked(), std::vector<int>{}) << "the build button marks no building";
+  const char* names[] = {"民居", "塔楼", "城门", "教堂", "风车", "集市", "城堡"};
+  for (int r = 0; r < 7; ++r) EXPECT_EQ(h.LabelText(Row(r, "Left/Name")), names[r]);
+}
+
+TEST_F(WorldMapTest, TheWindmillsSailsTurnOverItsPicture) {
+  Open([](Player& p) { p.world.castles[0].buildings[4].index = 3; });
+  ASSERT_TRUE(Shown("Map/Map1/Castle5/Sails"));
+  EXPECT_EQ(Pic("Map/Map1/Castle5/Sails"), "earth-53-sails");
+  const float before = h.Find("Map/Map1/Castle5/Sails")->Rect().rotation;
+  h.AdvanceMs(1000);
+  EXPECT_NE(h.Find("Map/Map1/Castle5/Sails")->Rect().rotation, before);
+  // The build window shows them too, on the windmill only.
+  OpenBuildWindow();
+  EXPECT_EQ(Pic(Row(4, "Left/Upgrade/From/Sails")), "earth-53-sails");
+  EXPECT_EQ(Pic(Row(4, "Left/Upgrade/To/Sails")), "earth-54-sails");
+  EXPECT_FALSE(h.Find(Row(0, "Left/Upgrade/From/Sails"))->ActiveSelf());
 }
 
 TEST_F(WorldMapTest, TheBuildWindowClosesWithItsButtonAndWithATapOnTheBackdrop) {

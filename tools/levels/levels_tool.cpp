@@ -76,13 +76,27 @@ int Validate(const Config& config, std::ostream& out) {
   return count == 0 ? 0 : 1;
 }
 
-int SolveLevel(const Config& config, int level, std::ostream& out) {
-  if (level < 1 || static_cast<size_t>(level) > config.levels.size()) {
-    out << fmt::format("no level {}: the configuration has {} level(s)\n", level,
-                       config.levels.size());
-    return 2;
+bool CheckLevelNumber(const Config& config, int level, bool wraps, std::ostream& err) {
+  if (level < 1) {
+    err << fmt::format("--level: {} is no level number; levels are numbered from 1\n", level);
+    return false;
   }
+  if (!wraps && static_cast<size_t>(level) > config.levels.size()) {
+    err << fmt::format("--level: there is no level {}; the configuration has levels 1 to {}\n",
+                       level, config.levels.size());
+    return false;
+  }
+  return true;
+}
+
+int SolveLevel(const Config& config, int level, std::ostream& out) {
+  if (!CheckLevelNumber(config, level, false, out)) return 2;
   const Level& data = config.levels[static_cast<size_t>(level) - 1];  // 1 <= level, checked
+  // Data the game refuses has no answer worth printing ("solvable in 0 drops" for no towers).
+  if (const auto problems = ValidateLevelData(data, level); !problems.empty()) {
+    for (const LevelProblem& p : problems) out << ToString(p) << "\n";
+    return 1;
+  }
   // The answer from the fast search; the orders counted as far as a bounded search goes.
   SolveOptions answer = Options();
   answer.countOrders = false;
@@ -120,11 +134,12 @@ int SolveAll(const Config& config, std::ostream& out) {
   SolveResult hardestResult;
   for (size_t i = 0; i < config.levels.size(); ++i) {
     const int number = static_cast<int>(i) + 1;
-    const SolveResult r = Solve(config.levels[i], Options());
+    const auto problems = ValidateLevelData(config.levels[i], number);
+    const SolveResult r = problems.empty() ? Solve(config.levels[i], Options()) : SolveResult{};
     if (!r.solvable) {
       unsolvable.push_back(number);
-      out << fmt::format("level {}: NOT SOLVABLE{}\n", number,
-                         r.error.empty() ? "" : ": " + r.error);
+      const std::string why = !problems.empty() ? ToString(problems.front()) : r.error;
+      out << fmt::format("level {}: NOT SOLVABLE{}\n", number, why.empty() ? "" : ": " + why);
       continue;
     }
     out << fmt::format("level {}: {} drop(s); {}\n", number, r.winningDrops.size(), Ratio(r));

@@ -19,6 +19,11 @@ std::filesystem::path DefaultConfigFile();
 /// Registers the component types the level templates use.
 void RegisterTypes();
 
+/// Whether `level` (a --level value) names a level: from 1, and, unless `wraps` (the game
+/// plays on past the last level), not past the configuration's last. Says what is wrong
+/// with it to `err` when not.
+bool CheckLevelNumber(const Config& config, int level, bool wraps, std::ostream& err);
+
 /// Each command prints to `out` and returns the process exit code (0 only on success).
 int Validate(const Config& config, std::ostream& out);
 /// `level` is 1-based.

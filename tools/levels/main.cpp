@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "evaluate_command.h"
 #include "levels_tool.h"
 #include "media_check.h"
 #include "play_commands.h"
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
   auto* allOption = solve->add_flag("--all", all, "Solve every level and summarise");
   levelOption->excludes(allOption);
   solve->callback([&] {
-    if (!all && level == 0) throw CLI::RequiredError("--level or --all");
+    if (!all && levelOption->count() == 0) throw CLI::RequiredError("--level or --all");
   });
 
   CLI::App* generate = app.add_subcommand(
@@ -61,12 +62,19 @@ int main(int argc, char** argv) {
   int pointsLevel = 0;
   points->add_option("--level", pointsLevel, "Level number (1-based)")->required();
 
+  CLI::App* evaluate = app.add_subcommand(
+      "evaluate",
+      "Answer questions about the rules, one JSON document a line on standard input, each with "
+      "one JSON line: {\"level\": LEVEL} is searched and its orders of drops counted, "
+      "{\"meet\": OCCUPANT, \"heroAtk\": N} gives the hero after that meeting");
+
   try {
     app.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     return app.exit(e);
   }
 
+  if (evaluate->parsed()) return lt::EvaluateLines(std::cin, std::cout);
   const std::optional<game::Config> config = lt::LoadConfig(configFile, std::cerr);
   if (!config) return 1;
   if (validate->parsed()) {
@@ -79,7 +87,10 @@ int main(int argc, char** argv) {
   if (simulate->parsed()) return lt::Simulate(*config, simLevel, moves, json, std::cout, std::cerr);
   if (preview->parsed())
     return lt::Preview(*config, previewLevel, previewFile, std::cout, std::cerr);
-  if (points->parsed()) return lt::Points(*config, pointsLevel, std::cout);
+  if (points->parsed()) {
+    if (!lt::CheckLevelNumber(*config, pointsLevel, false, std::cerr)) return 2;
+    return lt::Points(*config, pointsLevel, std::cout);
+  }
   if (solve->parsed())
     return all ? lt::SolveAll(*config, std::cout) : lt::SolveLevel(*config, level, std::cout);
   return lt::Generate(*config, outDir, std::cout);

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "game/level_session.h"
+#include "levels_tool.h"
 #include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sdl/sdl_backend.h"
@@ -37,18 +38,11 @@ bool ParseMoves(const std::string& text, std::vector<std::pair<int, int>>& out,
   return true;
 }
 
-bool CheckLevel(const Config& config, int level, std::ostream& err) {
-  if (level >= 1) return true;
-  err << "level numbers start at 1\n";
-  (void)config;
-  return false;
-}
-
 }  // namespace
 
 int Simulate(const Config& config, int level, const std::string& moves, bool json,
              std::ostream& out, std::ostream& err) {
-  if (!CheckLevel(config, level, err)) return 2;
+  if (!CheckLevelNumber(config, level, true, err)) return 2;
   std::vector<std::pair<int, int>> drops;
   std::string error;
   if (!ParseMoves(moves, drops, &error)) {
@@ -84,7 +78,7 @@ int Simulate(const Config& config, int level, const std::string& moves, bool jso
 
 int Preview(const Config& config, int level, const std::filesystem::path& file, std::ostream& out,
             std::ostream& err) {
-  if (!CheckLevel(config, level, err)) return 2;
+  if (!CheckLevelNumber(config, level, true, err)) return 2;
   platform::FontconfigLookup fonts;
   platform::SdlBackendOptions options;
   options.offscreen = true;

@@ -32,6 +32,7 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "content/introductions.h"
 #include "game/level_session.h"
 #include "platform/backend/headless/headless_backend.h"
 #include "platform/backend/sqlite/sqlite_store.h"
@@ -59,13 +60,24 @@ constexpr int SETTLE_MS = 2000;
 constexpr int MOVE_MS = 4000 + SETTLE_MS;
 constexpr int END_PANEL_MS = 1500;
 constexpr int NEXT_LEVEL_MS = 1500 + SETTLE_MS;
+// A card introducing a new piece closes at a tap, and the next pops in.
+constexpr int CARD_MS = 600;
 
 // One drag of a level's script: from where the hero stands to the floor, as they are at that
 // moment (a cleared floor can move the others).
 struct Drag {
   Point from, to;
 };
-using LevelPlan = std::vector<Drag>;
+// A level's drags, and the taps before them: the cards of the pieces the level brings for the
+// first time (a tap where no card is up lands harmlessly on the level), and in level 1 the
+// tutorial's button that starts the move.
+struct LevelPlan {
+  std::vector<Drag> drags;
+  int cards = 0;
+  Point cardButton, tutorialButton;
+};
+
+Point ToPoint(platform::Vec2 p) { return {static_cast<int>(p.x), static_cast<int>(p.y)}; }
 
 std::string Capture(const std::vector<std::string>& args) {
   std::string command;
@@ -104,13 +116,15 @@ std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config&
   platform::HeadlessBackend backend;
   game::LevelSession session(config, level, backend);
   LevelPlan plan;
+  plan.cards = static_cast<int>(game::FirstIntroducedIn(config, level).size());
+  plan.cardButton = ToPoint(session.PointOf(game::LevelSession::INTRODUCTION_BUTTON_PATH));
   for (const auto& [t, s] : drops) {
     // Where things stand once the camera has come to rest, as the script finds them.
     session.AdvanceMs(SETTLE_MS);
-    const platform::Vec2 hero = session.HeroPoint(), floor = session.FloorPoint(t, s);
-    plan.push_back({{static_cast<int>(hero.x), static_cast<int>(hero.y)},
-                    {static_cast<int>(floor.x), static_cast<int>(floor.y)}});
+    plan.drags.push_back({ToPoint(session.HeroPoint()), ToPoint(session.FloorPoint(t, s))});
     if (!session.Drop(t, s).accepted) return std::nullopt;
+    if (level == 1)
+      plan.tutorialButton = ToPoint(session.PointOf(game::LevelSession::TUTORIAL_BUTTON_PATH));
   }
   if (session.Outcome() != "won") return std::nullopt;
   return plan;
@@ -121,8 +135,16 @@ std::optional<LevelPlan> Plan(const std::string& levelsTool, const game::Config&
 int WriteScript(const fs::path& file, int first, const std::vector<const LevelPlan*>& plans) {
   std::ofstream out(file);
   int t = SETTLE_MS;
+  auto tap = [&](Point p, int at) {
+    out << at << " press " << p.x << " " << p.y << "\n"
+        << at + 50 << " release " << p.x << " " << p.y << "\n";
+  };
   for (size_t i = 0; i < plans.size(); ++i) {
-    for (const Drag& drag : *plans[i]) {
+    for (int card = 0; card < plans[i]->cards; ++card) {
+      tap(plans[i]->cardButton, t);
+      t += CARD_MS;
+    }
+    for (const Drag& drag : plans[i]->drags) {
       const Point from = drag.from, to = drag.to;
       out << t << " press " << from.x << " " << from.y << "\n";
       for (int k = 1; k <= 4; ++k)
@@ -130,8 +152,7 @@ int WriteScript(const fs::path& file, int first, const std::vector<const LevelPl
             << from.y + (to.y - from.y) * k / 4 << "\n";
       out << t + 250 << " release " << to.x << " " << to.y << "\n";
       // Level 1 is the tutorial: its button starts the move.
-      if (first + static_cast<int>(i) == 1)
-        out << t + 1000 << " press 540 900\n" << t + 1050 << " release 540 900\n";
+      if (first + static_cast<int>(i) == 1) tap(plans[i]->tutorialButton, t + 1000);
       t += MOVE_MS;
     }
     t += END_PANEL_MS;

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/adsdk/ad_sdk.h"
 #include "platform/util/json.h"
@@ -25,12 +27,23 @@ struct SimulatedAdSettings {
   /// Reads the "adsdk" settings object; missing members keep their defaults, wrong ones are
   /// reported (see JsonReadProblems) and keep them too.
   static SimulatedAdSettings FromJson(const Json& adsdk);
+  /// A member out of its range: its name in the settings and what it must be, with the value
+  /// ("must be from 0 to 1, not 7").
+  struct RangeProblem {
+    const char* member;
+    std::string requirement;
+  };
+  /// Every member out of its range: negative delays, a fill rate outside 0 to 1, a region or
+  /// consent level the SDK does not know, a cache of no ads.
+  std::vector<RangeProblem> RangeProblems() const;
   /// Applies FLOORBOUND_AD_FILL, FLOORBOUND_AD_DELAY_MS, FLOORBOUND_AD_INIT_DELAY_MS,
   /// FLOORBOUND_AD_REGION, FLOORBOUND_AD_CONSENT, FLOORBOUND_AD_COUNTDOWN_MS,
-  /// FLOORBOUND_AD_SEED and FLOORBOUND_AD_INIT_FAILS (0 or 1). A value that does not parse is
-  /// logged as an error and ignored. `getenv` is replaceable for tests.
+  /// FLOORBOUND_AD_SEED and FLOORBOUND_AD_INIT_FAILS (0 or 1). A value that does not parse or
+  /// is out of range is logged as an error that names the variable, and ignored. `getenv` is
+  /// replaceable for tests.
   void ApplyEnvironment(const std::function<const char*(const char*)>& getenv = nullptr);
-  /// Brings out-of-range values back into range (negative delays, fill outside 0..1).
+  /// Brings out-of-range values back into range (negative delays, fill outside 0..1), for
+  /// settings made in code; those read from outside are refused instead (RangeProblems).
   void Clamp();
 };
 

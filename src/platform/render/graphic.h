@@ -52,6 +52,7 @@ struct EnumNames<VAlign> {
 template <>
 struct EnumNames<TextOverflow> {
   static constexpr bool defined = true;
-  static constexpr std::array<std::string_view, 3> names{"Wrap", "Overflow", "Truncate"};
+  static constexpr std::array<std::string_view, 4> names{"Wrap", "Overflow", "Truncate",
+                                                         "Ellipsis"};
 };
 }  // namespace platform

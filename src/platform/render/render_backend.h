@@ -10,7 +10,9 @@ namespace platform {
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
-enum class TextOverflow { Wrap, Overflow, Truncate };
+/// What a text wider than its box does: wraps onto more lines, runs past the box, is cut at
+/// its edges, or (Ellipsis) keeps to one line and ends in "…" where it would pass the box.
+enum class TextOverflow { Wrap, Overflow, Truncate, Ellipsis };
 
 /// A picture (or a plain colour quad when `picture` is empty) drawn into `rect`, a rectangle
 /// in the element's own space, mapped to screen pixels (y up) by `transform`.

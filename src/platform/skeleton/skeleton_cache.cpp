@@ -1,9 +1,12 @@
 #include "platform/skeleton/skeleton_cache.h"
 
 #include <fstream>
+#include <iterator>
 
 #include <fmt/core.h>
 #include <nlohmann/json.hpp>
+
+#include "platform/util/json.h"
 
 namespace platform {
 
@@ -23,9 +26,12 @@ std::shared_ptr<const SkeletonData> SkeletonCache::Load(const std::string& key,
   const std::filesystem::path file = root / key;
   std::ifstream in(file, std::ios::binary);
   if (!in) return fail(fmt::format("{}: cannot open {}", key, file.string()));
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (const auto problem = JsonLimitProblem(text))
+    return fail(fmt::format("{}: invalid JSON: {}", key, *problem));
   nlohmann::json json;
   try {
-    json = nlohmann::json::parse(in);
+    json = nlohmann::json::parse(text);
   } catch (const nlohmann::json::exception& e) {
     return fail(fmt::format("{}: invalid JSON: {}", key, e.what()));
   }

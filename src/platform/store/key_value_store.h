@@ -13,6 +13,7 @@ enum class StoreFailure {
   Full,      ///< no space left on the device
   ReadOnly,  ///< the file or its folder cannot be written
   Damaged,   ///< the file is not a sound database
+  Busy,      ///< another program holds the file locked
   Io,        ///< any other error of the device or the file system
 };
 
@@ -27,6 +28,8 @@ inline const char* Describe(StoreFailure failure) {
       return "the store is read-only";
     case StoreFailure::Damaged:
       return "the store is damaged";
+    case StoreFailure::Busy:
+      return "another program is using the store";
     case StoreFailure::Io:
       return "an input/output error";
   }

@@ -204,6 +204,15 @@ Tween Counter(Label* label, int from, int to, float seconds) {
       [](Label& l, double v) { l.text = GroupThousands(std::llround(v)); });
 }
 
+Tween Value(Element* element, float from, float to, float seconds,
+            std::function<void(float)> apply) {
+  return Make(
+      element, to, seconds, [from](Element&) { return from; },
+      [apply = std::move(apply)](Element&, float v) {
+        if (apply) apply(v);
+      });
+}
+
 int KillAll(Element* element) {
   TweenManager* m = Manager();
   return element && m ? m->KillAll(element->Id()) : 0;

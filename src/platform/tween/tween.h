@@ -74,6 +74,10 @@ Tween CameraSize(Camera* camera, float target, float seconds);
 Tween CameraMove(Camera* camera, Vec3 target, float seconds);
 /// Counts from `from` to `to` on the label, written with thousands separators ("1,234").
 Tween Counter(Label* label, int from, int to, float seconds);
+/// Any value: blends from `from` to `to` and hands each step's value to `apply`. Bound to
+/// `element`: it ends silently with it.
+Tween Value(Element* element, float from, float to, float seconds,
+            std::function<void(float)> apply);
 /// Kills, without completion, every tween on `element` or on a component of it; returns how
 /// many there were.
 int KillAll(Element* element);

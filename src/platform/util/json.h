@@ -35,9 +35,30 @@ class JsonReadProblems {
   std::vector<std::string> items_;
 };
 
-/// Parses `text`; on a syntax error returns nullopt and, when `error` is given, stores the
-/// parser's message there.
+/// The largest document ParseJson reads, in bytes (the biggest asset is under 100 KB).
+inline constexpr size_t JSON_MAX_BYTES = 16u << 20;
+/// The deepest nesting of arrays and objects ParseJson reads (the assets nest 17 deep).
+/// nlohmann's parser recurses per level, so a document nested 200,000 deep would overflow the
+/// stack: the nesting is measured first, without recursion.
+inline constexpr int JSON_MAX_DEPTH = 256;
+
+/// Why `text` is not even given to the parser: larger than JSON_MAX_BYTES or nested deeper
+/// than JSON_MAX_DEPTH; nullopt when it is within both.
+[[nodiscard]] std::optional<std::string> JsonLimitProblem(std::string_view text);
+
+/// Parses `text` within the limits above; on a syntax error or a document past a limit
+/// returns nullopt and, when `error` is given, stores the message there.
 [[nodiscard]] std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr);
+
+/// Parses a document that a damaged store may hold, mending what would otherwise make the
+/// whole document unreadable when only one member is wrong: a value nested deeper than
+/// JSON_MAX_DEPTH becomes null, bytes of a text that are not UTF-8 become U+FFFD and raw
+/// control characters in a text are escaped. Each mend adds a line naming the member to
+/// `mended` ("name: nested deeper than 256 levels; the deeper part is dropped"), so that the
+/// reader can repair that member alone. A document that is no JSON even so gives nullopt.
+[[nodiscard]] std::optional<Json> ParseJsonMending(std::string_view text,
+                                                   std::vector<std::string>& mended,
+                                                   std::string* error = nullptr);
 
 /// Records `problem` for the member being read (see JsonReadProblems).
 void JsonReportProblem(std::string_view problem);
@@ -48,6 +69,8 @@ namespace json_detail {
 class MemberScope {
  public:
   explicit MemberScope(const char* name);
+  /// The item at `index` of the list being read ("stars[1]").
+  explicit MemberScope(size_t index);
   ~MemberScope();
   MemberScope(const MemberScope&) = delete;
   MemberScope& operator=(const MemberScope&) = delete;
@@ -112,6 +135,7 @@ bool ReadValue(const BasicJsonType& j, T& out) {
     T items;
     items.reserve(j.size());
     for (const auto& item : j) {
+      MemberScope scope(items.size());
       typename T::value_type value{};
       if (!ReadValue(item, value)) return false;
       items.push_back(std::move(value));

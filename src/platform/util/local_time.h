@@ -3,6 +3,8 @@
 #include <atomic>
 #include <chrono>
 #include <compare>
+#include <optional>
+#include <string_view>
 
 namespace platform {
 
@@ -63,6 +65,10 @@ LocalDateTime ToLocal(std::chrono::system_clock::time_point time);
 /// hour 24 is midnight of the next day. A time that a DST change skips or repeats is resolved
 /// the way the C library resolves it.
 std::chrono::system_clock::time_point FromLocal(const LocalDateTime& local);
+
+/// Reads "YYYY-MM-DD HH:MM:SS" (or with a "T" between date and time, or without the seconds):
+/// a date and time that exists on the calendar; nullopt otherwise.
+std::optional<LocalDateTime> ParseLocalDateTime(std::string_view text);
 
 /// The clock game code reads. The system clock unless SetGlobalWallClock installed another.
 WallClock& GlobalWallClock();

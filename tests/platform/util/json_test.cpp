@@ -77,16 +77,16 @@ TEST(JsonFieldsTest, WrongMemberKeepsItsDefaultAndIsReported) {
        [](Profile& p) { p.sound = true; }},
       {R"({"name": 5})", "name: type must be string, but is number",
        [](Profile& p) { p.name = "guest"; }},
-      {R"({"stars": [1, "two"]})", "stars: type must be number, but is string",
+      {R"({"stars": [1, "two"]})", "stars[1]: type must be number, but is string",
        [](Profile& p) {
          p.stars = {0, 0};
        }},
       // Found by the fuzzer: nlohmann casts the items of a list itself, 6e30 to an int too.
-      {R"({"stars": [1, 6e30]})", "stars: value must be an integer, but is 6e+30",
+      {R"({"stars": [1, 6e30]})", "stars[1]: value must be an integer, but is 6e+30",
        [](Profile& p) {
          p.stars = {0, 0};
        }},
-      {R"({"stars": [1, 3000000000]})", "stars: value must be in range, but is 3000000000",
+      {R"({"stars": [1, 3000000000]})", "stars[1]: value must be in range, but is 3000000000",
        [](Profile& p) {
          p.stars = {0, 0};
        }},
@@ -132,6 +132,57 @@ TEST(ParseJsonTest, ReportsSyntaxErrors) {
   const auto parsed = ParseJson(R"({"b": 1, "a": 2})");
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->dump(), R"({"b":1,"a":2})");
+}
+
+TEST(ParseJsonTest, RefusesDocumentsPastItsLimitsBeforeTheParserRecurses) {
+  std::string error;
+  EXPECT_FALSE(ParseJson(std::string(200000, '[') + std::string(200000, ']'), &error));
+  EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+  EXPECT_TRUE(ParseJson(std::string(JSON_MAX_DEPTH, '[') + std::string(JSON_MAX_DEPTH, ']')));
+  // Brackets inside texts, escaped quotes included, are no nesting.
+  EXPECT_TRUE(ParseJson(R"({"a": "\")" + std::string(1000, '[') + "\"}"));
+  EXPECT_FALSE(ParseJson("\"" + std::string(JSON_MAX_BYTES, 'a') + "\"", &error));
+  EXPECT_NE(error.find("more than the 16 MB"), std::string::npos) << error;
+  EXPECT_TRUE(JsonLimitProblem(std::string(300, '{')));
+}
+
+TEST(ParseJsonMendingTest, MendsWhatWouldMakeTheWholeDocumentUnreadable) {
+  const std::string deep = std::string(300, '[') + std::string(300, ']');
+  const struct {
+    std::string text;
+    std::vector<std::string> mended;
+    const char* expected;  // the document read, as JSON
+  } cases[] = {
+      {R"({"name":"小明","coins":5})", {}, R"({"name":"小明","coins":5})"},
+      {"{\"name\":\"A\xff\xfe\",\"coins\":5}",
+       {"name: bytes that are not UTF-8 are replaced by U+FFFD"},
+       R"({"name":"A\ufffd\ufffd","coins":5})"},
+      // An overlong '/', a surrogate and a cut-off sequence are refused like stray bytes.
+      {"[\"\xc0\xaf\xed\xa0\x80\xe5\xb0\"]",
+       {"[0]: bytes that are not UTF-8 are replaced by U+FFFD"},
+       R"(["\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd\ufffd"])"},
+      {"{\"name\":\"a\tb\"}", {"name: control characters are escaped"}, R"({"name":"a\tb"})"},
+      {R"({"world":{"castles":[{"name":"a"},{"x":)" + deep + R"(,"y":1}]},"coins":5})",
+       {"world.castles[1].x: nested deeper than 256 levels; the deeper part is dropped"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 60));
+    std::vector<std::string> mended;
+    std::string error;
+    const std::optional<Json> read = ParseJsonMending(c.text, mended, &error);
+    ASSERT_TRUE(read) << error;
+    EXPECT_EQ(mended, c.mended);
+    if (*c.expected) {
+      EXPECT_EQ(*read, Json::parse(c.expected));
+    }
+  }
+  std::vector<std::string> mended;
+  const std::optional<Json> deepRead =
+      ParseJsonMending(R"({"a":)" + deep + R"(,"coins":5})", mended);
+  ASSERT_TRUE(deepRead);
+  EXPECT_EQ((*deepRead)["coins"], 5);
+  EXPECT_FALSE(ParseJsonMending("{\"coins\": 1", mended)) << "still no JSON";
 }
 
 }  // namespace

@@ -102,5 +102,24 @@ TEST(WallClockTest, GlobalClockCanBeFakedAndRestored) {
   EXPECT_LT(abs(GlobalWallClock().Now() - now), 1min);
 }
 
+TEST(ParseLocalDateTimeTest, ReadsDatesThatExistAndRefusesTheRest) {
+  const std::pair<const char*, std::optional<LocalDateTime>> cases[] = {
+      {"2024-06-01 09:30:15", LocalDateTime{2024, 6, 1, 9, 30, 15, 0}},
+      {"2024-06-01T09:30", LocalDateTime{2024, 6, 1, 9, 30, 0, 0}},
+      {"2024-02-29 23:59:59", LocalDateTime{2024, 2, 29, 23, 59, 59, 0}},
+      {"2023-02-29 12:00", std::nullopt},
+      {"2024-13-01 12:00", std::nullopt},
+      {"2024-06-01 24:00", std::nullopt},
+      {"2024-06-01 09:30:60", std::nullopt},
+      {"2024-06-01", std::nullopt},
+      {"2024-06-01 09:30:15 tomorrow", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(ParseLocalDateTime(text), expected);
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -57,6 +57,8 @@ struct CurlHttpClient::Transfer {
 CurlHttpClient::CurlHttpClient(CurlOptions options) : options_(std::move(options)) {
   InitCurlOnce();
   multi_ = curl_multi_init();
+  if (multi_ && options_.maxHostConnections > 0)
+    curl_multi_setopt(multi_, CURLMOPT_MAX_HOST_CONNECTIONS, options_.maxHostConnections);
 }
 
 CurlHttpClient::~CurlHttpClient() {

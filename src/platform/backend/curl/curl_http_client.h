@@ -15,6 +15,12 @@ struct CurlOptions {
   std::string caFile;
   /// Verify the server's certificate and host name. Turn off only for local experiments.
   bool verifyPeer = true;
+  /// Connections open at once to one host and port, as a browser limits them: a request made
+  /// while all of them are busy waits for one and reuses it (the wait counts toward its whole
+  /// timeout, not toward connecting). A server that keeps a worker on each connection for as
+  /// long as it stays open (cpp-httplib, so the embedded platform) must have this many
+  /// workers, or a connection over them waits for a worker until its handshake times out.
+  long maxHostConnections = 4;
 };
 
 /// HttpClient over libcurl's multi interface: no thread of its own, everything happens in

@@ -24,6 +24,14 @@ bool Exists(const std::filesystem::path& file, std::string* error) {
 
 }  // namespace
 
+std::optional<std::string> SvgDocumentProblem(std::string_view text) {
+  if (text.find("<svg") == std::string_view::npos) return "not an SVG document";
+  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+    text.remove_suffix(1);
+  if (!text.ends_with("</svg>")) return "the SVG document is cut off (no closing </svg>)";
+  return std::nullopt;
+}
+
 bool DecodesAsPicture(const std::filesystem::path& file, std::string* error) {
   if (!Exists(file, error)) return false;
   SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
@@ -33,17 +41,13 @@ bool DecodesAsPicture(const std::filesystem::path& file, std::string* error) {
     SDL_RWclose(rw);
     return Fail(error, "not an SVG document");
   }
-  // The SVG reader draws whatever shapes it finds, so a cut-off file would still "decode".
   if (svg) {
-    const Sint64 size = SDL_RWsize(rw);
-    std::string tail(static_cast<size_t>(std::min<Sint64>(size, 64)), '\0');
-    SDL_RWseek(rw, size - static_cast<Sint64>(tail.size()), RW_SEEK_SET);
-    SDL_RWread(rw, tail.data(), 1, tail.size());
+    std::string text(static_cast<size_t>(std::max<Sint64>(SDL_RWsize(rw), 0)), '\0');
+    text.resize(SDL_RWread(rw, text.data(), 1, text.size()));
     SDL_RWseek(rw, 0, RW_SEEK_SET);
-    while (!tail.empty() && std::isspace(static_cast<unsigned char>(tail.back()))) tail.pop_back();
-    if (!tail.ends_with("</svg>")) {
+    if (const auto problem = SvgDocumentProblem(text)) {
       SDL_RWclose(rw);
-      return Fail(error, "the SVG document is cut off (no closing </svg>)");
+      return Fail(error, *problem);
     }
   }
   // A small raster is enough to know that the picture parses and has something to draw.

@@ -376,6 +376,9 @@ std::optional<TextCache::Key> SdlRenderer::TextKeyFor(const TextDraw& draw, Vec2
   key.bold = draw.bold;
   if (draw.overflow == TextOverflow::Wrap)
     key.wrapWidth = SteadyWrapWidth(size, WrapWidth(draw, scale, key.pixelSize, *k));
+  if (draw.overflow == TextOverflow::Ellipsis)
+    key.text =
+        texts_->Fit(draw.text, key.pixelSize, key.bold, WrapWidth(draw, scale, key.pixelSize, *k));
   if (draw.outline.a > 0)
     key.outline = std::max(1, static_cast<int>(std::lround(key.pixelSize * 0.06f)));
   key.align = draw.hAlign;

@@ -1,5 +1,7 @@
 #include "platform/backend/sdl/text_cache.h"
 
+#include <vector>
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -14,6 +16,19 @@ bool Opens(const FontSpec& spec) {
   if (!f) return false;
   TTF_CloseFont(f);
   return true;
+}
+
+// Characters of the game's own texts ("关卡", "金币", "签到"): a font without them draws
+// every Chinese text as boxes.
+constexpr Uint32 CHINESE_SAMPLE[] = {0x5173, 0x5361, 0x91D1, 0x5E01, 0x7B7E, 0x5230};
+
+bool HasChinese(const FontSpec& spec) {
+  TTF_Font* f = TTF_OpenFontIndex(spec.file.c_str(), 16, spec.index);
+  if (!f) return false;
+  bool all = true;
+  for (const Uint32 c : CHINESE_SAMPLE) all = all && TTF_GlyphIsProvided32(f, c) != 0;
+  TTF_CloseFont(f);
+  return all;
 }
 }  // namespace
 
@@ -36,7 +51,13 @@ TextCache::TextCache(SDL_Renderer* renderer, FontSpec font, FontLookup* fallback
     else
       log::Error("No font for text: labels will not be drawn");
   }
-  if (HasFont()) log::InfoF("Text font: {}#{}", font_.file, font_.index);
+  if (!HasFont()) return;
+  log::InfoF("Text font: {}#{}", font_.file, font_.index);
+  if (!HasChinese(font_))
+    log::ErrorF(
+        "Warning: the font {}#{} has no Chinese characters, so the game's Chinese texts show as "
+        "boxes; give a CJK font (\"font\" in the settings, or FLOORBOUND_FONT)",
+        font_.file, font_.index);
 }
 
 TextCache::~TextCache() {
@@ -102,6 +123,35 @@ SDL_Texture* TextCache::Render(const Key& key, int outline, int* w, int* h) {
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
   }
   return t;
+}
+
+const std::string& TextCache::Fit(const std::string& text, int pixelSize, bool bold, int maxWidth) {
+  // A few names per screen: the memo is small, and dropped whole should it ever grow.
+  if (fitted_.size() > 1024) fitted_.clear();
+  auto [it, added] = fitted_.try_emplace({text, pixelSize, bold, maxWidth}, text);
+  if (!added || !HasFont() || text.empty()) return it->second;
+  TTF_Font* f = Face(pixelSize, bold, 0);
+  if (!f) return it->second;
+  auto width = [f](const std::string& t) {
+    int w = 0, h = 0;
+    return TTF_SizeUTF8(f, t.c_str(), &w, &h) == 0 ? w : 0;
+  };
+  if (width(text) <= maxWidth) return it->second;
+  // Cut only between whole characters (a UTF-8 lead byte starts each one).
+  std::vector<size_t> cuts;
+  for (size_t i = 1; i < text.size(); ++i)
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) cuts.push_back(i);
+  static const std::string ELLIPSIS = "…";
+  size_t lo = 0, hi = cuts.size();  // the answer is among the first `hi` cuts, or none
+  while (lo < hi) {
+    const size_t mid = (lo + hi + 1) / 2;
+    if (width(text.substr(0, cuts[mid - 1]) + ELLIPSIS) <= maxWidth)
+      lo = mid;
+    else
+      hi = mid - 1;
+  }
+  it->second = (lo == 0 ? std::string() : text.substr(0, cuts[lo - 1])) + ELLIPSIS;
+  return it->second;
 }
 
 const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {

@@ -55,6 +55,10 @@ class TextCache {
 
   /// The textures of `key`, rendered now unless cached; null when nothing can be drawn.
   const Rendered* Get(const Key& key, uint64_t nowMs);
+  /// `text` as it fits on one line `maxWidth` pixels wide at `pixelSize`: itself when it fits,
+  /// else its longest beginning that does with "…" after it. Measured once per text, size and
+  /// width.
+  const std::string& Fit(const std::string& text, int pixelSize, bool bold, int maxWidth);
   /// Renders `key` ahead of its first draw (a hidden label of the screen) and keeps it until
   /// it is drawn or Unpin() lets it go.
   void Pin(const Key& key, uint64_t nowMs);
@@ -87,6 +91,7 @@ class TextCache {
   SDL_Renderer* renderer_;
   FontSpec font_;
   std::map<Key, Entry> entries_;
+  std::map<std::tuple<std::string, int, bool, int>, std::string> fitted_;
   TTF_Font* face_ = nullptr;
   int faceSize_ = 0;
   bool faceBold_ = false;

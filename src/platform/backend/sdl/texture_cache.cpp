@@ -15,6 +15,7 @@
 #include <regex>
 #include <thread>
 
+#include "platform/backend/sdl/asset_decode.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -185,7 +186,7 @@ class RasterPool {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      Result r{job.path, job.width, job.height, nullptr, false};
+      Result r{job.path, job.width, job.height, nullptr, false, {}};
       if (SDL_RWops* rw =
               SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
         // Height 0 keeps the picture's own proportions; a height stretches it to that.
@@ -193,6 +194,7 @@ class RasterPool {
         SDL_RWclose(rw);
         r.opaque = Opaque(r.surface);
       }
+      if (!r.surface) r.error = IMG_GetError();  // SDL keeps its error per thread
       {
         std::lock_guard lock(mutex_);
         done_.push_back(std::move(r));
@@ -281,6 +283,12 @@ TextureCache::Entry& TextureCache::Load(const std::string& path) {
   }
   auto source = std::make_shared<std::string>(std::istreambuf_iterator<char>(in),
                                               std::istreambuf_iterator<char>());
+  if (const auto problem = SvgDocumentProblem(*source)) {
+    log::ErrorF("Picture {} does not decode ({}: {}); it is drawn as a placeholder", path,
+                file.string(), *problem);
+    e.failed = true;
+    return e;
+  }
   // The rasteriser knows no <use>: what it refers to is copied in first (few files have one).
   if (source->find("<use") != std::string::npos || source->find(":use") != std::string::npos)
     *source = ExpandSvgUses(*source);
@@ -430,6 +438,12 @@ void TextureCache::Upload(int64_t budgetUs) {
             budgetUs)
       break;
     --e.inFlight;
+    if (!r.surface && !e.picture.texture && e.inFlight == 0 && !e.failed) {
+      log::ErrorF("Picture {} does not decode: {}; it is drawn as a placeholder", r.path,
+                  r.error.empty() ? "nothing to draw" : r.error);
+      e.failed = true;
+      continue;
+    }
     // A result that arrives after a later size was asked for is stale.
     if (!r.surface ||
         (e.inFlight > 0 && (r.width != e.requested || r.height != e.requestedHeight))) {

@@ -23,6 +23,7 @@ struct RasterResult {
   int width = 0, height = 0;
   SDL_Surface* surface = nullptr;
   bool opaque = false;  ///< every pixel fully opaque
+  std::string error;    ///< why there is no surface
 };
 
 /// Pictures as textures. SVGs are rasterised on worker threads at the size they are drawn

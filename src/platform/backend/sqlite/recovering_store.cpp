@@ -142,9 +142,12 @@ bool RecoveringStore::Writable() {
 
 bool RecoveringStore::Readable() {
   if (inner_) return true;
+  // No file, or an empty one (what SQLite leaves when a full disk stops it making a new
+  // store): nothing was ever stored, which is not a failure. The first save tries again.
   std::error_code ec;
-  // No file: nothing was ever stored, which is not a failure.
-  last_ = fs::exists(file_, ec) ? unavailable_ : StoreFailure::None;
+  const bool empty = !fs::exists(file_, ec) ||
+                     (fs::is_regular_file(file_, ec) && fs::file_size(file_, ec) == 0 && !ec);
+  last_ = empty ? StoreFailure::None : unavailable_;
   return false;
 }
 

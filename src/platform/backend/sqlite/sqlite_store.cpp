@@ -78,8 +78,8 @@ std::string ColumnText(sqlite3_stmt* statement, int column) {
 }
 
 // What a failed SQLite call means for the player: a full disk and a read-only file can be
-// named to them, and only a file that SQLite finds damaged may be moved aside. A busy lock
-// (another game running on the same file) is none of those.
+// named to them, and only a file that SQLite finds damaged may be moved aside. A lock held by
+// another program (a second game on the same file, a backup tool) is named too: it passes.
 StoreFailure Classify(int rc, int systemErrno) {
   switch (rc & 0xff) {
     case SQLITE_OK:
@@ -95,6 +95,9 @@ StoreFailure Classify(int rc, int systemErrno) {
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
       return StoreFailure::Damaged;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return StoreFailure::Busy;
     case SQLITE_IOERR:
     case SQLITE_CANTOPEN:
       // The system's own error says more, but only for these: it is left over from the last

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <thread>
 
 #include <fmt/format.h>
@@ -156,6 +157,41 @@ TEST(CurlHttpClientTest, SendsHeadersAndLetsCallbacksStartRequests) {
   PollUntil(http, [&] { return bodies.size() == 2; });
   EXPECT_EQ(bodies, (std::vector<std::string>{"level 3", "hello"}));
   EXPECT_EQ(http.Pending(), 0u);
+}
+
+// cpp-httplib keeps a worker on a connection for as long as the connection stays open (here
+// longer than the test). With as many workers as the client opens connections to one host,
+// every request of a burst is answered, over no more connections than that: the ones over the
+// limit wait for a connection instead of a worker that never comes.
+TEST(CurlHttpClientTest, ABurstOfRequestsSharesTheConnectionsOfItsHost) {
+  const CurlOptions options;
+  auto plain = std::make_unique<httplib::Server>();
+  plain->new_task_queue = [workers = options.maxHostConnections] {
+    return new httplib::ThreadPool(static_cast<size_t>(workers));
+  };
+  plain->set_keep_alive_timeout(60);
+  plain->Get("/port", [](const httplib::Request& req, httplib::Response& res) {
+    res.set_content(std::to_string(req.remote_port), "text/plain");
+  });
+  TestServer server(std::move(plain));
+  ASSERT_TRUE(server.Ok());
+  CurlHttpClient http(options);  // after the server: its connections close first
+  const size_t burst = 3 * static_cast<size_t>(options.maxHostConnections);
+  std::vector<HttpResponse> responses;
+  for (size_t i = 0; i < burst; ++i) {
+    HttpRequest request{server.Url("http", "127.0.0.1", "/port"), 10000};
+    request.connectTimeoutMs = 10000;
+    http.Get(request, [&](HttpResponse r) { responses.push_back(std::move(r)); });
+  }
+  PollUntil(http, [&] { return responses.size() == burst; });
+  ASSERT_EQ(responses.size(), burst);
+  std::set<std::string> connections;  // by the client's port
+  for (const HttpResponse& r : responses) {
+    EXPECT_FALSE(r.networkError) << r.error;
+    EXPECT_EQ(r.status, 200);
+    connections.insert(r.body);
+  }
+  EXPECT_LE(connections.size(), static_cast<size_t>(options.maxHostConnections));
 }
 
 TEST(CurlHttpClientTest, CancelledRequestNeverCallsBack) {

@@ -472,6 +472,40 @@ TEST_F(SdlRenderTest, OverflowModesWrapExtendOrClip) {
   EXPECT_GT(truncated.w, box.w - 40) << "clipped away entirely";
 }
 
+// A name longer than its row: one line that ends in "…" inside the box, while a text that fits
+// is drawn as it is.
+TEST_F(SdlRenderTest, EllipsisKeepsALongTextToOneLineInsideItsBox) {
+  const Rect box{340, 900, 400, 100};  // on screen
+  const Rect around{0, 500, 1080, 900};
+  auto inkFor = [&](const std::string& text, TextOverflow overflow) {
+    TextDraw d = Text(text, {-200, -50, 400, 100}, box.Center(), 64);
+    d.overflow = overflow;
+    d.hAlign = HAlign::Left;
+    Frame([&](RenderBackend& r) { r.DrawText(d); });
+    return Ink(around);
+  };
+  for (const std::string text :
+       {"Floorbound towers tower over the meadow", "龙腾四海笑傲江湖天下无双独孤求败问鼎苍穹"}) {
+    SCOPED_TRACE(text);
+    const Rect whole = inkFor(text, TextOverflow::Overflow);
+    ASSERT_GT(whole.w, box.w + 100) << "the text is longer than its box";
+    const Rect cut = inkFor(text, TextOverflow::Ellipsis);
+    ASSERT_GT(cut.w, 0);
+    EXPECT_GE(cut.x, box.x - 2);
+    EXPECT_LE(cut.x + cut.w, box.x + box.w + 2);
+    EXPECT_GT(cut.w, box.w - 80) << "as much of it as fits";
+    EXPECT_LT(cut.h, 100) << "one line";
+    // What stands at the box's right end is the ellipsis: three dots low on the line, where a
+    // cut glyph would reach up.
+    const Rect tail = Ink({cut.x + cut.w - 30, around.y, 30, around.h});
+    EXPECT_LT(tail.h, cut.h / 3) << "it ends in …";
+  }
+  const Rect fits = inkFor("Tower", TextOverflow::Ellipsis);
+  const Rect plain = inkFor("Tower", TextOverflow::Overflow);
+  EXPECT_EQ(fits.x, plain.x);
+  EXPECT_EQ(fits.w, plain.w);
+}
+
 TEST_F(SdlRenderTest, RotatedTextTurnsWithItsTransform) {
   // "一" is one horizontal stroke: turned a quarter, its ink stands upright.
   TextDraw d = Text("一", {-200, -200, 400, 400}, {540, 960}, 300);

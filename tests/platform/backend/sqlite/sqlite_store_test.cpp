@@ -13,6 +13,7 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "platform/log/log.h"
 #include "platform/store/memory_store.h"
@@ -154,6 +155,29 @@ TEST(SqliteStoreTest, OpenFailsWithAnErrorOnUnusablePaths) {
     EXPECT_EQ(SqliteStore::Open(path), nullptr) << path;
     EXPECT_TRUE(capture.Contains(log::Level::Error, message)) << path;
   }
+}
+
+// Another program (a second game, a backup tool) holding the write lock: the save fails as
+// Busy, which the player is told apart from a broken device, and goes in once it lets go.
+TEST(SqliteStoreTest, AWriteLockHeldElsewhereIsBusyUntilReleased) {
+  TempDir dir;
+  const fs::path file = dir.Path() / "prefs.sqlite3";
+  auto store = SqliteStore::Open(file);
+  ASSERT_TRUE(store);
+  ASSERT_TRUE(store->Set("coin", "1"));
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  {
+    log::LogCapture capture;
+    EXPECT_FALSE(store->Set("coin", "2"));
+    EXPECT_EQ(store->LastFailure(), StoreFailure::Busy);
+  }
+  EXPECT_EQ(store->Get("coin"), "1") << "reads go on";
+  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+  sqlite3_close(other);
+  EXPECT_TRUE(store->Set("coin", "2"));
+  EXPECT_EQ(store->Get("coin"), "2");
 }
 
 // A complete profile-sized document that names its counter at both ends.

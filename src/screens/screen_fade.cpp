@@ -1,4 +1,4 @@
-#include "level/screen_fade.h"
+#include "screens/screen_fade.h"
 
 #include <memory>
 
@@ -13,9 +13,18 @@ namespace game {
 
 using namespace platform;
 
-void ScreenFade::CoverAndLoad(ScreenId screen) {
-  Engine& engine = Engine::Current();
-  ScreenManager& screens = engine.Screens();
+namespace {
+
+// The fade darkening the old screen now, if any: one screen change at a time.
+Ref<ScreenFade>& Darkening() {
+  static Ref<ScreenFade> fade;
+  return fade;
+}
+
+}  // namespace
+
+ScreenFade* ScreenFade::Make(float alpha) {
+  ScreenManager& screens = Engine::Current().Screens();
   auto owned = std::make_unique<Element>("ScreenFade");
   auto* canvas = owned->AddComponent<Canvas>();
   canvas->mode = CanvasMode::Overlay;
@@ -26,17 +35,43 @@ void ScreenFade::CoverAndLoad(ScreenId screen) {
   black->Rect().sizeDelta = {0, 0};
   auto* image = black->AddComponent<Image>();
   image->color = Color::Black();
-  // The new screen takes touches at once; the cover only hides its first frames.
-  image->raycastTarget = false;
+  image->color.a = alpha;
   auto* fade = owned->AddComponent<ScreenFade>();
   fade->cover_ = image;
   Element* added = screens.Active() ? screens.Active()->AddRoot(std::move(owned))
                                     : screens.Persistent().AddRoot(std::move(owned));
   screens.KeepAlive(added);
-  screens.Load(screen);
+  return fade;
+}
+
+void ScreenFade::Load(ScreenId screen) {
+  // The new screen takes touches at once; the cover only hides its first frames.
+  if (Image* image = cover_.Get()) {
+    image->color.a = 1;
+    image->raycastTarget = false;
+  }
+  frames_ = 0;
+  GetEngine().Screens().Load(screen);
+}
+
+void ScreenFade::CoverAndLoad(ScreenId screen) { Make(1)->Load(screen); }
+
+void ScreenFade::FadeAndLoad(ScreenId screen, float seconds) {
+  if (Darkening()) return;
+  ScreenFade* fade = Make(0);
+  fade->frames_ = -1;
+  Darkening() = fade;
+  const Ref<ScreenFade> self(fade);
+  // Taps on the old screen while it darkens would start what the player is leaving.
+  fade->cover_->raycastTarget = true;
+  tween::Fade(fade->cover_.Get(), 1, seconds).SetEase(ease::InOutSine).OnComplete([self, screen] {
+    Darkening() = {};
+    if (ScreenFade* f = self.Get()) f->Load(screen);
+  });
 }
 
 void ScreenFade::Update() {
+  if (frames_ < 0) return;
   // The first frame is the old screen's last one: the new screen is built after it. The fade
   // begins once the new screen has been drawn under the cover.
   if (++frames_ != 3) return;
