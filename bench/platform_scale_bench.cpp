@@ -53,7 +53,9 @@ class Instance {
  public:
   explicit Instance(std::vector<std::string> args) {
     args.insert(args.begin(), FLOORBOUND_PLATFORM_BINARY);
-    for (const char* quiet : {"--logins-per-minute", "0", "--accounts-per-hour", "0"})
+    // The clients all come from 127.0.0.1.
+    for (const char* quiet : {"--logins-per-minute", "0", "--accounts-per-hour", "0",
+                              "--connections-per-address", "100000"})
       args.emplace_back(quiet);
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
@@ -148,10 +150,11 @@ void BM_LoginsBehindNginxOnPostgres(benchmark::State& state) {
   const fs::path dir = Scratch("nginx" + std::to_string(instances));
   const std::string script = FLOORBOUND_DEPLOYMENT_SCRIPT;
   // One front, `instances` behind it, nginx's limits out of the benchmark's way.
-  const std::string start = script + " start " + dir.string() + " 1 " + std::to_string(instances) +
-                            " 1000000r/s 4 100000";
+  const std::string start =
+      script + " start " + dir.string() + " 1 " + std::to_string(instances) + " 1000000r/s 4 60000";
   if (std::system(start.c_str()) != 0) {
     state.SkipWithError("scripts/deployment did not start");
+    fs::remove_all(dir);
     return;
   }
   auto env = ReadEnv(dir / "env");
@@ -197,7 +200,8 @@ bool Fill(account::SqlDatabase& sql, bool postgres) {
       "INSERT INTO players (id, created_at, display_name, country, level, level_at) SELECT " +
       std::to_string(FIRST_ID) +
       " + n, 0, 'p' || n, CASE WHEN n % 10 < 6 THEN 'China' ELSE 'C' || (n % 229) END, "
-      "1 + ((n * 7919) % 100) * ((n * 104729) % 100) / 100, (n * 7) % 31536000 / 86400 * 86400 "
+      "1 + ((n * 7919) % 101) * ((n * 104729) % 97) / 100, "
+      "(n * 2654435761) % 31536000 / 86400 * 86400 "
       "FROM (" +
       rows + ") AS s";
   return sql.Transaction([&](account::SqlSession& s) {
@@ -210,8 +214,13 @@ bool Fill(account::SqlDatabase& sql, bool postgres) {
                "level, 0, COUNT(*) FROM players WHERE display_name <> '' AND country <> '' "
                "GROUP BY country, level");
   }) && sql.Session([&](account::SqlSession& s) {
-    return postgres ? s.Run("VACUUM ANALYZE players") && s.Run("VACUUM ANALYZE rank_counts")
-                    : s.Run("ANALYZE");
+    // As autovacuum leaves a table that has settled: its statistics, and its pages marked
+    // all-visible (a VACUUM just after the load may not mark them yet), so that counting
+    // along an index need not visit the table.
+    return postgres
+               ? s.Run("VACUUM ANALYZE players") && s.Run("VACUUM players") &&
+                     s.Run("VACUUM ANALYZE rank_counts") && s.Run("VACUUM ANALYZE rank_week_counts")
+               : s.Run("ANALYZE");
   });
 }
 
@@ -266,10 +275,11 @@ void BM_RankingsOfAMillionPlayers(benchmark::State& state) {
       benchmark::DoNotOptimize(db->RankOf(id, country));
       local.Add(at);
       // A page anywhere in the world's ranking, six rows as the leaderboard shows them.
+      const auto offset = static_cast<int64_t>(random() % PLAYERS / 6 * 6);
       at = bench::Clock::now();
-      benchmark::DoNotOptimize(
-          db->Ranking("", static_cast<int64_t>(random() % PLAYERS / 6 * 6), 6));
+      benchmark::DoNotOptimize(db->Ranking("", offset, 6));
       page.Add(at);
+
       // The whole answer the leaderboard asks for: the page the player is on, the player's
       // rank and the total.
       const std::string time =
@@ -295,6 +305,7 @@ void BM_RankingsOfAMillionPlayers(benchmark::State& state) {
     state.counters["local_rank_p99_ms"] = local.At(0.99);
     state.counters["page_p50_ms"] = page.At(0.5);
     state.counters["page_p99_ms"] = page.At(0.99);
+
     state.counters["rank_list_p50_ms"] = list.At(0.5);
     state.counters["rank_list_p99_ms"] = list.At(0.99);
   }

@@ -13,6 +13,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -48,9 +50,10 @@ struct Platform {
     account::ServerOptions options;
     options.certFile = certificate.cert;
     options.keyFile = certificate.key;
+    // The measured clients all come from 127.0.0.1 (the slow ones from addresses of their own).
+    options.limits.perAddress = 1000;
     account::ServiceOptions service;
     service.secret = bench::SECRET;
-    // The clients all come from 127.0.0.1.
     service.loginsPerAddress = {};
     service.accountsPerAddress = {};
     server = account::PlatformServer::Start(options, service, *db, &error);
@@ -103,6 +106,7 @@ class SlowClients {
     SSL_CTX_free(ctx_);
   }
   int Reopened() const { return reopened_.load(); }
+  int Held() const { return held_.load(); }
 
  private:
   enum class Kind { Silent, Shaken, Trickling };
@@ -140,12 +144,15 @@ class SlowClients {
     s.ssl = nullptr;
     s.fd = -1;
   }
-  // The server has closed it (readable with nothing, or an error).
+  // The server has closed it. What it sent before (a TLS session ticket) is read and dropped:
+  // these clients never read an answer.
   static bool Closed(const Slow& s) {
-    pollfd p{s.fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) <= 0) return false;
-    char byte;
-    return ::recv(s.fd, &byte, 1, MSG_PEEK | MSG_DONTWAIT) == 0 || (p.revents & POLLERR) != 0;
+    char buffer[4096];
+    for (;;) {
+      const ssize_t n = ::recv(s.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+      if (n > 0) continue;
+      return n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+    }
   }
 
   void Run() {
@@ -166,6 +173,9 @@ class SlowClients {
           s.next = bench::Clock::now() + 200ms;
         }
       }
+      int held = 0;
+      for (const Slow& s : slow_) held += s.fd >= 0;
+      held_ = held;
       std::this_thread::sleep_for(10ms);
     }
   }
@@ -175,21 +185,37 @@ class SlowClients {
   std::vector<Slow> slow_;
   std::atomic<bool> stop_{false};
   std::atomic<int> reopened_{0};
+  std::atomic<int> held_{0};
   std::thread thread_;
 };
 
 void BM_LoginsWhileSlowClientsHoldOn(benchmark::State& state) {
   Platform platform;
   for (auto _ : state) {
-    const bench::Round quiet = bench::LogInAtOnce(platform.Target(), 4, 250);
+    const bench::Round quiet = bench::LogInAtOnce(platform.Target(), 4, 600);
     SlowClients slow(platform.server->Port(), 64, 16);
     std::this_thread::sleep_for(1s);  // all of them connected and holding on
-    const bench::Round held = bench::LogInAtOnce(platform.Target(), 4, 250);
+    // How many connections the server holds while the logins go on.
+    std::atomic<bool> measuring{true};
+    int fewest = 1 << 30, most = 0;
+    std::thread sampler([&] {
+      while (measuring) {
+        const int open = platform.server->OpenConnections();
+        fewest = std::min(fewest, open);
+        most = std::max(most, open);
+        std::this_thread::sleep_for(20ms);
+      }
+    });
+    const bench::Round held = bench::LogInAtOnce(platform.Target(), 4, 600);
+    measuring = false;
+    sampler.join();
     Report(state, quiet, "quiet_");
     Report(state, held, "held_");
     state.counters["p99_ratio"] = held.p99 / quiet.p99;
-    state.counters["open_connections"] = platform.server->OpenConnections();
+    state.counters["open_fewest"] = fewest;
+    state.counters["open_most"] = most;
     state.counters["slow_reopened"] = slow.Reopened();
+    state.counters["slow_held"] = slow.Held();
   }
 }
 

@@ -196,7 +196,7 @@ bool AdoptIdHashKey(PlayerDb& db, IdHashKey& key, std::string_view secret, std::
                                       legacy = !hashes.empty();
                                       for (auto& [id, hash] : hashes) hash = key.HashFrom(hash, 0);
                                       meta[0].second = key.Fingerprint();
-                                      meta[1].second = legacy ? "1" : "0";
+                                      meta[1].second = std::string(1, legacy ? '1' : '0');
                                       return true;
                                     });
   if (other) return mismatch();

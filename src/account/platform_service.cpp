@@ -352,7 +352,8 @@ Reply PlatformService::RankList(const Params& params) {
   if (!Require(params, {"scope", "page"}, v, reply)) return reply;
   if (v[0] != "world" && v[0] != "local") return Refuse("参数 scope 应为 world 或 local", 400);
   const auto page = ParseDecimal(v[1]);
-  if (!page || *page < 0 || *page > 100'000) return Refuse("参数 page 无效", 400);
+  // Pages reach as deep as ten million players can fill (a player far down turns to their own).
+  if (!page || *page < 0 || *page > 10'000'000) return Refuse("参数 page 无效", 400);
   // The game asks for as many rows as its page shows.
   bool repeated = false;
   const auto sizeText = Param(params, "size", repeated);

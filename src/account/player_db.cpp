@@ -4,6 +4,7 @@
 
 #include <map>
 #include <random>
+#include <tuple>
 
 #include "platform/log/log.h"
 
@@ -15,6 +16,9 @@ constexpr int SCHEMA_VERSION = 2;
 // Rows per country and level in the ranked players' counts: a level-up adds to one of them at
 // random, so that servers raising many players at once rarely wait for each other's row.
 constexpr int COUNT_SHARDS = 8;
+// The players of one level are counted again by the week they reached it: the rank among
+// thousands at one level is then the weeks before plus the few of the same week.
+constexpr int64_t WEEK_SECONDS = 7 * 86'400;
 
 // The tables as the first version made them. Only the id's type differs between the engines:
 // SQLite's INTEGER PRIMARY KEY is the row id itself.
@@ -38,16 +42,26 @@ std::vector<std::string> FirstTables(SqlDatabase::Engine engine) {
   };
 }
 
-// Install credentials; the rankings' counts, filled from the players already named; indexes
-// of the ranked players alone, in ranking order, for the world and for each country.
+// Install credentials; the rankings' counts (by level, and by level and week), filled from
+// the players already named; indexes of the ranked players alone, in ranking order, for the
+// world and for each country.
 const std::vector<std::string> SECOND_VERSION = {
     "ALTER TABLE players ADD COLUMN credential_hash TEXT NOT NULL DEFAULT ''",
     "CREATE TABLE rank_counts (country TEXT NOT NULL, level INTEGER NOT NULL, "
     "shard INTEGER NOT NULL, players BIGINT NOT NULL, PRIMARY KEY (country, level, shard))",
+    "CREATE TABLE rank_week_counts (country TEXT NOT NULL, level INTEGER NOT NULL, "
+    "week BIGINT NOT NULL, shard INTEGER NOT NULL, players BIGINT NOT NULL, "
+    "PRIMARY KEY (country, level, week, shard))",
     "INSERT INTO rank_counts (country, level, shard, players) SELECT '', level, 0, COUNT(*) "
     "FROM players WHERE display_name <> '' GROUP BY level",
     "INSERT INTO rank_counts (country, level, shard, players) SELECT country, level, 0, "
     "COUNT(*) FROM players WHERE display_name <> '' AND country <> '' GROUP BY country, level",
+    "INSERT INTO rank_week_counts (country, level, week, shard, players) SELECT '', level, "
+    "level_at / 604800, 0, COUNT(*) FROM players WHERE display_name <> '' "
+    "GROUP BY level, level_at / 604800",
+    "INSERT INTO rank_week_counts (country, level, week, shard, players) SELECT country, level, "
+    "level_at / 604800, 0, COUNT(*) FROM players WHERE display_name <> '' AND country <> '' "
+    "GROUP BY country, level, level_at / 604800",
     "DROP INDEX IF EXISTS players_by_level",
     "CREATE INDEX players_ranked ON players (level DESC, level_at, id) WHERE display_name <> ''",
     "CREATE INDEX players_ranked_local ON players (country, level DESC, level_at, id) "
@@ -261,20 +275,34 @@ bool PlayerDb::ChangeRanked(int64_t id, const std::function<bool(Ranked&)>& chan
       return false;
     // The counts of the world's and the country's ranking the player leaves and joins, in one
     // order for every server, so that two of them never wait for each other's rows.
-    std::map<std::pair<std::string, int64_t>, int64_t> deltas;
+    std::map<std::pair<std::string, int64_t>, int64_t> levels;
+    std::map<std::tuple<std::string, int64_t, int64_t>, int64_t> weeks;
     auto count = [&](const Ranked& r, int64_t delta) {
       if (r.name.empty()) return;
-      deltas[{"", r.level}] += delta;
-      if (!r.country.empty()) deltas[{r.country, r.level}] += delta;
+      const int64_t week = r.levelAt / WEEK_SECONDS;
+      levels[{"", r.level}] += delta;
+      weeks[{"", r.level, week}] += delta;
+      if (r.country.empty()) return;
+      levels[{r.country, r.level}] += delta;
+      weeks[{r.country, r.level, week}] += delta;
     };
     count(before, -1);
     count(after, +1);
-    for (const auto& [key, delta] : deltas) {
+    for (const auto& [key, delta] : levels) {
       if (delta == 0) continue;
       if (!s.Run("INSERT INTO rank_counts (country, level, shard, players) VALUES ($1, $2, $3, "
                  "$4) ON CONFLICT (country, level, shard) DO UPDATE SET players = "
                  "rank_counts.players + excluded.players",
                  {key.first, key.second, int64_t{RandomShard()}, delta}))
+        return false;
+    }
+    for (const auto& [key, delta] : weeks) {
+      if (delta == 0) continue;
+      const auto& [country, level, week] = key;
+      if (!s.Run("INSERT INTO rank_week_counts (country, level, week, shard, players) VALUES ($1, "
+                 "$2, $3, $4, $5) ON CONFLICT (country, level, week, shard) DO UPDATE SET "
+                 "players = rank_week_counts.players + excluded.players",
+                 {country, level, week, int64_t{RandomShard()}, delta}))
         return false;
     }
     return true;
@@ -301,36 +329,63 @@ bool PlayerDb::SetLevel(int64_t id, int level, int64_t nowUnix) {
 
 std::vector<RankRow> PlayerDb::Ranking(const std::string& country, int64_t offset, int limit) {
   std::vector<RankRow> ranking;
+  const bool world = country.empty();
   sql_->Session([&](SqlSession& s) {
-    // The level of the page's first row and how many of that level come before it.
-    SqlRows counts;
+    // The counts say where the page starts: at which level, in which week of it, after how
+    // many players of that week.
+    auto find = [&](const SqlRows& counts, int64_t& skip) -> std::optional<int64_t> {
+      for (const SqlRow& c : counts) {
+        if (skip < c.Int(1)) return c.Int(0);
+        skip -= c.Int(1);
+      }
+      return std::nullopt;
+    };
+    SqlRows levels, weeks;
     if (!s.Run("SELECT level, SUM(players) FROM rank_counts WHERE country = $1 GROUP BY level "
                "HAVING SUM(players) > 0 ORDER BY level DESC",
-               {country}, &counts))
+               {country}, &levels))
       return false;
     int64_t skip = offset;
-    std::optional<int64_t> level;
-    for (const SqlRow& c : counts) {
-      if (skip < c.Int(1)) {
-        level = c.Int(0);
-        break;
-      }
-      skip -= c.Int(1);
-    }
+    const auto level = find(levels, skip);
     if (!level) return true;
+    if (!s.Run("SELECT week, SUM(players) FROM rank_week_counts WHERE country = $1 AND level = "
+               "$2 GROUP BY week HAVING SUM(players) > 0 ORDER BY week",
+               {country, *level}, &weeks))
+      return false;
+    const auto week = find(weeks, skip).value_or(0);
+    // That week's players and the rest of the level, then the levels below: two ranges of the
+    // index, each read only as far as the page goes (the rows skipped along the index alone,
+    // only the page's own rows from the table).
     SqlRows rows;
     const bool ok =
-        country.empty()
-            ? s.Run(
-                  "SELECT id, display_name, country, level FROM players WHERE display_name <> "
-                  "'' AND level <= $1 ORDER BY level DESC, level_at, id LIMIT $2 OFFSET $3",
-                  {*level, int64_t{limit}, skip}, &rows)
-            : s.Run(
-                  "SELECT id, display_name, country, level FROM players WHERE display_name <> "
-                  "'' AND country = $1 AND level <= $2 ORDER BY level DESC, level_at, id "
-                  "LIMIT $3 OFFSET $4",
-                  {country, *level, int64_t{limit}, skip}, &rows);
+        world ? s.Run(
+                    "SELECT p.id, p.display_name, p.country, p.level FROM players p JOIN (SELECT "
+                    "id FROM players WHERE display_name <> '' AND level = $1 AND level_at >= $2 "
+                    "ORDER BY level_at, id LIMIT $3 OFFSET $4) AS page ON p.id = page.id "
+                    "ORDER BY p.level_at, p.id",
+                    {*level, week * WEEK_SECONDS, int64_t{limit}, skip}, &rows)
+              : s.Run(
+                    "SELECT p.id, p.display_name, p.country, p.level FROM players p JOIN (SELECT "
+                    "id FROM players WHERE display_name <> '' AND country = $1 AND level = $2 "
+                    "AND level_at >= $3 ORDER BY level_at, id LIMIT $4 OFFSET $5) AS page ON "
+                    "p.id = page.id ORDER BY p.level_at, p.id",
+                    {country, *level, week * WEEK_SECONDS, int64_t{limit}, skip}, &rows);
     if (!ok) return false;
+    const int64_t more = limit - static_cast<int64_t>(rows.size());
+    if (more > 0) {
+      const bool below =
+          world ? s.Run(
+                      "SELECT id, display_name, country, level FROM players WHERE "
+                      "display_name <> '' AND level < $1 ORDER BY level DESC, level_at, id "
+                      "LIMIT $2",
+                      {*level, more}, &rows)
+                : s.Run(
+                      "SELECT id, display_name, country, level FROM players WHERE "
+                      "display_name <> '' AND country = $1 AND level < $2 ORDER BY level "
+                      "DESC, level_at, id LIMIT $3",
+                      {country, *level, more}, &rows);
+      if (!below) return false;
+    }
     for (const SqlRow& r : rows) {
       RankRow row;
       row.rank = offset + static_cast<int64_t>(ranking.size()) + 1;
@@ -355,23 +410,29 @@ int64_t PlayerDb::RankOf(int64_t id, const std::string& country) {
       return false;
     const Ranked p{me[0].Text(0), me[0].Text(1), me[0].Int(2), me[0].Int(3)};
     if (p.name.empty() || (!country.empty() && p.country != country)) return true;
-    SqlRows above, same;
+    // Those of higher levels, those of the player's level who reached it in an earlier
+    // week, and those of the same week who reached it first.
+    const int64_t weekStart = p.levelAt / WEEK_SECONDS * WEEK_SECONDS;
+    SqlRows above, earlier, same;
     if (!s.Run("SELECT COALESCE(SUM(players), 0) FROM rank_counts WHERE country = $1 AND "
                "level > $2",
-               {country, p.level}, &above))
+               {country, p.level}, &above) ||
+        !s.Run("SELECT COALESCE(SUM(players), 0) FROM rank_week_counts WHERE country = $1 AND "
+               "level = $2 AND week < $3",
+               {country, p.level, p.levelAt / WEEK_SECONDS}, &earlier))
       return false;
     const bool ok =
         country.empty()
             ? s.Run(
                   "SELECT COUNT(*) FROM players WHERE display_name <> '' AND level = $1 AND "
-                  "(level_at, id) < ($2, $3)",
-                  {p.level, p.levelAt, id}, &same)
+                  "level_at >= $2 AND (level_at, id) < ($3, $4)",
+                  {p.level, weekStart, p.levelAt, id}, &same)
             : s.Run(
                   "SELECT COUNT(*) FROM players WHERE display_name <> '' AND country = $1 AND "
-                  "level = $2 AND (level_at, id) < ($3, $4)",
-                  {country, p.level, p.levelAt, id}, &same);
-    if (!ok || above.empty() || same.empty()) return false;
-    rank = above[0].Int(0) + same[0].Int(0) + 1;
+                  "level = $2 AND level_at >= $3 AND (level_at, id) < ($4, $5)",
+                  {country, p.level, weekStart, p.levelAt, id}, &same);
+    if (!ok || above.empty() || earlier.empty() || same.empty()) return false;
+    rank = above[0].Int(0) + earlier[0].Int(0) + same[0].Int(0) + 1;
     return true;
   });
   return rank;

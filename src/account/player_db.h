@@ -46,11 +46,12 @@ struct RankRow {
 /// The platform's database of players, on SQLite (the embedded default, one server) or on
 /// PostgreSQL (several servers sharing it). Thread-safe.
 ///
-/// The rankings stay quick with millions of players: the count of ranked players per country
-/// and level is kept beside them (in a few shards, so that level-ups on many servers do not
-/// queue for one row), so a rank is the players of higher levels, summed from the counts, plus
-/// those of the same level who reached it first, counted along an index; a page starts at the
-/// level the counts point to.
+/// The rankings stay quick with millions of players: the ranked players are counted beside
+/// them per country and level, and per country, level and week of reaching it (each count in a
+/// few shards, so that level-ups on many servers do not queue for one row). A rank is then the
+/// players of higher levels and of earlier weeks, summed from the counts, plus those of the
+/// same week who reached the level first, counted along an index; a page starts where the
+/// counts point to.
 class PlayerDb {
  public:
   /// Opens or creates the database and brings its tables up to date: `where` is a SQLite file

@@ -110,7 +110,8 @@ class PostgresSession final : public SqlSession {
   const std::string* Prepare(std::string_view sql) {
     auto it = prepared_.find(std::string(sql));
     if (it != prepared_.end()) return &it->second;
-    const std::string name = "s" + std::to_string(prepared_.size());
+    std::string name = std::to_string(prepared_.size());
+    name.insert(name.begin(), 's');
     PGresult* result = PQprepare(conn_, name.c_str(), std::string(sql).c_str(), 0, nullptr);
     const bool ok = Check(result);
     PQclear(result);

@@ -28,7 +28,8 @@ class SqliteSession final : public SqlSession {
     if (!stmt) return false;
     int index = 0;
     for (const SqlValue& value : params) {
-      const std::string name = "$" + std::to_string(++index);
+      std::string name = std::to_string(++index);
+      name.insert(name.begin(), '$');
       const int at = sqlite3_bind_parameter_index(stmt, name.c_str());
       if (at == 0) continue;
       if (const auto* i = std::get_if<int64_t>(&value)) {

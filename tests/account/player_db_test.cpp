@@ -63,11 +63,11 @@ TEST_P(PlayerDbTest, RanksAndPagesAgreeWithAPlainCountWhateverThePlayersDid) {
     players.push_back({db->Create(1000), "", ""});
     ASSERT_NE(players.back().id, 0);
   }
-  // Names given and taken back, countries changed, levels raised (and lowered in vain), many
-  // at the same level at the same second.
+  // Names given and taken back, countries changed, levels raised (and lowered in vain), over
+  // several weeks, many at the same level at the same second.
   for (int step = 0; step < 600; ++step) {
     Plain& p = players[random() % players.size()];
-    const int64_t now = 2000 + step / 3;
+    const int64_t now = 2000 + step / 3 * 20'000;  // over weeks, three at each second
     switch (random() % 4) {
       case 0: {
         p.name = random() % 5 == 0 ? "" : fmt::format("p{}", step);
