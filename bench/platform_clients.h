@@ -55,12 +55,7 @@ inline double LogIn(const Target& target, Account& account) {
   const auto before = Clock::now();
   const auto result = client.Get(path.c_str(), headers);
   const double ms = std::chrono::duration<double, std::milli>(Clock::now() - before).count();
-  if (!result || result->status != 200) {
-    if (std::getenv("BENCH_DEBUG"))
-      fprintf(stderr, "login: %s %d %s\n", httplib::to_string(result.error()).c_str(),
-              result ? result->status : 0, result ? result->body.c_str() : "");
-    return -1;
-  }
+  if (!result || result->status != 200) return -1;
   const auto body = platform::ParseJson(result->body);
   if (!body || (*body)["errno"] != 1) return -1;
   const platform::Json& data = (*body)["data"];
