@@ -10,11 +10,14 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <memory>
 #include <mutex>
 
 #include <fmt/format.h>
 #include <httplib.h>
 
+#include "account/static_files.h"
 #include "platform/log/log.h"
 #include "platform/net/tls_policy.h"
 #include "platform/util/json.h"
@@ -38,6 +41,43 @@ Params ToParams(const httplib::Request& req) {
   Params params;
   for (const auto& [name, value] : req.params) params.emplace_back(name, value);
   return params;
+}
+
+// The folder's files at every path the API does not take, each streamed from its file with
+// its length: httplib compresses only bodies it makes itself, never a precompressed one.
+template <typename Observe>
+void ServeFiles(httplib::Server& http, const std::filesystem::path& root, Observe observe) {
+  auto files = std::make_shared<StaticFiles>(root);
+  http.Get(R"(/.*)", [files, observe](const httplib::Request& req, httplib::Response& res) {
+    observe(req);
+    const StaticFiles::Answer answer = files->Get(req.path, req.get_header_value("Accept-Encoding"),
+                                                  req.get_header_value("If-None-Match"));
+    res.status = answer.status;
+    for (const auto& [name, value] : answer.headers) res.set_header(name, value);
+    if (answer.status == 404) {
+      res.set_content("Not found\n", "text/plain; charset=utf-8");
+      return;
+    }
+    if (answer.status != 200) return;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(answer.file, ec);
+    auto in = std::make_shared<std::ifstream>(answer.file, std::ios::binary);
+    if (ec || !*in) {
+      res.status = 404;
+      res.set_content("Not found\n", "text/plain; charset=utf-8");
+      return;
+    }
+    res.set_content_provider(static_cast<size_t>(size), answer.contentType,
+                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
+                               char buffer[64 * 1024];
+                               in->seekg(static_cast<std::streamoff>(offset));
+                               const auto n =
+                                   static_cast<std::streamsize>(std::min(length, sizeof buffer));
+                               in->read(buffer, n);
+                               if (in->gcount() <= 0) return false;
+                               return sink.write(buffer, static_cast<size_t>(in->gcount()));
+                             });
+  });
 }
 
 void Send(httplib::Response& res, const Reply& reply) {
@@ -286,6 +326,7 @@ std::unique_ptr<PlatformServer> PlatformServer::Start(const ServerOptions& serve
   };
   page("/privacy", PlatformService::PrivacyPage());
   page("/agreement", PlatformService::AgreementPage());
+  if (!serverOptions.webRoot.empty()) ServeFiles(http, serverOptions.webRoot, observe);
 
   http.set_error_handler(httplib::Server::HandlerWithResponse(
       [observe](const httplib::Request& req, httplib::Response& res) {

@@ -32,6 +32,9 @@ struct ServerOptions {
   /// Logs one line per request: method, path (never the query, which holds the sign and, in a
   /// verification, the player's name and identity card number) and status.
   bool logRequests = false;
+  /// Non-empty: the files of this folder are served too, at every path the API does not
+  /// take (the browser build of the game, whose platform origin is then its own page's).
+  std::filesystem::path webRoot;
   /// Sees the method and raw target of every request before it is handled. For tests.
   std::function<void(const std::string& method, const std::string& target)> observer;
 };

@@ -52,6 +52,11 @@ int main(int argc, char** argv) {
       "127.0.0.1, made beside the SQLite database (or in this folder)");
   cli.add_option("--key", key, "PEM private key of the certificate")->needs(certOption);
   certOption->needs(cli.get_option("--key"));
+  std::string web;
+  cli.add_option("--web", web,
+                 "Serve the files of this folder too (the browser build, build/web), on the same "
+                 "origin as the API")
+      ->check(CLI::ExistingDirectory);
   cli.add_option("--secret", secret,
                  "Application secret shared with the game, 32 lowercase hex digits (default: "
                  "$FLOORBOUND_APP_SECRET; prefer the variable, arguments are visible to others)");
@@ -130,6 +135,7 @@ int main(int argc, char** argv) {
   }
   server.logRequests = true;
   server.trustedProxies = trusted;
+  server.webRoot = web;
 
   std::string error;
   auto players = ps::PlayerDb::Open(db, &error, server.threads);

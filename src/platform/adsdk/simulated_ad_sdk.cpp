@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/main_thread_queue.h"
+#include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/util/random.h"
 
@@ -296,6 +297,8 @@ struct SimulatedAdSdk::State {
 
 namespace {
 
+bool RunOneDue(SimulatedAdSdk::State& s, std::unique_lock<std::mutex>& lock,
+               Clock::time_point& nextDue);
 void WorkerLoop(SimulatedAdSdk::State& s);
 
 }  // namespace
@@ -307,8 +310,20 @@ SimulatedAdSdk::SimulatedAdSdk(SimulatedAdSettings settings) {
   settings.Clamp();
   state_ = std::make_shared<State>(settings);
   std::lock_guard lock(state_->mutex);
-  worker_ = std::thread([s = state_.get()] { WorkerLoop(*s); });
-  state_->workerId = worker_.get_id();
+  if constexpr (HAS_THREADS) {
+    worker_ = std::thread([s = state_.get()] { WorkerLoop(*s); });
+    state_->workerId = worker_.get_id();
+  } else {
+    state_->workerId = std::this_thread::get_id();  // Pump delivers on the frame thread
+  }
+}
+
+void SimulatedAdSdk::Pump() {
+  if constexpr (HAS_THREADS) return;
+  std::unique_lock lock(state_->mutex);
+  Clock::time_point nextDue;
+  while (!state_->stop && RunOneDue(*state_, lock, nextDue)) {
+  }
 }
 
 SimulatedAdSdk::~SimulatedAdSdk() {
@@ -319,47 +334,59 @@ SimulatedAdSdk::~SimulatedAdSdk() {
     state_->frameQueue = nullptr;
   }
   state_->wake.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 namespace {
 
-void WorkerLoop(SimulatedAdSdk::State& s) {
+// Runs the earliest event that is due; false (with `next` set to when one will be, or max
+// when none is scheduled) when none is due yet.
+bool RunOneDue(SimulatedAdSdk::State& s, std::unique_lock<std::mutex>& lock,
+               Clock::time_point& nextDue) {
   using Event = SimulatedAdSdk::State::Event;
+  auto next = s.events.end();
+  for (auto it = s.events.begin(); it != s.events.end(); ++it) {
+    if (it->held) continue;
+    if (next == s.events.end() || it->due < next->due ||
+        (it->due == next->due && it->seq < next->seq))
+      next = it;
+  }
+  if (next == s.events.end()) {
+    nextDue = Clock::time_point::max();
+    return false;
+  }
+  if (next->due > Clock::now()) {
+    nextDue = next->due;
+    return false;
+  }
+  Event event = std::move(*next);
+  s.events.erase(next);
+  s.delivering = true;
+  lock.unlock();
+  try {
+    event.run();
+  } catch (const std::exception& e) {
+    log::Error(std::string("AdSdk: a listener failed: ") + e.what());
+  } catch (...) {
+    log::Error("AdSdk: a listener failed");
+  }
+  lock.lock();
+  s.delivering = false;
+  s.idle.notify_all();
+  return true;
+}
+
+void WorkerLoop(SimulatedAdSdk::State& s) {
   std::unique_lock lock(s.mutex);
   while (!s.stop) {
-    auto next = s.events.end();
-    for (auto it = s.events.begin(); it != s.events.end(); ++it) {
-      if (it->held) continue;
-      if (next == s.events.end() || it->due < next->due ||
-          (it->due == next->due && it->seq < next->seq))
-        next = it;
-    }
-    if (next == s.events.end()) {
+    Clock::time_point nextDue;
+    if (RunOneDue(s, lock, nextDue)) continue;
+    if (nextDue == Clock::time_point::max()) {
       s.idle.notify_all();
       s.wake.wait(lock);
-      continue;
+    } else {
+      s.wake.wait_until(lock, nextDue);
     }
-    if (next->due > Clock::now()) {
-      // A copy: while we wait, other threads may schedule and so move the events.
-      const Clock::time_point due = next->due;
-      s.wake.wait_until(lock, due);
-      continue;
-    }
-    Event event = std::move(*next);
-    s.events.erase(next);
-    s.delivering = true;
-    lock.unlock();
-    try {
-      event.run();
-    } catch (const std::exception& e) {
-      log::Error(std::string("AdSdk: a listener failed: ") + e.what());
-    } catch (...) {
-      log::Error("AdSdk: a listener failed");
-    }
-    lock.lock();
-    s.delivering = false;
-    s.idle.notify_all();
   }
 }
 

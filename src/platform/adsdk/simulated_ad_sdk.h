@@ -117,6 +117,9 @@ class SimulatedAdSdk : public AdSdk {
   bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   /// The thread on which notifications are delivered.
   std::thread::id ThreadId() const;
+  /// Where the build has no threads (HAS_THREADS), delivers what is due on the calling
+  /// (frame) thread; call once a frame. Elsewhere the SDK's own thread does that.
+  void Pump();
 
  private:
   std::shared_ptr<State> state_;

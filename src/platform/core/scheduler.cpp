@@ -87,7 +87,7 @@ void Scheduler::Resume(TaskId task, std::coroutine_handle<> leaf) {
 }
 
 void Scheduler::DestroyRoot(size_t index, bool cancelled) {
-  const Root root = roots_[index];
+  Root root = roots_[index];
   roots_.erase(roots_.begin() + static_cast<std::ptrdiff_t>(index));
   std::vector<std::function<void()>> cancelHooks;
   waits_.erase(std::remove_if(waits_.begin(), waits_.end(),

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/design/reflect.h"

@@ -5,6 +5,10 @@
 
 #include <cmath>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/backend/sdl/sdl_renderer.h"
 #include "platform/backend/sdl_audio/sdl_audio.h"
 #include "platform/input/input.h"
@@ -261,6 +265,14 @@ void SdlBackend::SetTextInput(bool on) {
     SDL_StartTextInput();
   else
     SDL_StopTextInput();
+#ifdef __EMSCRIPTEN__
+  // A canvas brings up no keyboard on a phone: the page focuses a hidden field for it.
+  EM_ASM(
+      {
+        if (Module.floorboundTextInput) Module.floorboundTextInput($0);
+      },
+      on ? 1 : 0);
+#endif
 }
 
 std::optional<Color> SdlBackend::ReadPixel(Vec2 screen) const {

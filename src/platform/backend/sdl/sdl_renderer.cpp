@@ -428,9 +428,13 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
 void SdlRenderer::EndFrame() {
   const uint64_t presentStart = SDL_GetPerformanceCounter();
-  if (present_)
+  if (present_) {
     SDL_RenderPresent(renderer_);
-  else
+    // SDL maps the touch and mouse events that arrive before the next frame into the
+    // renderer's viewport: left at the letterboxed area, a touch above or below it would land
+    // off by the bars (on a phone's screen, by a tenth of its height).
+    SDL_RenderSetViewport(renderer_, nullptr);
+  } else
     SDL_RenderFlush(renderer_);  // the frame stays in the target surface, ready to read
   presentUs_ += static_cast<int64_t>((SDL_GetPerformanceCounter() - presentStart) * 1'000'000 /
                                      SDL_GetPerformanceFrequency());

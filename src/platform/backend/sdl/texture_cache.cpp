@@ -14,8 +14,10 @@
 #include <mutex>
 #include <regex>
 #include <thread>
+#include <utility>
 
 #include "platform/backend/sdl/asset_decode.h"
+#include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -113,6 +115,11 @@ bool Opaque(SDL_Surface* s) {
 
 }  // namespace
 
+/// Without workers, the frame thread's share of a frame for rasterising: most of a 60 Hz
+/// frame, since while a screen loads the pictures are all that moves it on (a phone's screen
+/// holds three times the pixels of a desktop window's, each one rasterised here).
+constexpr int64_t HERE_BUDGET_US = 10'000;
+
 /// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
 /// first; results are collected by the frame thread, which alone touches the renderer.
 class RasterPool {
@@ -125,6 +132,8 @@ class RasterPool {
   };
   using Result = RasterResult;
 
+  /// No workers: every job is rasterised on the frame thread when its result is collected
+  /// or waited for (builds without threads).
   explicit RasterPool(int workers) {
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
@@ -151,8 +160,16 @@ class RasterPool {
     wake_.notify_one();
   }
 
-  /// Takes the finished results.
-  std::vector<Result> Take() {
+  /// Takes the finished results (without workers, rasterising first for up to
+  /// HERE_BUDGET_US, or everything when `budgetUs` is negative; at least one job when any is
+  /// queued).
+  std::vector<Result> Take(int64_t budgetUs = 0) {
+    if (threads_.empty()) {
+      const auto until = Clock::now() + std::chrono::microseconds(HERE_BUDGET_US);
+      bool first = true;
+      RunHere(
+          [&] { return !std::exchange(first, false) && budgetUs >= 0 && Clock::now() >= until; });
+    }
     std::lock_guard lock(mutex_);
     std::vector<Result> out = std::move(done_);
     done_.clear();
@@ -162,6 +179,11 @@ class RasterPool {
   /// Waits until a result for `path` is finished, or none is running any more; false on
   /// timeout.
   bool WaitFor(const std::string& path, Clock::time_point until) {
+    if (threads_.empty())
+      RunHere([&] {
+        return std::any_of(done_.begin(), done_.end(),
+                           [&](const Result& r) { return r.path == path; });
+      });
     std::unique_lock lock(mutex_);
     return finished_.wait_until(lock, until, [&] {
       if (std::any_of(done_.begin(), done_.end(), [&](const Result& r) { return r.path == path; }))
@@ -171,6 +193,7 @@ class RasterPool {
   }
   /// Waits until every job asked for has finished; false on timeout.
   bool WaitAll(Clock::time_point until) {
+    if (threads_.empty()) RunHere([&] { return Clock::now() >= until; });
     std::unique_lock lock(mutex_);
     return finished_.wait_until(lock, until, [&] { return open_ == 0; });
   }
@@ -186,21 +209,40 @@ class RasterPool {
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
-      Result r{job.path, job.width, job.height, nullptr, false, {}};
-      if (SDL_RWops* rw =
-              SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
-        // Height 0 keeps the picture's own proportions; a height stretches it to that.
-        r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
-        SDL_RWclose(rw);
-        r.opaque = Opaque(r.surface);
-      }
-      if (!r.surface) r.error = IMG_GetError();  // SDL keeps its error per thread
-      {
-        std::lock_guard lock(mutex_);
-        done_.push_back(std::move(r));
-        --open_;
-      }
-      finished_.notify_all();
+      Finish(Rasterise(job));
+    }
+  }
+
+  static Result Rasterise(const Job& job) {
+    Result r{job.path, job.width, job.height, nullptr, false, {}};
+    if (SDL_RWops* rw =
+            SDL_RWFromConstMem(job.source->data(), static_cast<int>(job.source->size()))) {
+      // Height 0 keeps the picture's own proportions; a height stretches it to that.
+      r.surface = IMG_LoadSizedSVG_RW(rw, job.width, job.height);
+      SDL_RWclose(rw);
+      r.opaque = Opaque(r.surface);
+    }
+    if (!r.surface) r.error = IMG_GetError();  // SDL keeps its error per thread
+    return r;
+  }
+
+  void Finish(Result r) {
+    {
+      std::lock_guard lock(mutex_);
+      done_.push_back(std::move(r));
+      --open_;
+    }
+    finished_.notify_all();
+  }
+
+  /// Without workers: runs queued jobs here, the urgent ones first, until `done` says stop or
+  /// the queue is empty.
+  template <typename Done>
+  void RunHere(Done done) {
+    while (!jobs_.empty() && !done()) {
+      Job job = std::move(jobs_.front());
+      jobs_.pop_front();
+      Finish(Rasterise(job));
     }
   }
 
@@ -220,11 +262,15 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsR
       info.max_texture_height > 0)
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   maxTexture_ = std::min(maxTexture_, 4096);
-  if (workers < 0) {
+  if (!HAS_THREADS) {
+    workers = 0;
+  } else if (workers < 0) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     workers = std::clamp(cores - 1, 1, 4);
+  } else {
+    workers = std::max(1, workers);
   }
-  pool_ = std::make_unique<RasterPool>(std::max(1, workers));
+  pool_ = std::make_unique<RasterPool>(workers);
 }
 
 TextureCache::~TextureCache() {
@@ -421,7 +467,7 @@ void TextureCache::EndFrame(int64_t uploadBudgetUs) {
 
 void TextureCache::Upload(int64_t budgetUs) {
   const auto start = Clock::now();
-  for (RasterPool::Result& r : pool_->Take()) ready_.push_back(std::move(r));
+  for (RasterPool::Result& r : pool_->Take(budgetUs)) ready_.push_back(std::move(r));
   size_t used = 0;
   for (; used < ready_.size(); ++used) {
     RasterPool::Result& r = ready_[used];

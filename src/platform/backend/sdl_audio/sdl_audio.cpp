@@ -30,6 +30,9 @@ bool Exists(const std::filesystem::path& p) {
 // socket and no ALSA configuration that could send sound elsewhere. Then the real drivers
 // can only fail, and giving up on ALSA costs SDL a wait for its probe thread.
 bool NoSoundOutput() {
+#ifdef __EMSCRIPTEN__
+  return false;  // the browser's Web Audio is always there
+#endif
   if (std::getenv("SDL_AUDIODRIVER") || std::getenv("AUDIODEV") || std::getenv("PULSE_SERVER"))
     return false;
   std::error_code ec;
