@@ -38,6 +38,7 @@
 #include "demo_session.h"
 #include "game/level_session.h"
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/backend/fontconfig/fontconfig_lookup.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/backend/sdl/sdl_renderer.h"
@@ -103,6 +104,12 @@ std::optional<game::Config> ReadConfig() {
   game::Config config;
   doc->get_to(config);
   return config;
+}
+
+// The frame of the end panel (its box is the frame's window), once a level screen is up.
+const game::PanelFrame* EndFrame() {
+  game::Game* g = game::Game::Instance.Get();
+  return g ? game::PanelFrame::Of(g->endPanel.Get()) : nullptr;
 }
 
 // The drag of one drop, as script lines from `ms` on: the press on the hero, six moves and the
@@ -171,8 +178,9 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     if (shots && options.offscreen) {
       // The win panel as it grows in (past two thirds of its way) and at rest, to compare.
       game::Game* g = game::Game::Instance.Get();
-      const float scale =
-          g && g->endBox && g->endBox->ActiveInHierarchy() ? g->endBox->Rect().scale.x : 0;
+      const game::PanelFrame* endFrame = EndFrame();
+      const Element* box = endFrame ? endFrame->Window() : nullptr;
+      const float scale = box && box->ActiveInHierarchy() ? box->Rect().scale.x : 0;
       if (shotsTaken == 0 && g && scale >= 0.85f * g->winBoxScale) {
         backend->SavePng(std::filesystem::path(shots) / "panel_growing.png");
         ++shotsTaken;
@@ -183,8 +191,11 @@ void RunSession(const SdlBackendOptions& options, Figures& out) {
     float boxScale = 0, dimAlpha = 0;
     size_t particles = 0;
     if (game::Game* g = game::Game::Instance.Get()) {
-      if (g->endBox && g->endBox->ActiveInHierarchy()) boxScale = g->endBox->Rect().scale.x;
-      if (g->endDim) dimAlpha = g->endDim->color.a;
+      if (const game::PanelFrame* endFrame = EndFrame()) {
+        const Element* box = endFrame->Window();
+        if (box->ActiveInHierarchy()) boxScale = box->Rect().scale.x;
+        if (endFrame->dim) dimAlpha = endFrame->dim->color.a;
+      }
       if (g->winParticle) particles = g->winParticle->AliveCount();
     }
     std::fprintf(

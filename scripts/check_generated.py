@@ -54,6 +54,8 @@ GENERATORS = [
     Generator("gen_home", script("gen_home"), "python3 scripts/gen_home.py",
               ["screens/home.json", "screens/parts/"]),
     Generator("gen_audio", script("gen_audio"), "python3 scripts/gen_audio.py", ["audio/"]),
+    Generator("gen_countries", script("gen_countries"), "python3 scripts/gen_countries.py",
+              ["texts/countries.json"]),
     Generator("gen_levels", script("gen_levels", tool=True), "python3 scripts/gen_levels.py",
               ["config.json"], needs_tool=True),
     # The standard template of every level, from the configuration's levels.

@@ -59,6 +59,17 @@ def label(text, size=44, color="#ffffff", outline=INK, bold=True, **extra):
     return c
 
 
+def key_label(key, size=44, color="#ffffff", outline=INK, bold=True, args=None, **extra):
+    """A label whose text is the string table's `key` (assets/texts/strings.json), with `args`
+    for its placeholders."""
+    c = label("", size, color, outline, bold, **extra)
+    del c["text"]
+    c["key"] = key
+    if args:
+        c["args"] = [str(a) for a in args]
+    return c
+
+
 def node(name, r=None, components=None, children=None, active=True):
     n = {"name": name}
     if not active:
@@ -105,7 +116,9 @@ def panel_part():
         node("Window", rect(size=[900, 1100]), [image("art/ui/panel.svg", hits=True)], [
             node("Content", rect(stretch=True)),
             node("Header", rect(anchor=[0.5, 1], pos=[0, 0], size=[700, 158]), [image("art/ui/banner.svg")], [
-                node("Title", rect(pos=[0, 20], size=[460, 90]), [label("", 58, "#fff8e6", "#5a3310ff")]),
+                # One line that shrinks to the ribbon: titles are longer in some languages.
+                node("Title", rect(pos=[0, 20], size=[460, 90]),
+                     [label("", 58, "#fff8e6", "#5a3310ff", overflow="Shrink")]),
             ]),
             node("Close", rect(anchor=[1, 1], pos=[-36, -40], size=[116, 120]),
                  [image("art/ui/button_close.svg", hits=True), button(call("", "PanelFrame", "TapClose"))]),
@@ -119,7 +132,8 @@ def panel_instance(name, title, size, picture, content, centre_y=1000, extra=Non
             "overrides": {
                 "Window": {"rect": rect(pos=[0, H / 2 - centre_y], size=size),
                            "components": {"Image": {"picture": picture}}},
-                "Window/Header/Title": {"components": {"Label": {"text": title}}},
+                # A title is a text as it is, or {"key": ...} of the string table.
+                "Window/Header/Title": {"components": {"Label": title if isinstance(title, dict) else {"text": title}}},
                 "Window/Content": {"children": content},
             }}
     if extra:
@@ -130,13 +144,13 @@ def panel_instance(name, title, size, picture, content, centre_y=1000, extra=Non
 def settings_part():
     """The settings panel of the home and level screens: vibration, music and sound effects."""
     rows = []
-    for i, (name, icon, text) in enumerate((("Vibrate", "vibrate", "震动"), ("Music", "music", "音乐"),
-                                            ("SoundFx", "sound", "音效"))):
+    for i, (name, icon, key) in enumerate((("Vibrate", "vibrate", "settings.vibrate"), ("Music", "music", "settings.music"),
+                                           ("SoundFx", "sound", "settings.sound_effects"))):
         rows.append(node(name, rect(pos=[0, 150 - i * 175], size=[680, 150]),
                          [image("art/ui/row_settings.svg", hits=True), {"type": "Button"}], [
             node("Icon", rect(anchor=[0, 0.5], pos=[90, 4], size=[100, 100]), [image("art/ui/icon_%s.svg" % icon)]),
             node("Text", rect(anchor=[0, 0.5], pos=[250, 4], size=[200, 80]),
-                 [label(text, 52, "#5a3310", None, hAlign="Left")]),
+                 [key_label(key, 52, "#5a3310", None, hAlign="Left", overflow="Shrink")]),
             node("On", rect(anchor=[1, 0.5], pos=[-130, 4], size=[180, 94]), [image("art/ui/toggle_on.svg")]),
             node("Off", rect(anchor=[1, 0.5], pos=[-130, 4], size=[180, 94]), [image("art/ui/toggle_off.svg")],
                  active=False),
@@ -144,18 +158,39 @@ def settings_part():
             node("Knob", rect(anchor=[1, 0.5], pos=[-89, 4], size=[72, 76]), [image("art/ui/toggle_knob.svg")]),
         ]))
     at = "Window/Content/Rows/"
-    return panel_instance("Settings", "设置", [800, 820], "art/ui/panel_settings.svg",
+    return panel_instance("Settings", {"key": "settings.title"}, [800, 820], "art/ui/panel_settings.svg",
                           [node("Rows", rect(pos=[0, -10], size=[680, 520]), None, rows)], centre_y=H / 2,
                           extra={"components": [{"type": "Setting", "vibrateGO": at + "Vibrate",
                                                  "musicGO": at + "Music", "soundFxGO": at + "SoundFx",
                                                  "v": at + "Vibrate", "m": at + "Music", "s": at + "SoundFx"}]})
 
 
+def settings_with_language():
+    """The home screen's settings panel: the shared one with a fourth row, the language. It
+    is here only: a new language builds the screen again, which the level screen must not."""
+    at = "UI/Settings/Window/Content/Rows/Language"  # a reference of the home screen's own
+    row = node("Language", rect(pos=[0, 150 - 3 * 175], size=[680, 150]),
+               [image("art/ui/row_settings.svg", hits=True), {"type": "Button"}], [
+        node("Icon", rect(anchor=[0, 0.5], pos=[90, 4], size=[100, 100]), [image("art/ui/icon_language.svg")]),
+        node("Text", rect(anchor=[0, 0.5], pos=[250, 4], size=[200, 80]),
+             [key_label("settings.language", 52, "#5a3310", None, hAlign="Left", overflow="Shrink")]),
+        node("Value", rect(anchor=[1, 0.5], pos=[-130, 4], size=[220, 94]), [image("art/ui/pill_dark.svg")], [
+            node("Text", rect(stretch=True, size=[-24, 0]),
+                 [label("", 40, "#ffffff", INK, overflow="Shrink")]),
+        ]),
+    ])
+    # The row first, then the references to it.
+    return {"template": "screens/parts/settings_panel.json",
+            "overrides": {"Window": {"rect": {"pos": [0, 0], "size": [800, 1000]}},
+                          "Window/Content/Rows": {"rect": {"pos": [0, 80]}, "children": [row]}},
+            "components": {"Setting": {"language": at, "languageText": at + "/Value/Text"}}}
+
+
 def side_button_part():
     """A round button of the home screen's side columns: base, icon, caption, notice mark."""
     return node("SideButton", rect(size=[150, 150]), [image("art/ui/round_gold.svg", hits=True), button()], [
         node("Icon", rect(pos=[0, 6], size=[104, 104]), [image("art/ui/icon_skin.svg")]),
-        node("Caption", rect(anchor=[0.5, 0], pos=[0, -14], size=[200, 56]), [label("", 38, "#ffffff", INK)]),
+        node("Caption", rect(anchor=[0.5, 0], pos=[0, -14], size=[200, 56]), [label("", 38, "#ffffff", INK, overflow="Shrink")]),
         noti([52, 52]),
     ])
 
@@ -166,7 +201,7 @@ def side_button(name, pos, icon, caption, base="gold", calls=(), active=True, si
          "components": {"Image": {"picture": "art/ui/round_%s.svg" % base},
                         "Button": {"onClick": [CLICK] + list(calls)}},
          "overrides": {"Icon": {"components": {"Image": {"picture": "art/ui/icon_%s.svg" % icon}}},
-                       "Caption": {"components": {"Label": {"text": caption}}}}}
+                       "Caption": {"components": {"Label": {"key": caption}}}}}
     if not active:
         b["active"] = False
     return b
@@ -208,11 +243,11 @@ def build_row_part():
             ]),
             node("BuildButton", rect(pos=[0, -34], size=pill), [image("art/ui/button_green.svg", hits=True),
                                                                 {"type": "Button"}], [
-                node("Text", rect(pos=[0, 6], size=[140, 60]), [label("建造", 40, "#ffffff", "#1f5a10ff")]),
+                node("Text", rect(pos=[0, 6], size=[140, 60]), [key_label("build.build", 40, "#ffffff", "#1f5a10ff", overflow="Shrink")]),
             ]),
             node("UpgradeButton", rect(pos=[0, -34], size=pill), [image("art/ui/button_orange.svg", hits=True),
                                                                   {"type": "Button"}], [
-                node("Text", rect(pos=[0, 6], size=[140, 60]), [label("升级", 40, "#ffffff", "#7a3a00ff")]),
+                node("Text", rect(pos=[0, 6], size=[140, 60]), [key_label("build.upgrade", 40, "#ffffff", "#7a3a00ff", overflow="Shrink")]),
             ]),
         ]),
         node("DoneIcon", rect(anchor=[1, 0.5], pos=[-140, 0], size=[130, 130]), [image("art/ui/done.svg")],
@@ -236,7 +271,7 @@ def skin_card_part():
                                                   "startingLoop": True}]),
         ]),
         node("Used", rect(anchor=[1, 1], pos=[-96, -42], size=[170, 66]), [image("art/ui/used.svg")], [
-            node("Text", rect(pos=[-8, 4], size=[140, 50]), [label("使用中", 34, "#ffffff", "#1f5a10ff")]),
+            node("Text", rect(pos=[-8, 4], size=[140, 50]), [key_label("skins.worn", 34, "#ffffff", "#1f5a10ff", overflow="Shrink")]),
         ], active=False),
         node("BuyButton", rect(anchor=[1, 0.5], pos=right, size=pill), [image("art/ui/button_green.svg", hits=True)], [
             node("Price", rect(pos=[44, 6], size=[140, 60]), [label("0", 42, "#ffffff", "#1f5a10ff", hAlign="Left")]),
@@ -249,13 +284,13 @@ def skin_card_part():
         ], active=False),
         node("AchievementButton", rect(anchor=[1, 0.5], pos=right, size=pill),
              [image("art/ui/button_purple.svg", hits=True)], [
-            node("Text", rect(pos=[0, 6], size=[210, 60]), [label("成就获得", 38, "#ffffff", "#4a2a6aff")]),
+            node("Text", rect(pos=[0, 6], size=[210, 60]), [key_label("skins.from_achievements", 38, "#ffffff", "#4a2a6aff", overflow="Shrink")]),
         ], active=False),
         # An owned skin not worn: a tap on the hero wears it (SkinSelect shows it).
         node("WearHint", rect(anchor=[1, 0.5], pos=right, size=pill),
-             [label("点击角色穿上", 30, "#5a3310", None)], active=False),
+             [key_label("skins.wear_hint", 30, "#5a3310", None, overflow="Shrink")], active=False),
         node("AdsButton", rect(anchor=[1, 0.5], pos=right, size=pill), [image("art/ui/button_blue.svg", hits=True)], [
-            node("Text", rect(pos=[24, 6], size=[170, 60]), [label("观看广告", 36, "#ffffff", "#1a4a7aff")]),
+            node("Text", rect(pos=[24, 6], size=[170, 60]), [key_label("skins.watch_ad", 36, "#ffffff", "#1a4a7aff", overflow="Shrink")]),
             node("Video", rect(pos=[-80, 6], size=[56, 56]), [image("art/ui/icon_video.svg")]),
             node("Fetch", rect(pos=[-80, 6], size=[60, 60]), [image("art/ui/fetch.svg")], active=False),
         ], active=False),
@@ -301,7 +336,7 @@ def castle_map(k, castle, name):
                 for p, x in ((1, -250), (2, 270))]
     children.append(node("Name", rect(pos=centred(540, 240), size=[560, 126]), [image("art/ui/banner.svg")],
                          pennants + [node("Text", rect(pos=[0, 14], size=[360, 80]),
-                                          [label(name, 52, "#fff8e6", "#5a3310ff")])]))
+                                          [key_label(name, 52, "#fff8e6", "#5a3310ff", overflow="Shrink")])]))
     # An empty plot shows the plan of what its first build puts there; it goes once built.
     for n, (x, y) in enumerate(PLOTS, 1):
         children.append(node("Plot%d" % n, rect(pos=centred(x, y), size=[BUILDING_SIZE, BUILDING_SIZE]),
@@ -348,31 +383,31 @@ def home_screen():
     left, right = 105, W - 105
     ys = [330, 540, 750, 960]
     columns = [
-        side_button("SkinButton", centred(left, ys[0]), "skin", "皮肤", "purple",
+        side_button("SkinButton", centred(left, ys[0]), "skin", "home.skins", "purple",
                     [call("UI/SkinShop", "PanelFrame", "Open")]),
-        side_button("SignInButton", centred(left, ys[1]), "signin", "签到", "red",
+        side_button("SignInButton", centred(left, ys[1]), "signin", "home.sign_in", "red",
                     [call("UI/DailyReward", "PanelFrame", "Open")]),
-        side_button("QuestButton", centred(left, ys[2]), "quest", "任务", "orange",
+        side_button("QuestButton", centred(left, ys[2]), "quest", "home.quests", "orange",
                     [call("UI/DailyQuest", "PanelFrame", "Open")]),
-        side_button("AchievementButton", centred(left, ys[3]), "achievement", "成就", "gold",
+        side_button("AchievementButton", centred(left, ys[3]), "achievement", "home.achievements", "gold",
                     [call("UI/Achievement", "PanelFrame", "Open")]),
-        side_button("LibraryButton", centred(right, ys[0]), "library", "图鉴", "blue",
+        side_button("LibraryButton", centred(right, ys[0]), "library", "home.library", "blue",
                     [call("UI/Library", "PanelFrame", "Open")]),
         # The leaderboard asks for a name first; the name button changes it later.
-        side_button("LeaderboardButton", centred(right, ys[1]), "leaderboard", "排行", "teal",
+        side_button("LeaderboardButton", centred(right, ys[1]), "leaderboard", "home.leaderboard", "teal",
                     [call("UI/SetInfo", "SetInfo", "OpenPopUp")]),
-        side_button("NameButton", centred(right, ys[2]), "name", "名字", "green",
+        side_button("NameButton", centred(right, ys[2]), "name", "home.name", "green",
                     [call("UI/SetInfo", "PanelFrame", "Open")]),
     ]
     bottom = [
-        side_button("MapButton", centred(150, 1540), "map", "地图", "blue",
+        side_button("MapButton", centred(150, 1540), "map", "home.maps", "blue",
                     [call("UI/MapsWindow", "PanelFrame", "Open")], size=170),
-        side_button("BuildButton", centred(930, 1540), "build", "建造", "orange",
+        side_button("BuildButton", centred(930, 1540), "build", "home.build", "orange",
                     [call("Map", "WorldMap", "OpenPopUp")], size=170),
         node("StartButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[600, 190]),
              [image("art/ui/button_green.svg", hits=True), button(CLICK, call("UI", "Home", "StartGame")),
               {"type": "Motion", "kind": "Pulse", "amount": 0.045, "seconds": 1.6}], [
-            node("LevelText", rect(pos=[0, 8], size=[520, 130]), [label("关卡 1", 76, "#ffffff", "#1f5a10ff")]),
+            node("LevelText", rect(pos=[0, 8], size=[520, 130]), [key_label("home.start", 76, "#ffffff", "#1f5a10ff", args=[1])]),
         ]),
     ]
     top = [
@@ -387,7 +422,7 @@ def home_screen():
     for r in range(7):
         rows.append({"template": "screens/parts/build_row.json", "name": "Row%d" % (r + 1),
                      "rect": rect(pos=[0, 3 * 192 - r * 192], size=[920, 180])})
-    build_window = panel_instance("BuildWindow", "建造", [1000, 1580], "art/ui/panel_build.svg",
+    build_window = panel_instance("BuildWindow", {"key": "build.title"}, [1000, 1580], "art/ui/panel_build.svg",
                                   [node("Rows", rect(pos=[0, -40], size=[920, 1340]), None, rows)], centre_y=1050)
 
     visits = []
@@ -398,10 +433,10 @@ def home_screen():
                             button(CLICK, call("Map", "WorldMap", "SetCurMap", str(k)),
                                    call("UI/MapsWindow", "PanelFrame", "Close"))], [
             node("Icon", rect(pos=[0, 30], size=[220, 220]), [image("art/castles/%s-75.svg" % castle)]),
-            node("Name", rect(anchor=[0.5, 0], pos=[0, 46], size=[260, 60]), [label(name, 44, "#5a3310", None)]),
+            node("Name", rect(anchor=[0.5, 0], pos=[0, 46], size=[260, 60]), [key_label(name, 44, "#5a3310", None, overflow="Shrink")]),
             noti([110, 120]),
         ]))
-    maps_window = panel_instance("MapsWindow", "地图", [960, 1040], "art/ui/panel_maps.svg",
+    maps_window = panel_instance("MapsWindow", {"key": "maps.title"}, [960, 1040], "art/ui/panel_maps.svg",
                                  [node("Maps", rect(pos=[0, -40], size=[900, 700]), None, visits)])
 
     cards = []
@@ -411,13 +446,13 @@ def home_screen():
                       "rect": rect(pos=[-240 + col * 480, 2 * 282 - row * 282], size=[460, 270]),
                       "overrides": {"Hero/Preview": {"components": {"SkeletonGraphic": {
                           "skeletonData": SKINS[k]["data"], "initialSkinName": SKINS[k]["skinName"]}}}}})
-    skin_shop = panel_instance("SkinShop", "皮肤", [1000, 1640], "art/ui/panel_skins.svg",
+    skin_shop = panel_instance("SkinShop", {"key": "skins.title"}, [1000, 1640], "art/ui/panel_skins.svg",
                                [node("Cards", rect(pos=[0, -56], size=[940, 1400]), None, cards)],
                                centre_y=1060,
                                extra={"components": [{"type": "SkinSelect", "skinBtn": "UI/SkinButton",
                                                       "presets": ["UI/SkinShop/Window/Content/Cards/Card%d" % (k + 1)
                                                                   for k in range(len(SKINS))]}]})
-    settings = {"template": "screens/parts/settings_panel.json"}
+    settings = settings_with_language()
     # The daily panels (scripts/gen_panels.py), tied to the side buttons that carry their marks.
     daily = [
         {"template": "screens/parts/daily_reward.json",

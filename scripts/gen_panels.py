@@ -68,17 +68,34 @@ def text(name, txt, pos, size, font=44, **kw):
     return node(name, rect(pos=pos, size=size), [label(txt, font, **kw)])
 
 
-def panel_doc(name, title, size, body, component, centre_y=1040):
+def key_label(key, size=44, args=None, **kw):
+    """A label whose text is the string table's `key` (assets/texts/strings.json), with `args`
+    for its placeholders."""
+    c = label("", size, **kw)
+    del c["text"]
+    c["key"] = key
+    if args:
+        c["args"] = [str(a) for a in args]
+    return c
+
+
+def key_text(name, key, pos, size, font=44, args=None, **kw):
+    return node(name, rect(pos=pos, size=size), [key_label(key, font, args, **kw)])
+
+
+def panel_doc(name, title, size, body, component, centre_y=1040, title_key=None):
     """A panel in the home screen's shared frame (parts/panel.json: the dimmed backdrop that
     closes on a tap, the window with its ribbon and close button, the pop-in), its controls
-    under Window/Content and its component on the root, where the frame sits too."""
+    under Window/Content and its component on the root, where the frame sits too. Its title is
+    `title_key` of the string table (or `title` as it is)."""
     w, h = size
+    title_label = {"key": title_key} if title_key else {"text": title}
     return {"template": "screens/parts/panel.json", "name": name, "rect": {"stretch": True},
             "components": [component],
             "overrides": {
                 "Window": {"rect": {"pos": [0, 960 - centre_y], "size": [w, h]},
                            "components": {"Image": {"picture": "art/ui/panel_%s.svg" % PICTURES[name]}}},
-                "Window/Header/Title": {"components": {"Label": {"text": title}}},
+                "Window/Header/Title": {"components": {"Label": title_label}},
                 "Window/Content": {"children": body},
             }}
 
@@ -92,7 +109,7 @@ SIZES = {"DailyReward": (900, 1400), "DailyQuest": (980, 1560), "Achievement": (
 
 def progress_bar(width=430):
     return node("ProgressBar", rect(pos=[-30, 0], size=[width, 110]), None, [
-        text("Title", "", [0, 28], [width, 56], 38, color=PAPER_TEXT, outline=None, align="Left"),
+        text("Title", "", [0, 28], [width, 56], 38, color=PAPER_TEXT, outline=None, align="Left", overflow="Shrink"),
         node("Back", rect(pos=[0, -26], size=[width, 46]), [image("art/ui/bar_wide_bg.svg")]),
         node("Progress", rect(pos=[0, -26], size=[width, 46]),
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
@@ -141,15 +158,16 @@ def daily_reward():
         w = size[0]
         cards.append(node("Day%d" % n, rect(anchor=[0.5, 1], pos=pos, size=size),
                           [image("art/ui/day7_further.svg" if last else "art/ui/day_further.svg")], [
-            text("Title", "第%d天" % n, [0, 108], [w - 20, 60], 40, color=PAPER_TEXT, outline=None, bold=True),
+            key_text("Title", "daily_reward.day", [0, 108], [w - 20, 60], 40, args=[n], color=PAPER_TEXT, outline=None,
+                     bold=True, overflow="Shrink"),
             node("Icon", rect(pos=[0, 22], size=[130 if last else 96, 130 if last else 96]),
                  [image("art/ui/coin_big.svg")]),
             text("Coin", "0", [0, -50], [w - 20, 60], 44, color="#ffe680"),
             node("ClaimPendingButton", rect(pos=[0, -110], size=[200, 70]), [image("art/ui/button_grey.svg")],
-                 [text("Text2", "未到", [0, 4], [180, 56], 34)]),
+                 [key_text("Text2", "daily_reward.not_yet", [0, 4], [180, 56], 34, overflow="Shrink")]),
             node("ClaimButton", rect(pos=[0, -110], size=[200, 70]),
                  [image("art/ui/button_green.svg", hits=True), {"type": "Button"}],
-                 [text("Text2", "领取", [0, 4], [180, 56], 34)], active=False),
+                 [key_text("Text2", "daily_reward.claim", [0, 4], [180, 56], 34, overflow="Shrink")], active=False),
             node("Done", rect(pos=[w / 2 - 50, 40], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
     # It says what it pays: "双倍领取" and the doubled amount; the factor is a badge on the video
@@ -157,14 +175,14 @@ def daily_reward():
     watch = node("WatchCoinButton", rect(anchor=[0.5, 0], pos=[0, 150], size=[600, 150]),
                  [image("art/ui/button_orange.svg", hits=True), {"type": "Button"}], [
         node("Video", rect(pos=[-220, 6], size=[96, 96]), [image("art/ui/icon_video.svg")]),
-        node("X5Text", rect(pos=[-172, 48], size=[90, 56]), [label("x2", 38, color="#fff1a8", bold=True)]),
-        node("Caption", rect(pos=[-58, 6], size=[190, 80]), [label("双倍领取", 44, bold=True)]),
+        node("X5Text", rect(pos=[-172, 48], size=[90, 56]), [key_label("format.times", 38, args=[2], color="#fff1a8", bold=True)]),
+        node("Caption", rect(pos=[-58, 6], size=[190, 80]), [key_label("daily_reward.double", 44, bold=True, overflow="Shrink")]),
         node("Icon", rect(pos=[76, 6], size=[60, 60]), [image("art/ui/coin.svg")]),
         node("Text", rect(pos=[194, 6], size=[170, 80]), [label("0", 48, align="Left")]),
         node("Fetch", rect(anchor=[1, 1], pos=[-20, -20], size=[80, 80]), [image("art/ui/fetch.svg")]),
     ])
     body = cards + [watch]
-    return panel_doc("DailyReward", "七日签到", SIZES["DailyReward"], body, {
+    return panel_doc("DailyReward", None, SIZES["DailyReward"], body, title_key="daily_reward.title", component={
         "type": "DailyReward",
         "fetch": "Window/Content/WatchCoinButton/Fetch",
         "curDay": "art/ui/day_cur.svg", "furtherDay": "art/ui/day_further.svg", "pastDay": "art/ui/day_past.svg",
@@ -175,13 +193,13 @@ def daily_reward():
 def daily_quest():
     pictures = ["art/ui/trophy.svg"] + ["art/ui/star.svg"] * 8  # the cards take their quest's picture
     cards = [card("Quest%d" % (k + 1), -190 - k * 142, pictures[k]) for k in range(9)]
-    countdown = text("Countdown", "每日任务将于 00:00:00 后刷新", [0, 115], [880, 60], 38, color=PAPER_TEXT,
-                     outline=None)
+    countdown = key_text("Countdown", "daily_quest.countdown", [0, 115], [880, 60], 38, args=["00:00:00"],
+                         color=PAPER_TEXT, outline=None)
     countdown["rect"]["anchor"] = [0.5, 0]
     body = [countdown] + cards
     for c in cards:
         c["rect"]["pos"][1] += 20
-    return panel_doc("DailyQuest", "每日任务", SIZES["DailyQuest"], body, {
+    return panel_doc("DailyQuest", None, SIZES["DailyQuest"], body, title_key="daily_quest.title", component={
         "type": "DailyQuest", "countdown": "Window/Content/Countdown",
         "items": ["Window/Content/Quest%d" % (k + 1) for k in range(9)]})
 
@@ -197,21 +215,22 @@ def achievement():
             node("Skin", rect(pos=[0, -10], size=[200, 260]),
                  [{"type": "SkeletonGraphic", "skeletonData": "skeletons/hero.json", "startingAnimation": "idle",
                    "startingLoop": True, "raycastTarget": True}, {"type": "Button"}]),
-            text("Need", "%d个成就" % (3, 6, 10)[k], [0, -170], [250, 50], 34, color=PAPER_TEXT, outline=None),
+            key_text("Need", "achievement.need", [0, -170], [250, 50], 34, args=[(3, 6, 10)[k]], color=PAPER_TEXT,
+                     outline=None, overflow="Shrink"),
             node("Done%d" % (k + 1), rect(pos=[80, 110], size=[84, 84]), [image("art/ui/done.svg")], active=False),
         ]))
     overall = node("Overall", rect(anchor=[0.5, 1], pos=[0, -220], size=[800, 90]), None, [
         node("Back", rect(pos=[0, -10], size=[800, 56]), [image("art/ui/bar_wide_bg.svg")]),
         node("Progress", rect(pos=[0, -10], size=[800, 56]),
              [image("art/ui/bar_wide_fill.svg", filled=True, fillMethod="Horizontal", fillAmount=0)]),
-        text("Text", "进度 0/10", [0, -10], [800, 56], 38),
+        key_text("Text", "achievement.progress", [0, -10], [800, 56], 38, args=[0, 10]),
     ])
     content = node("Content", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, 0], size=[880, 142 * 10]), None, cards)
     view = node("List", rect(anchor=[0.5, 1], pivot=[0.5, 1], pos=[0, -690], size=[880, 142 * 6 + 10]),
                 [image(color="#00000000", hits=True), {"type": "ScrollView", "horizontal": False,
                                                        "content": "Window/Content/List/Content"}], [content])
     body = [overall] + skins + [view]
-    return panel_doc("Achievement", "成就", SIZES["Achievement"], body, {
+    return panel_doc("Achievement", None, SIZES["Achievement"], body, title_key="achievement.title", component={
         "type": "Achievement", "progressBar": "Window/Content/Overall/Progress", "progressText": "Window/Content/Overall/Text",
         "items": ["Window/Content/List/Content/Item%d" % (j + 1) for j in range(10)],
         "skinBonus": ["Window/Content/Bonus%d/Skin" % (k + 1) for k in range(3)]})
@@ -234,19 +253,17 @@ def library():
             node("Picture", rect(size=[170, 170]), [image(pic)]),
             node("Active", rect(size=[220, 220]), [image("art/ui/lib_active.svg")], active=i == 0),
             node("Locked", rect(size=[200, 200]), [image("art/ui/lib_locked.svg")],
-                 [text("Text", "Lv:1", [0, -60], [190, 60], 44, bold=True)], active=False),
+                 [text("Text", "", [0, -60], [190, 60], 44, bold=True, overflow="Shrink")], active=False),
             # a piece met in a level and not yet looked at here
             node("New", rect(anchor=[1, 1], pos=[-14, -6], size=[96, 52]), [image("art/ui/new_badge.svg")],
-                 [text("Text", "新", [0, 3], [90, 50], 36, bold=True)], active=False),
+                 [key_text("Text", "library.new", [0, 3], [90, 50], 36, bold=True, overflow="Shrink")], active=False),
         ]))
     detail = node("Detail", rect(anchor=[0.5, 0], pos=[0, 330], size=[860, 560]), [image("art/ui/panel_small.svg")], [
-        text("Title", "Bazen Hero", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),
+        key_text("Title", "library.hero.title", [0, 190], [760, 80], 54, color=PAPER_TEXT, outline=None, bold=True),
         node("Desc", rect(pos=[0, -40], size=[740, 360]),
-             [label("The hero comes from Demacia Kingdom. The princess of Demacia is kidnapped by monsters. He is "
-                    "on his way to rescue the princess and search for treasures in other empires.", 36,
-                    color=PAPER_TEXT, outline=None, align="Left", vAlign="Top")]),
+             [key_label("library.hero.info", 36, color=PAPER_TEXT, outline=None, align="Left", vAlign="Top")]),
     ])
-    return panel_doc("Library", "图鉴", SIZES["Library"], entries + [detail], {
+    return panel_doc("Library", None, SIZES["Library"], entries + [detail], title_key="library.title", component={
         "type": "Library", "items": ["Window/Content/Entry%d" % (i + 1) for i in range(7)],
         "title": "Window/Content/Detail/Title", "desc": "Window/Content/Detail/Desc", "curActive": "Window/Content/Entry1/Active"})
 
@@ -264,14 +281,14 @@ def leaderboard():
             text("Score", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right"),
         ]))
     tabs = [node("TabWorld", rect(anchor=[0.5, 1], pos=[-170, -210], size=[320, 124]),
-                 [image("art/ui/tab_on.svg", hits=True), {"type": "Button"}], [text("Text", "世界", [0, 6], [300, 80], 48)]),
+                 [image("art/ui/tab_on.svg", hits=True), {"type": "Button"}], [key_text("Text", "leaderboard.world", [0, 6], [300, 80], 48, overflow="Shrink")]),
             node("TabLocal", rect(anchor=[0.5, 1], pos=[170, -210], size=[320, 124]),
-                 [image("art/ui/tab_off.svg", hits=True), {"type": "Button"}], [text("Text", "本地", [0, 6], [300, 80], 48)])]
+                 [image("art/ui/tab_off.svg", hits=True), {"type": "Button"}], [key_text("Text", "leaderboard.local", [0, 6], [300, 80], 48, overflow="Shrink")])]
     own = node("Own", rect(anchor=[0.5, 0], pos=[0, 290], size=[800, 124]), [image("art/ui/rank_row.svg")], [
         text("Rank", "-", [-336, 4], [70, 60], 40),
         node("Flag", rect(pos=[-236, 4], size=[88, 66]), [image(enabled=False)]),
-        text("Name", "我", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
-             overflow="Ellipsis"),
+        key_text("Name", "leaderboard.me", [40, 4], [440, 60], 40, color=PAPER_TEXT, outline=None, align="Left",
+                 overflow="Ellipsis"),
         text("Level", "-", [290, 4], [180, 60], 40, color=PAPER_TEXT, outline=None, align="Right")])
     pages = [node("Left", rect(anchor=[0.5, 0], pos=[-200, 140], size=[120, 120]),
                   [image("art/ui/button_round.svg", hits=True), {"type": "Button"}], [text("Text", "<", [0, 4], [100, 90], 60, bold=True)]),
@@ -281,7 +298,8 @@ def leaderboard():
              # Over the rows' place: a page that could not be had, or nobody ranked yet.
              node("Message", rect(pos=[0, 120], size=[800, 80]),
                   [label("", 40, color=PAPER_TEXT, outline=None)], active=False)]
-    return panel_doc("Leaderboard", "排行榜", SIZES["Leaderboard"], tabs + rows + [own] + pages, {
+    return panel_doc("Leaderboard", None, SIZES["Leaderboard"], tabs + rows + [own] + pages, title_key="leaderboard.title",
+                     component={
         "type": "Leaderboard", "selected": "art/ui/tab_on.svg", "unSelected": "art/ui/tab_off.svg",
         "tabWorld": "Window/Content/TabWorld", "tabLocal": "Window/Content/TabLocal", "username": "Window/Content/Own/Name",
         "rank": "Window/Content/Own/Rank", "ownLevel": "Window/Content/Own/Level",
@@ -295,42 +313,64 @@ def anchored(e):
     return e
 
 
+def glow(name, pos, size):
+    """The highlight behind a text field, shown while it is focused: the field's own shape in gold,
+    a little larger, so that it rings the field."""
+    return node(name, rect(anchor=[0.5, 1], pos=pos, size=[size[0] + 20, size[1] + 16]),
+                [image("art/ui/text_field.svg", color="#ffb020ff")], active=False)
+
+
+def field(name, pos, size, placeholder_key, limit, next_field=None):
+    at = "Window/Content/" + name
+    comp = {"type": "TextInput", "placeholder": at + "/Placeholder", "textLabel": at + "/Text",
+            "highlight": "Window/Content/%sGlow" % name, "characterLimit": limit}
+    if next_field:
+        comp["next"] = "Window/Content/" + next_field
+    return [glow(name + "Glow", pos, size),
+            node(name, rect(anchor=[0.5, 1], pos=pos, size=size), [image("art/ui/text_field.svg", hits=True), comp], [
+                node("Placeholder", rect(pos=[14, 4], size=[size[0] - 60, 90]),  # just after the caret
+                     [key_label(placeholder_key, 40, color="#a89888", outline=None, align="Left")]),
+                node("Text", rect(pos=[0, 0], size=[size[0] - 60, 100]),
+                     [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
+            ])]
+
+
 def set_info():
-    name = node("Username", rect(anchor=[0.5, 1], pos=[0, -330], size=[720, 124]),
-                [image("art/ui/text_field.svg", hits=True),
-                 {"type": "TextInput", "placeholder": "Window/Content/Username/Placeholder", "textLabel": "Window/Content/Username/Text",
-                  "characterLimit": 20}], [
-        node("Placeholder", rect(pos=[0, 4], size=[660, 90]), [label("输入名字", 44, color="#a89888", outline=None, align="Left")]),
-        node("Text", rect(pos=[0, 0], size=[660, 100]), [label("", 46, color=PAPER_TEXT, outline=None, align="Left")]),
-    ])
     template = node("Template", rect(size=[720, 96]), [image(color="#fff3d6ff", hits=True)], [
         node("Flag", rect(anchor=[0, 0.5], pos=[70, 0], size=[88, 66]), [image()]),
         node("Label", rect(pos=[60, 0], size=[560, 80]), [label("", 38, color=PAPER_TEXT, outline=None, align="Left")]),
     ], active=False)
-    country = node("Country", rect(anchor=[0.5, 1], pos=[0, -560], size=[720, 124]),
+    country = node("Country", rect(anchor=[0.5, 1], pos=[0, -640], size=[720, 124]),
                    [image("art/ui/text_field.svg", hits=True),
                     {"type": "Dropdown", "captionText": "Window/Content/Country/Label", "captionImage": "Window/Content/Country/Flag",
-                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 576,
-                     "options": [{"text": "选择国家或地区"}]}], [
+                     "itemTemplate": "Window/Content/Country/Template", "listHeight": 480,
+                     "options": [{"key": "set_info.choose_country"}]}], [
         node("Flag", rect(anchor=[0, 0.5], pos=[80, 4], size=[88, 66]), [image()]),
-        node("Label", rect(pos=[60, 4], size=[560, 90]), [label("选择国家或地区", 40, color=PAPER_TEXT, outline=None, align="Left")]),
+        node("Label", rect(pos=[60, 4], size=[560, 90]),
+             [key_label("set_info.choose_country", 40, color=PAPER_TEXT, outline=None, align="Left")]),
         node("Arrow", rect(anchor=[1, 0.5], pos=[-50, 4], size=[50, 50]), [label("▼", 40, color=PAPER_TEXT, outline=None)]),
         template,
     ])
-    body = [
-        anchored(text("NameTitle", "名字", [-180, -230], [360, 70], 44, color=PAPER_TEXT, outline=None, bold=True,
-                      align="Left")),
-        name,
-        anchored(text("CountryTitle", "国家或地区", [-180, -460], [360, 70], 44, color=PAPER_TEXT, outline=None,
-                      bold=True, align="Left")),
+    body = [anchored(key_text("NameTitle", "set_info.name_title", [-180, -200], [360, 70], 44, color=PAPER_TEXT,
+                              outline=None, bold=True, align="Left"))]
+    body += field("Username", [0, -290], [720, 124], "set_info.name_placeholder", 20)
+    body.append(anchored(key_text("CountryTitle", "set_info.country_title", [-180, -410], [360, 70], 44,
+                                  color=PAPER_TEXT, outline=None, bold=True, align="Left")))
+    body += field("Search", [0, -510], [720, 110], "set_info.search_placeholder", 20)
+    body += [
         country,
+        # Where the list would open: a search that finds nothing says so.
+        node("NoMatch", rect(anchor=[0.5, 1], pos=[0, -760], size=[720, 70]),
+             [key_label("set_info.no_match", 38, color=PAPER_TEXT, outline=None)], active=False),
         node("Warning", rect(anchor=[0.5, 0], pos=[0, 330], size=[720, 70]),
              [label("", 40, color="#e5483c", outline="#ffffffff")], active=False),
         node("Save", rect(anchor=[0.5, 0], pos=[0, 160], size=[420, 150]),
-             [image("art/ui/button_green.svg", hits=True), {"type": "Button"}], [text("Text", "保存", [0, 8], [360, 100], 60, bold=True)]),
+             [image("art/ui/button_green.svg", hits=True), {"type": "Button"}],
+             [key_text("Text", "set_info.save", [0, 8], [360, 100], 60, bold=True)]),
     ]
-    return panel_doc("SetInfo", "名字和国家", SIZES["SetInfo"], body, {
+    return panel_doc("SetInfo", None, SIZES["SetInfo"], body, title_key="set_info.title", component={
         "type": "SetInfo", "username": "Window/Content/Username", "country": "Window/Content/Country", "save": "Window/Content/Save",
+        "search": "Window/Content/Search", "noMatch": "Window/Content/NoMatch",
         "warning": "Window/Content/Warning", "flagTable": "data/country_flags.json"})
 
 

@@ -11,6 +11,5 @@ PLOTS = [(310, 1040), (770, 700), (540, 1210), (310, 700), (770, 1040), (540, 88
 BUILDING_SIZE = 300
 # Where the hero stands (his feet), in front of the gate.
 HERO_FEET = (540, 1630)
-# The castles in profile order, with the names their maps show.
-CASTLES = [("earth", "大地"), ("desert", "沙漠"), ("iceland", "冰原"), ("inferno", "炼狱"),
-           ("jade", "翡翠"), ("olympus", "奥林匹斯")]
+# The castles in profile order, with the string table's key of the name their maps show.
+CASTLES = [(castle, "map." + castle) for castle in ("earth", "desert", "iceland", "inferno", "jade", "olympus")]

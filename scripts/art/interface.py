@@ -202,6 +202,12 @@ def icons():
         bold_shape(P("M-30 -10L30 -10L30 50L-30 50Z")) + \
         [el("line", x1=-30, y1=10 + 20 * i, x2=30, y2=10 + 20 * i, stroke=INK, stroke_width=7) for i in range(2)] + \
         [el("rect", x=-8, y=-4 + 20 * i, width=16, height=9, rx=3, fill=INK) for i in range(3)]
+    # a globe: the settings row that picks the language
+    out["language"] = [el("circle", cx=0, cy=0, r=46, fill=INK), el("circle", cx=0, cy=0, r=39, fill="#5ab0f0"),
+                       el("ellipse", cx=-10, cy=-14, rx=14, ry=8, fill="#ffffff", opacity=0.35),
+                       el("ellipse", cx=0, cy=0, rx=16, ry=38, fill="none", stroke=INK, stroke_width=5),
+                       line(-38, 0, 38, 0, 5), line(0, -38, 0, 38, 5),
+                       curve("M-33 -19Q0 -10 33 -19M-33 19Q0 10 33 19", 5)]
     return out
 
 

@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "account/player_db.h"
+#include "platform/util/hex.h"
 
 namespace account {
 
@@ -24,15 +25,7 @@ constexpr size_t KEY_BYTES = 32;
 constexpr const char* FINGERPRINT = "id_key_fingerprint";
 constexpr const char* LEGACY = "id_hash_legacy";
 
-std::string Hex(const unsigned char* data, size_t size) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out(size * 2, '0');
-  for (size_t i = 0; i < size; ++i) {
-    out[2 * i] = DIGITS[data[i] >> 4];
-    out[2 * i + 1] = DIGITS[data[i] & 0x0f];
-  }
-  return out;
-}
+using platform::Hex;
 
 std::string Hmac(std::string_view key, std::string_view data) {
   unsigned char digest[EVP_MAX_MD_SIZE];

@@ -8,7 +8,7 @@
 #include <unicode/unorm2.h>
 #include <unicode/ustring.h>
 
-#include "platform/util/local_time.h"
+#include "platform/util/calendar.h"
 #include "platform/util/md5.h"
 
 namespace account {
@@ -17,37 +17,6 @@ namespace {
 
 constexpr int64_t SECONDS_PER_DAY = 86'400;
 constexpr int64_t BEIJING_OFFSET = 8 * 3600;
-
-// Days from 1970-01-01 of a proleptic Gregorian date (H. Hinnant's algorithm).
-int64_t DaysFromCivil(int64_t y, int m, int d) {
-  y -= m <= 2;
-  const int64_t era = (y >= 0 ? y : y - 399) / 400;
-  const int64_t yoe = y - era * 400;
-  const int64_t doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-  const int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-  return era * 146097 + doe - 719468;
-}
-
-Date CivilFromDays(int64_t z) {
-  z += 719468;
-  const int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-  const int64_t doe = z - era * 146097;
-  const int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-  const int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-  const int64_t mp = (5 * doy + 2) / 153;
-  Date d;
-  d.day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-  d.month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-  d.year = static_cast<int>(yoe + era * 400 + (d.month <= 2));
-  return d;
-}
-
-int64_t FloorDiv(int64_t a, int64_t b) { return a / b - (a % b != 0 && (a < 0) != (b < 0)); }
-
-int64_t CalendarSeconds(const platform::LocalDateTime& t) {
-  return DaysFromCivil(t.year, t.month, t.day) * SECONDS_PER_DAY + t.hour * 3600 + t.minute * 60 +
-         t.second;
-}
 
 // The first two digits of a mainland address code: provinces, autonomous regions and
 // municipalities of the table of regions (GB/T 2260).
@@ -94,25 +63,15 @@ BeijingTime ToBeijing(TimePoint t) {
   const int64_t seconds =
       std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count() +
       BEIJING_OFFSET;
-  const int64_t days = FloorDiv(seconds, SECONDS_PER_DAY);
+  const int64_t days = platform::FloorDiv(seconds, SECONDS_PER_DAY);
   const int64_t inDay = seconds - days * SECONDS_PER_DAY;
   BeijingTime b;
-  b.date = CivilFromDays(days);
+  b.date = platform::CivilFromDays(days);
   b.hour = static_cast<int>(inDay / 3600);
   b.minute = static_cast<int>(inDay / 60 % 60);
   b.second = static_cast<int>(inDay % 60);
   b.weekday = static_cast<int>(((days % 7) + 7 + 4) % 7);  // 1970-01-01 was a Thursday
   return b;
-}
-
-int64_t LocalTimeStamp(TimePoint t) {
-  const int64_t now = CalendarSeconds(platform::ToLocal(t));
-  const int64_t epoch = CalendarSeconds(platform::ToLocal(TimePoint{}));
-  // Fractions of a second are dropped toward zero, as the game does.
-  const auto micros = std::chrono::duration_cast<std::chrono::microseconds>(t.time_since_epoch());
-  const int64_t fraction = micros.count() - FloorDiv(micros.count(), 1'000'000) * 1'000'000;
-  const int64_t total = (now - epoch) * 1'000'000 + fraction;
-  return total / 1'000'000;
 }
 
 bool IsRealDate(int year, int month, int day) {

@@ -6,17 +6,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/util/calendar.h"
+
 namespace account {
 
 using TimePoint = std::chrono::system_clock::time_point;
 
 /// A calendar date.
-struct Date {
-  int year = 1970;
-  int month = 1;
-  int day = 1;
-  auto operator<=>(const Date&) const = default;
-};
+using Date = platform::CivilDate;
 
 /// A moment on the Beijing clock (UTC+8 all year: China has no daylight saving time).
 struct BeijingTime {
@@ -29,10 +26,9 @@ struct BeijingTime {
 
 BeijingTime ToBeijing(TimePoint t);
 
-/// The game's time stamp of `t`: whole seconds from 1970-01-01 00:00 UTC, both taken as
-/// wall-clock date-times of this process's time zone (TZ). The game signs its requests with
-/// the stamp of its own clock, so the server reads its clock the same way.
-int64_t LocalTimeStamp(TimePoint t);
+/// The game's time stamp of `t`, which signed requests carry: read the way the game reads its
+/// clock.
+using platform::LocalTimeStamp;
 
 /// Whether `year-month-day` is a date of the Gregorian calendar.
 bool IsRealDate(int year, int month, int day);

@@ -8,6 +8,7 @@
 #include <openssl/sha.h>
 
 #include "platform/util/json.h"
+#include "platform/util/hex.h"
 
 namespace account {
 
@@ -19,15 +20,7 @@ constexpr const char* MSG_OK = "ok";
 constexpr int64_t MAX_RANK_PAGE_SIZE = 50;
 constexpr size_t TOKEN_BYTES = 32;
 
-std::string Hex(const unsigned char* data, size_t size) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out(size * 2, '0');
-  for (size_t i = 0; i < size; ++i) {
-    out[2 * i] = DIGITS[data[i] >> 4];
-    out[2 * i + 1] = DIGITS[data[i] & 0x0f];
-  }
-  return out;
-}
+using platform::Hex;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 

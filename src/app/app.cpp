@@ -12,29 +12,19 @@
 #include <sstream>
 #include <thread>
 
+#include "app/desktop_machine.h"
 #include "app/frame_pacer.h"
-#include "app/game_services.h"
-#include "app/platform_link.h"
+#include "app/game_session.h"
 #include "app/run_clock.h"
 #include "app/script_player.h"
 #include "app/settings.h"
 #include "app/startup.h"
 #include "app/stop_signal.h"
-#include "boot/load_scene.h"
 #include "content/screen_id.h"
-#include "game/game_types.h"
-#include "platform/backend/curl/curl_http_client.h"
-#include "platform/backend/fontconfig/fontconfig_lookup.h"
-#include "platform/backend/headless/headless_backend.h"
-#include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/core/engine.h"
-#include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
-#include "platform/net/lockstep_http_client.h"
-#include "platform/util/json.h"
+#include "platform/util/local_time.h"
 #include "profile/save_guard.h"
-#include "screens/dev_mode.h"
 
 namespace app {
 
@@ -147,22 +137,25 @@ int Run(const AppOptions& options) {
   std::optional<RunClock> runClock;
   if (options.clock) runClock.emplace(platform::FromLocal(*options.clock));
   std::string settingsError;
-  const std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
+  std::optional<Settings> settings = LoadSettings(options.settingsFile, &settingsError);
   if (!settings) {
     platform::log::Error(settingsError);
     return 1;
   }
   for (const std::string& warning : settings->warnings) platform::log::Error("Warning: " + warning);
-  game::DevMode::Set(options.dev || settings->dev);
-  const std::filesystem::path storeFile = options.dataDir / "prefs.sqlite3";
+  settings->dev = settings->dev || options.dev;
+  const std::filesystem::path storeFile = options.dataDir / DesktopMachine::STORE_FILE;
   if (!options.printStore.empty()) return PrintStore(storeFile, options.printStore, std::cout);
-  const std::filesystem::path assets =
+  DesktopOptions desktop;
+  desktop.headless = options.headless;
+  desktop.offscreen = !options.screenshot.empty();
+  desktop.dataDir = options.dataDir;
+  desktop.assetsRoot =
       options.assetsDir.empty() ? std::filesystem::path(FLOORBOUND_ASSETS_DIR) : options.assetsDir;
-  if (const auto problem = CheckAssets(assets)) {
+  if (const auto problem = CheckAssets(desktop.assetsRoot)) {
     platform::log::Error("Cannot start: " + *problem);
     return 1;
   }
-  auto store = OpenStore(storeFile);
 
   std::optional<ScriptPlayer> script;
   if (!options.script.empty()) {
@@ -174,78 +167,23 @@ int Run(const AppOptions& options) {
     }
   }
 
+  // The one place where the machine's services are chosen; the game gets them as interfaces.
+  const std::unique_ptr<DesktopMachine> machine = DesktopMachine::Open(desktop, *settings);
+  if (!machine) return 1;
+  const int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
+  const std::unique_ptr<GameSession> session =
+      GameSession::Start(*settings, machine->Services(), first, options.screenName);
+  if (!session) return 1;
+  platform::Engine& engine = session->Engine();
+
   // Headless and offscreen runs step a fixed 1/60 s so that they repeat exactly; the window
   // follows the clock.
-  const bool offscreen = !options.screenshot.empty();
-  const bool fixedStep = options.headless || offscreen;
-  std::unique_ptr<platform::Backend> backend;
-  platform::SdlBackend* sdl = nullptr;
-  platform::FontconfigLookup fonts;
-  if (options.headless) {
-    backend = std::make_unique<platform::HeadlessBackend>();
-  } else {
-    if (!offscreen) {
-      if (const auto problem = CheckDisplay()) {
-        platform::log::Error("Cannot open the window: " + *problem);
-        return 1;
-      }
-    }
-    platform::SdlBackendOptions so;
-    so.offscreen = offscreen;
-    so.font = settings->font;
-    so.fonts = &fonts;
-    so.assetsRoot = assets;
-    auto b = platform::SdlBackend::Create(so);
-    if (!b) return 1;
-    sdl = b.get();
-    backend = std::move(b);
-  }
-
-  // Before the HTTP client, so that it goes after it: no transfer outlives the platform.
-  const PlatformLink platformLink(*settings, options.dataDir, assets);
-  game::LoadScene::SetPlatform({platformLink.Origin(), settings->appSecret});
-  platform::CurlOptions curlOptions;
-  curlOptions.caFile = platformLink.CaFile();
-  platform::CurlHttpClient curl(curlOptions);
-  platform::LockstepHttpClient lockstep(curl);
-  platform::HttpClient& http = fixedStep ? static_cast<platform::HttpClient&>(lockstep) : curl;
-  platform::EngineOptions eo;
-  eo.backend = backend.get();
-  eo.store = store.get();
-  eo.http = &http;
-  eo.assetsRoot = assets;
-  // A window must keep drawing while a screen loads; a fixed-step run must repeat exactly.
-  eo.threadedLoads = !fixedStep;
-  const std::unique_ptr<platform::Engine> gameEngine = game::MakeGameEngine(std::move(eo));
-  platform::Engine& engine = *gameEngine;
-  int first = options.screen >= 0 ? options.screen : static_cast<int>(game::ScreenId::Boot);
-  if (!options.screenName.empty()) {
-    const std::string wanted = "screens/" + options.screenName + ".json";
-    first = -1;
-    for (int i = 0; i < static_cast<int>(engine.Screens().ScreenCount()); ++i) {
-      const std::string& document = engine.Screens().ScreenDocument(i);
-      if (document == wanted || document == options.screenName) first = i;
-    }
-    if (first < 0) {
-      platform::log::Error("No screen named " + options.screenName);
-      return 1;
-    }
-  }
-  // Outlives no screen but dies before the engine: the ad SDK's thread stops first.
-  std::optional<GameServices> services;
-  try {
-    services.emplace(*settings, engine, sdl != nullptr && !offscreen);
-    TellAboutStore(*store);
-    engine.Screens().LoadNow(first);
-  } catch (const std::exception& e) {
-    platform::log::Error(std::string("Cannot start: ") + e.what());
-    return 1;
-  }
-
-  const int frames = options.frames >= 0 ? options.frames : (offscreen ? SCREENSHOT_FRAMES : -1);
+  const bool fixedStep = machine->FixedStep();
+  const int frames =
+      options.frames >= 0 ? options.frames : (desktop.offscreen ? SCREENSHOT_FRAMES : -1);
   using Clock = std::chrono::steady_clock;
   auto last = Clock::now();
-  FramePacer pacer(sdl ? sdl->RefreshRate() : 60);
+  FramePacer pacer(machine->RefreshRate());
   int exitCode = 0;
   bool stopped = false;  // by the player, a signal or a failure, before the frames ran out
   for (int frame = 0; frames < 0 || frame < frames; ++frame) {
@@ -275,8 +213,8 @@ int Run(const AppOptions& options) {
       stopped = true;
       break;
     }
-    engine.RunFrame(dtUs);
-    if (engine.QuitRequested()) {
+    session->Frame(dtUs);
+    if (session->Ended()) {
       if (engine.GetInput().QuitRequested()) platform::log::Info("Stopping: the window is closed");
       stopped = true;
       break;
@@ -290,8 +228,8 @@ int Run(const AppOptions& options) {
       exitCode = 1;
     }
   }
-  if (!engine.Failure().empty()) {
-    platform::log::Error("Stopped: " + engine.Failure());
+  if (!session->Failure().empty()) {
+    platform::log::Error("Stopped: " + session->Failure());
     exitCode = 1;
   }
   // However the run ends, what the player did is in the store before the process goes.
@@ -302,7 +240,8 @@ int Run(const AppOptions& options) {
                                    : platform::Describe(game::SaveGuard::Failure()));
     if (exitCode == 0) exitCode = EXIT_UNSAVED;
   }
-  if (exitCode == 0 && offscreen && !sdl->SavePng(options.screenshot)) exitCode = 1;
+  if (exitCode == 0 && desktop.offscreen && !machine->SaveScreenshot(options.screenshot))
+    exitCode = 1;
   return exitCode;
 }
 

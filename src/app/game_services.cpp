@@ -7,8 +7,9 @@
 
 namespace app {
 
-GameServices::GameServices(const Settings& settings, platform::Engine& engine, bool window)
-    : sdk_(std::make_unique<platform::SimulatedAdSdk>(settings.adsdk)) {
+GameServices::GameServices(const Settings& settings, platform::Engine& engine, bool window,
+                           platform::SimulatedAdSdk::Delivery delivery)
+    : sdk_(std::make_unique<platform::SimulatedAdSdk>(settings.adsdk, delivery)) {
   if (window) {
     auto overlay = std::make_unique<platform::AdOverlay>();
     overlay->closePicture = {"art/ui/button_ad_close.svg"};  // in the look of the game's buttons

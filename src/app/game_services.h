@@ -15,7 +15,10 @@ namespace app {
 /// the first screen; gone before the engine.
 class GameServices {
  public:
-  GameServices(const Settings& settings, platform::Engine& engine, bool window);
+  /// `delivery`: Pump on a machine without threads, whose frame loop then pumps AdSdk().
+  GameServices(
+      const Settings& settings, platform::Engine& engine, bool window,
+      platform::SimulatedAdSdk::Delivery delivery = platform::SimulatedAdSdk::Delivery::OwnThread);
   ~GameServices();
   GameServices(const GameServices&) = delete;
   GameServices& operator=(const GameServices&) = delete;

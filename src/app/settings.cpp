@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "ads/ads.h"
+#include "platform/text/language.h"
 #include "platform/util/json.h"
 
 namespace app {
@@ -113,6 +114,15 @@ class Reader {
   std::string problem_;
 };
 
+// The language a deployment shows until the player picks one: a tag the game speaks.
+std::optional<std::string> LanguageProblem(const std::string& tag) {
+  if (tag.empty() || platform::LanguageOfTag(tag)) return std::nullopt;
+  std::string tags;
+  for (platform::Language l : platform::LANGUAGES)
+    tags += (tags.empty() ? "\"" : " or \"") + std::string(platform::LanguageTag(l)) + "\"";
+  return fmt::format("must be {}, not \"{}\"", tags, tag);
+}
+
 // What an outside service's setting must be, or nullopt when `value` is that. Checked for
 // the file's members and the environment's variables alike, so a deployment's mistake is
 // named at start rather than met as a failed login. The platform's origin must be https: the
@@ -151,7 +161,8 @@ struct Checked {
 std::vector<Checked> CheckedValues(const Settings& s) {
   return {{"platform.origin", "FLOORBOUND_PLATFORM_ORIGIN", &s.platformOrigin, OriginProblem},
           {"platform.appSecret", "FLOORBOUND_APP_SECRET", &s.appSecret, SecretProblem},
-          {"platform.caFile", "FLOORBOUND_CA_FILE", &s.caFile, FileProblem}};
+          {"platform.caFile", "FLOORBOUND_CA_FILE", &s.caFile, FileProblem},
+          {"language", "FLOORBOUND_LANGUAGE", &s.language, LanguageProblem}};
 }
 
 std::vector<std::string> KeysOf(const Json& object) {
@@ -177,8 +188,9 @@ std::optional<Settings> ParseSettings(std::string_view text, const std::string& 
   if (!doc->is_object()) return fail("expected a JSON object");
 
   Reader r(name, s.warnings);
-  r.Unknown(*doc, "", {"font", "dev", "platform", "ads", "adsdk"});
-  if (!r.Texts(*doc, "", {{"font", &s.font}}) || !r.Bools(*doc, "", {{"dev", &s.dev}}))
+  r.Unknown(*doc, "", {"font", "language", "dev", "platform", "ads", "adsdk"});
+  if (!r.Texts(*doc, "", {{"font", &s.font}, {"language", &s.language}}) ||
+      !r.Bools(*doc, "", {{"dev", &s.dev}}))
     return fail(r.Problem());
   if (const Json* p = r.Section(*doc, "platform")) {
     r.Unknown(*p, "platform", {"origin", "appSecret", "caFile", "requireRealName"});
@@ -240,6 +252,7 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
     if (!s) return std::nullopt;
   }
   if (const char* v = env("FLOORBOUND_FONT"); v && *v) s->font = v;
+  if (const char* v = env("FLOORBOUND_LANGUAGE"); v && *v) s->language = v;
   if (const char* v = env("FLOORBOUND_PLATFORM_ORIGIN"); v && *v) s->platformOrigin = v;
   if (const char* v = env("FLOORBOUND_APP_SECRET"); v && *v) s->appSecret = v;
   if (const char* v = env("FLOORBOUND_CA_FILE"); v && *v) s->caFile = v;

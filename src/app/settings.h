@@ -15,17 +15,20 @@ namespace app {
 /// The deployment settings: one JSON file (all members optional) plus environment
 /// overrides. Every outside service has an embedded default, so the game runs without any.
 ///
-///     {"font": "/path/font.ttc#0", "dev": false,
+///     {"font": "/path/font.ttc#0", "language": "en", "dev": false,
 ///      "platform": {"origin": "https://…", "appSecret": "…", "caFile": "/path/ca.pem",
 ///                   "requireRealName": true},
 ///      "ads": {"appID": "…", "appKey": "…", "placement": "…", "placement2": "…"},
 ///      "adsdk": {"loadDelayMs": 800, "fillRate": 1.0, "rewardCountdownMs": 5000, …}}
 ///
-/// Environment: FLOORBOUND_FONT, FLOORBOUND_PLATFORM_ORIGIN, FLOORBOUND_APP_SECRET,
-/// FLOORBOUND_CA_FILE, FLOORBOUND_REQUIRE_REAL_NAME (0 or 1), and the simulated ad SDK's
-/// FLOORBOUND_AD_* variables.
+/// Environment: FLOORBOUND_FONT, FLOORBOUND_LANGUAGE, FLOORBOUND_PLATFORM_ORIGIN,
+/// FLOORBOUND_APP_SECRET, FLOORBOUND_CA_FILE, FLOORBOUND_REQUIRE_REAL_NAME (0 or 1), and the
+/// simulated ad SDK's FLOORBOUND_AD_* variables.
 struct Settings {
   std::string font;
+  /// The language to show until the player picks one in the settings panel ("zh-Hans" or
+  /// "en"); empty: the system's, else Chinese.
+  std::string language;
   std::string platformOrigin;  ///< empty: the embedded stand-in platform
   /// The development secret unless set: a deployment gives its own here or in the environment.
   std::string appSecret;

@@ -10,11 +10,11 @@
 
 #include "content/config.h"
 #include "content/level_validator.h"
-#include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/log/log.h"
+#include "platform/text/string_table.h"
+#include "platform/text/texts.h"
 #include "platform/util/json.h"
 #include "profile/notice_helper.h"
-#include "profile/platform_account.h"
 #include "profile/save_guard.h"
 
 namespace app {
@@ -110,6 +110,12 @@ std::optional<std::string> CheckAssets(const fs::path& root) {
     }
   }
 
+  // The texts: a table the game can read (a missing text shows as its key).
+  {
+    std::string error;
+    if (!platform::StringTable::Read(root / platform::Texts::TABLE_FILE, &error)) return error;
+  }
+
   // Every document that the configuration or a screen design names exists.
   std::vector<std::pair<fs::path, Json>> namers{{configFile, config}};
   for (const fs::path& file : documents) {
@@ -139,48 +145,12 @@ std::optional<std::string> CheckDisplay(const std::function<const char*(const ch
       "session, or run it with --headless --frames N or --screenshot FILE");
 }
 
-std::unique_ptr<platform::RecoveringStore> OpenStore(const fs::path& file) {
-  return platform::RecoveringStore::Open(file);
-}
-
-int PrintStore(const fs::path& file, const std::string& key, std::ostream& out) {
-  if (key == game::PlatformAccount::CREDENTIAL_KEY) {
-    // The proof of the player's account is never shown: whoever has it logs in as them.
-    platform::log::ErrorF("\"{}\" is the account's secret: it is never shown", key);
-    return 1;
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) {
-    platform::log::ErrorF("No saved game at {}: the file does not exist", file.string());
-    return 1;
-  }
-  platform::StoreFailure why = platform::StoreFailure::None;
-  const auto store = platform::SqliteStore::OpenReadOnly(file, &why);
-  if (!store) {
-    platform::log::ErrorF("Cannot read {} ({})", file.string(), platform::Describe(why));
-    return 1;
-  }
-  const std::optional<std::string> value = store->Get(key);
-  if (!value) {
-    if (store->LastFailure() != platform::StoreFailure::None) {
-      platform::log::ErrorF("Cannot read \"{}\" from {} ({})", key, file.string(),
-                            platform::Describe(store->LastFailure()));
-    } else {
-      platform::log::ErrorF("No value under \"{}\" in {}", key, file.string());
-    }
-    return 1;
-  }
-  out << *value << std::endl;
-  return 0;
-}
-
-void TellAboutStore(const platform::RecoveringStore& store) {
-  const platform::RecoveringStore::Opening& o = store.Opened();
+void TellAboutStore(const platform::StoreOpening& o) {
   if (!o.movedAside.empty()) {
-    game::NoticeHelper::Show("store",
-                             o.salvaged > 0 ? "存档文件已损坏：已备份原文件，读得出的进度都已保留"
-                                            : "存档文件已损坏：已备份原文件并新建存档",
-                             10);
+    game::NoticeHelper::Show(
+        "store",
+        platform::Tr(o.salvaged > 0 ? "notice.store_damaged_salvaged" : "notice.store_damaged"),
+        10);
   }
   // Nothing will reach the file: say so now rather than at the first change.
   if (o.readOnly) game::SaveGuard::Saved(false, o.readOnlyBecause);

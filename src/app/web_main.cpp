@@ -1,7 +1,8 @@
-// The browser's main: the same game over the SDL backend on the page's canvas, the profile in
-// IndexedDB, HTTP through Fetch and the account platform at the page's own origin. The
-// browser owns the loop: each animation frame runs one frame of the game, and main returns
-// once the first screen is loaded.
+// The browser's main: the page's side of the game. The machine (app/web_machine.h) makes the
+// services and the game session (app/game_session.h) starts and runs the game as on the
+// desktop; what is left here is the page's own: its origin and languages, the loop on the
+// browser's animation frames (main returns once the first screen is loaded), the marks the page
+// and its tests watch, and the calls the page makes into the game.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -10,30 +11,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
 
-#include "app/game_services.h"
+#include "app/game_session.h"
 #include "app/script_player.h"
 #include "app/settings.h"
-#include "boot/load_scene.h"
+#include "app/web_machine.h"
 #include "content/screen_id.h"
-#include "game/game_types.h"
-#include "platform/backend/sdl/sdl_backend.h"
-#include "platform/backend/web/fetch_http_client.h"
-#include "platform/backend/web/indexeddb_store.h"
 #include "platform/core/engine.h"
-#include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
-#include "profile/notice_helper.h"
-#include "profile/save_guard.h"
 
 namespace {
 
 constexpr int64_t MAX_FRAME_US = 100'000;
 
 EM_JS(char*, fb_page_origin, (), { return stringToNewUTF8(location.origin); });
+// The browser's languages, most wanted first, as a locale list ("zh-CN:en-US").
+EM_JS(char*, fb_page_languages, (), {
+  var list = navigator.languages || (navigator.language ? [navigator.language] : []);
+  return stringToNewUTF8(list.join(":"));
+});
 EM_JS(void, fb_page_mark, (const char* name), {
   if (Module.floorboundMark) Module.floorboundMark(UTF8ToString(name));
 });
@@ -45,14 +45,24 @@ std::string PageOrigin() {
   return origin;
 }
 
+std::vector<std::string> PageLanguages() {
+  char* raw = fb_page_languages();
+  std::vector<std::string> locales;
+  std::string_view list(raw);
+  while (!list.empty()) {
+    const size_t colon = list.find(':');
+    if (colon != 0) locales.emplace_back(list.substr(0, colon));
+    list = colon == std::string_view::npos ? std::string_view() : list.substr(colon + 1);
+  }
+  free(raw);
+  return locales;
+}
+
 // Everything a running game holds, for the life of the page.
 struct Session {
   app::Settings settings;
-  std::unique_ptr<platform::SdlBackend> backend;
-  std::unique_ptr<platform::IndexedDbStore> store;
-  platform::FetchHttpClient http;
-  std::unique_ptr<platform::Engine> engine;
-  std::optional<app::GameServices> services;
+  std::unique_ptr<app::WebMachine> machine;
+  std::unique_ptr<app::GameSession> game;
   // Input sent by the page (drives and tests), its times counted from when it came.
   std::optional<app::ScriptPlayer> script;
   int64_t scriptStartUs = 0;
@@ -88,17 +98,16 @@ void Frame(void* arg) {
                 std::chrono::duration_cast<std::chrono::microseconds>(now - s.last).count(), 0,
                 MAX_FRAME_US);
   s.last = now;
-  s.services->AdSdk().Pump();
-  s.store->Poll();
-  platform::Engine& engine = *s.engine;
+  s.machine->BeforeFrame();
+  platform::Engine& engine = s.game->Engine();
   if (s.script && !s.script->Feed(engine, engine.TimeUs() + dtUs - s.scriptStartUs)) {
     platform::log::Error("Input script stopped: " + s.script->Error());
     s.script.reset();
   }
-  engine.RunFrame(dtUs);
+  s.game->Frame(dtUs);
   if (++s.frames == 1) fb_page_mark("first-frame");
-  if (!engine.Failure().empty()) {
-    platform::log::Error("Stopped: " + engine.Failure());
+  if (!s.game->Failure().empty()) {
+    platform::log::Error("Stopped: " + s.game->Failure());
     s.stopped = true;
     fb_page_mark("stopped");
     emscripten_cancel_main_loop();
@@ -112,7 +121,7 @@ extern "C" {
 /// Runs `text` as an input script (see app/script_player.h), its times counted from now;
 /// replaces the one before. Returns 0 and logs why when it does not parse.
 EMSCRIPTEN_KEEPALIVE int floorbound_run_script(const char* text) {
-  if (!g_session || !g_session->engine) return 0;
+  if (!g_session || !g_session->game) return 0;
   std::string error;
   std::optional<app::ScriptPlayer> script = app::ScriptPlayer::Parse(text, error);
   if (!script) {
@@ -120,7 +129,7 @@ EMSCRIPTEN_KEEPALIVE int floorbound_run_script(const char* text) {
     return 0;
   }
   g_session->script = std::move(script);
-  g_session->scriptStartUs = g_session->engine->TimeUs();
+  g_session->scriptStartUs = g_session->game->Engine().TimeUs();
   return 1;
 }
 
@@ -147,7 +156,7 @@ EMSCRIPTEN_KEEPALIVE char* floorbound_frame_stats() {
 /// Writes the browser has not answered yet (the page waits for none before it closes, but
 /// tests do).
 EMSCRIPTEN_KEEPALIVE int floorbound_pending_writes() {
-  return g_session && g_session->store ? g_session->store->Pending() : 0;
+  return g_session && g_session->machine ? g_session->machine->PendingWrites() : 0;
 }
 }
 
@@ -162,33 +171,12 @@ int main() {
   g_session = s;
   s->settings = std::move(*settings);
 
-  platform::SdlBackendOptions so;
-  so.font = "/fonts/game.ttf";  // the page has no font service: its own is in the package
-  so.assetsRoot = FLOORBOUND_ASSETS_DIR;
-  s->backend = platform::SdlBackend::Create(so);
-  if (!s->backend) {
-    fb_page_mark("stopped");
-    return 1;
-  }
-  s->store = platform::IndexedDbStore::Open();
-  s->store->OnWriteFailed([](platform::StoreFailure why) { game::SaveGuard::Saved(false, why); });
-
   // The platform serves this page: its API is at the page's own origin.
-  game::LoadScene::SetPlatform({PageOrigin(), s->settings.appSecret});
-  platform::EngineOptions eo;
-  eo.backend = s->backend.get();
-  eo.store = s->store.get();
-  eo.http = &s->http;
-  eo.assetsRoot = FLOORBOUND_ASSETS_DIR;
-  eo.threadedLoads = false;  // no threads here: loads are steps of the frame loop
-  s->engine = game::MakeGameEngine(std::move(eo));
-  try {
-    s->services.emplace(s->settings, *s->engine, true);
-    if (!s->store->Opened().movedAside.empty())
-      game::NoticeHelper::Show("store", "存档数据已损坏：已备份原数据并新建存档", 10);
-    s->engine->Screens().LoadNow(static_cast<int>(game::ScreenId::Boot));
-  } catch (const std::exception& e) {
-    platform::log::Error(std::string("Cannot start: ") + e.what());
+  s->machine = app::WebMachine::Open({PageOrigin(), PageLanguages()});
+  if (s->machine)
+    s->game = app::GameSession::Start(s->settings, s->machine->Services(),
+                                      static_cast<int>(game::ScreenId::Boot), "");
+  if (!s->game) {
     fb_page_mark("stopped");
     return 1;
   }

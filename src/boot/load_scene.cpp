@@ -12,6 +12,9 @@
 #include "platform/net/http_get.h"
 #include "platform/net/url_escape.h"
 #include "platform/store/key_value_store.h"
+#include "platform/text/texts.h"
+#include "platform/tween/ease.h"
+#include "platform/tween/tween.h"
 #include "platform/util/json.h"
 #include "platform/util/md5.h"
 #include "profile/platform_account.h"
@@ -58,11 +61,6 @@ std::optional<int32_t> NeedInteger(const std::string& text, const char* key, Pro
   return value;
 }
 
-std::string TrimSlash(std::string origin) {
-  while (!origin.empty() && origin.back() == '/') origin.pop_back();
-  return origin;
-}
-
 }  // namespace
 
 void LoadScene::SetPlatform(PlatformSettings settings) {
@@ -75,37 +73,28 @@ std::string LoadScene::GetMD5(std::string_view text) { return Md5Hex(text); }
 
 void LoadScene::Start() {
   if (txt) designedText_ = txt->text;
+  if (alert) alertColor_ = alert->color;
   if (retry) retry->GetElement()->SetActive(false);
   StartTask(Login());
 }
 
-HttpRequest LoadScene::Request(const std::string& url) const {
-  HttpRequest request;
-  request.url = url;
-  request.connectTimeoutMs = Platform().connectTimeoutMs;
-  request.timeoutMs = Platform().timeoutMs;
-  request.maxBodyBytes = PlatformAccount::MAX_ANSWER_BYTES;
-  // The proof that the account the store names is this install's, when the platform gave
-  // one: in a header, so the query stays the login's own.
-  request.headers = PlatformAccount::CredentialHeaders(GetEngine().Store());
-  return request;
-}
-
 Task LoadScene::Login() {
   // 1. The values of this login, kept for the verification request.
-  const PlatformSettings& settings = Platform();
-  apiUrl = TrimSlash(settings.origin);
-  packageId = PACKAGE_ID;
+  apiUrl = PlatformAccount::ApiUrl();
+  packageId = PlatformAccount::PACKAGE_ID;
   time = UtilHelper::NowTimeStamp();
-  sign = GetMD5(packageId + std::to_string(time) + settings.appSecret);
+  sign = PlatformAccount::Sign(time);
   ResetRedacted();
 
   // 2. The request; "user_id" only once the platform gave us one.
   KeyValueStore& store = GetEngine().Store();
-  std::vector<std::pair<std::string, std::string>> query = {
-      {"package_id", packageId}, {"time", std::to_string(time)}, {"sign", sign}};
-  if (store.Has(UID_KEY)) query.emplace_back("user_id", store.Get(UID_KEY).value_or(""));
-  const HttpRequest request = Request(apiUrl + LOGIN_PATH + "?" + QueryString(query));
+  PlatformAccount::Params query = PlatformAccount::SignedQuery(time);
+  if (store.Has(PlatformAccount::UID_KEY))
+    query.emplace_back("user_id", store.Get(PlatformAccount::UID_KEY).value_or(""));
+  // The proof that the account the store names is this install's, when the platform gave one:
+  // in a header, so the query stays the login's own.
+  const HttpRequest request =
+      PlatformAccount::ProvenRequest(store, PlatformAccount::Url(LOGIN_PATH, query));
 
   HttpClient* http = GetEngine().Http();
   if (!http) {
@@ -145,7 +134,7 @@ Task LoadScene::Login() {
     co_return fail();
   }
   if (answer.outcome == PlatformAnswer::Outcome::Refused) {
-    if (txt) txt->text = answer.message;
+    SetStatus(answer.message);
     co_return;
   }
   const Json* data = &answer.data;
@@ -164,20 +153,20 @@ Task LoadScene::Login() {
   // write the store refuses is logged there; this session goes on with the id it holds. A new
   // account's credential goes in first; the credential of an account the platform did not
   // keep goes with it.
-  const std::optional<std::string> storedUid = store.Get(UID_KEY);
+  const std::optional<std::string> storedUid = store.Get(PlatformAccount::UID_KEY);
   if (credential && !credential->empty()) {
     (void)store.Set(PlatformAccount::CREDENTIAL_KEY, *credential);
   } else if (storedUid != uid) {
     store.Remove(PlatformAccount::CREDENTIAL_KEY);
   }
-  (void)store.Set(UID_KEY, uid);
+  (void)store.Set(PlatformAccount::UID_KEY, uid);
   // The token only in memory: the name and ranking requests carry it; without one (a
   // platform that gives none) they are not sent.
   PlatformAccount::SetToken(token_);
   const auto need = NeedInteger(*needRealName, "need_real_name", problem);
   if (!need) co_return fail();
   if (*need == 1) {
-    if (Element* panel = verifyPanel.Get()) panel->SetActive(true);
+    ShowForm();
     // A login after a retry binds the buttons anew: one click still runs one handler.
     Ref<LoadScene> self(this);
     if (privacy) {
@@ -204,32 +193,31 @@ Task LoadScene::Login() {
 }
 
 void LoadScene::LoginFailed() {
-  if (txt) txt->text = MSG_NETWORK;
+  SetStatus(platform::Tr(TEXT_NETWORK));
   if (retry) retry->GetElement()->SetActive(true);
 }
 
 void LoadScene::Retry() {
   if (retry) retry->GetElement()->SetActive(false);
-  if (txt) txt->text = designedText_;
+  SetStatus(designedText_);
   // A new login with a new time and sign: the old ones may have gone stale meanwhile.
   StartTask(Login());
 }
 
 void LoadScene::Submit() {
   SetUsable(verify.Get(), false);
+  SetFormUsable(false);
+  if (alert) alert->SetText("");
+  SetStatus(platform::Tr(TEXT_VERIFYING));
   const std::string idText = id ? id->Text() : "";
   const std::string nameText = name ? name->Text() : "";
   // Sent as typed, empty or not: the platform judges them.
-  const std::string query = QueryString({{"package_id", packageId},
-                                         {"time", std::to_string(time)},
-                                         {"sign", sign},
-                                         {"user_id", uid},
-                                         {"id_card", idText},
-                                         {"true_name", nameText}});
+  PlatformAccount::Params query = PlatformAccount::SignedQuery(time);
+  query.insert(query.end(), {{"user_id", uid}, {"id_card", idText}, {"true_name", nameText}});
   // What the player typed never reaches the log, in whatever form an answer repeats it.
   ResetRedacted();
   for (const std::string& hidden : {idText, nameText, token_}) AddRedacted(hidden);
-  StartTask(Verify(apiUrl + VERIFY_PATH + "?" + query));
+  StartTask(Verify(PlatformAccount::Url(VERIFY_PATH, query)));
 }
 
 Task LoadScene::Verify(std::string url) {
@@ -240,7 +228,7 @@ Task LoadScene::Verify(std::string url) {
     co_return;
   }
   // The address carries the name and the identity card number: it is never logged.
-  const HttpRequest request = Request(url);
+  const HttpRequest request = PlatformAccount::ProvenRequest(GetEngine().Store(), std::move(url));
   const HttpResponse response = co_await HttpGet(*http, request);
   if (response.networkError) {
     log::Info("Error: " + Redact(response.error));
@@ -264,8 +252,7 @@ Task LoadScene::Verify(std::string url) {
     co_return fail();
   }
   if (answer.outcome == PlatformAnswer::Outcome::Refused) {
-    if (alert) alert->text = answer.message;
-    SetUsable(verify.Get(), true);
+    FormRefused(answer.message);
     co_return;
   }
   const Json* data = &answer.data;
@@ -278,18 +265,66 @@ Task LoadScene::Verify(std::string url) {
       token_ = *token;
       PlatformAccount::SetToken(token_);
     }
+    if (alert) {
+      alert->SetText(platform::Tr(TEXT_VERIFIED));
+      alert->color = verifiedColor;
+    }
     StartLoad();
+    StartTask(CloseForm());
     co_return;
   }
   const auto msg = Need(*data, "msg", "in \"data\"", problem);
   if (!msg) co_return fail();
-  if (alert) alert->text = *msg;
-  SetUsable(verify.Get(), true);
+  FormRefused(*msg);
 }
 
-void LoadScene::VerifyFailed() {
-  if (alert) alert->text = MSG_NETWORK;
+void LoadScene::VerifyFailed() { FormRefused(platform::Tr(TEXT_NETWORK)); }
+
+void LoadScene::FormRefused(const std::string& message) {
+  if (alert) {
+    alert->SetText(message);
+    alert->color = alertColor_;
+  }
+  SetFormUsable(true);
   SetUsable(verify.Get(), true);
+  SetStatus(platform::Tr(TEXT_VERIFY));
+}
+
+void LoadScene::ShowForm() {
+  Element* panel = verifyPanel.Get();
+  if (!panel) return;
+  panel->SetActive(true);
+  // The pop-in of every panel of the game: from 0.8 of its size, with an out-back ease.
+  tween::KillAll(panel);
+  panel->Rect().scale = {0.8f, 0.8f, 1};
+  tween::Scale(panel, {1, 1, 1}, 0.2f).SetEase(ease::OutBack);
+  SetFormUsable(true);
+  if (name) name->Focus();
+  SetStatus(platform::Tr(TEXT_VERIFY));
+}
+
+Task LoadScene::CloseForm() {
+  co_await WaitMs(static_cast<int64_t>(verifiedSeconds * 1000));
+  Element* panel = verifyPanel.Get();
+  if (!panel || !panel->ActiveSelf()) co_return;
+  tween::KillAll(panel);
+  const ElementRef closing(panel);
+  tween::Scale(panel, {0.8f, 0.8f, 1}, 0.15f).SetEase(ease::InQuad).OnComplete([closing] {
+    if (Element* p = closing.Get()) p->SetActive(false);
+  });
+}
+
+void LoadScene::SetFormUsable(bool usable) {
+  for (TextInput* field : {name.Get(), id.Get()}) {
+    if (!field) continue;
+    field->interactable = usable;
+    if (!usable) field->EndEdit();
+  }
+  if (TextInput* number = id.Get()) number->SetMasked(!usable);
+}
+
+void LoadScene::SetStatus(const std::string& text) {
+  if (txt) txt->SetText(text);
 }
 
 void LoadScene::OpenURL(const std::string& url) {
@@ -309,7 +344,7 @@ void LoadScene::StartLoad() {
 }
 
 Task LoadScene::Load() {
-  if (txt) txt->text = MSG_LOADING;
+  SetStatus(platform::Tr(TEXT_LOADING));
   disableProgress = 0;
   std::unique_ptr<ScreenLoadOperation> op;
   if (Loader()) {
@@ -402,6 +437,8 @@ void LoadScene::Reflect(TypeBuilder<LoadScene>& t) {
       .Field("verify", &LoadScene::verify)
       .Field("alert", &LoadScene::alert)
       .Field("retry", &LoadScene::retry)
+      .Field("verifiedColor", &LoadScene::verifiedColor)
+      .Field("verifiedSeconds", &LoadScene::verifiedSeconds)
       .Method("OpenURL", &LoadScene::OpenURL)
       .Method("Retry", &LoadScene::Retry);
 }

@@ -32,6 +32,12 @@ class ScreenLoadOperation {
 /// real-name form when the platform asks for it, and once the player may play loads the home
 /// screen behind a bar that moves one percent per frame.
 ///
+/// The form pops in as the panels do, with the caret in the name field. While the platform
+/// checks what was sent, the fields are locked and the identity card number is masked; a
+/// refusal unlocks them and shows why in `alert`, a pass shows "认证成功" there, the form
+/// closes and the bar takes over. `txt` always says what is going on: logging in, waiting for
+/// the form, verifying, loading.
+///
 /// A login that cannot reach the platform, or gets an answer it cannot read, shows a message
 /// in `txt` and the `retry` button, which logs in afresh; a verification that fails that way
 /// says so in `alert` and leaves `verify` usable.
@@ -48,14 +54,20 @@ class LoadScene : public platform::Component {
   platform::Ref<platform::Label> alert;
   /// Hidden until a login fails; a click logs in again.
   platform::Ref<platform::Button> retry;
+  /// The colour of `alert` for a pass (a refusal keeps the designed colour).
+  platform::Color verifiedColor{0.16f, 0.55f, 0.22f, 1};
+  /// How long the pass shows before the form closes.
+  float verifiedSeconds = 0.8f;
 
-  static constexpr const char* PACKAGE_ID = "20";
-  static constexpr const char* UID_KEY = "uid";
   static constexpr const char* LOGIN_PATH = "/v1/user/login";
   static constexpr const char* VERIFY_PATH = "/v1/user/setidcard";
-  static constexpr const char* MSG_LOADING = "加载中";
-  /// Shown when a request fails or its answer cannot be read.
-  static constexpr const char* MSG_NETWORK = "网络连接失败，请检查网络后重试";
+  // Keys of the texts the screen shows.
+  static constexpr const char* TEXT_LOADING = "boot.loading";
+  /// When a request fails or its answer cannot be read.
+  static constexpr const char* TEXT_NETWORK = "boot.network_failed";
+  static constexpr const char* TEXT_VERIFY = "boot.status.verify";
+  static constexpr const char* TEXT_VERIFYING = "boot.status.verifying";
+  static constexpr const char* TEXT_VERIFIED = "boot.verified";
 
   void Start() override;
 
@@ -91,12 +103,20 @@ class LoadScene : public platform::Component {
   static void Reflect(platform::TypeBuilder<LoadScene>& t);
 
  private:
-  platform::HttpRequest Request(const std::string& url) const;
   /// Ends a login that did not get a usable answer: the message and the retry button.
   void LoginFailed();
   /// Ends a verification that did not get a usable answer.
   void VerifyFailed();
   void StartLoad();
+  /// Shows the form with the pop-in of the panels and the caret in its first field.
+  void ShowForm();
+  /// Closes the form, a moment after the pass has shown.
+  platform::Task CloseForm();
+  /// Locks the fields (the number masked) while the platform checks them, or unlocks them.
+  void SetFormUsable(bool usable);
+  /// A refusal or failure of the form: `message` in `alert`, the form usable again.
+  void FormRefused(const std::string& message);
+  void SetStatus(const std::string& text);
   /// Logs "Received: " and the body, redacted, cut after its first 2 KiB.
   void LogReceived(const std::string& body) const;
   /// `text` with the secret, the session token, the credential and what the player typed
@@ -120,6 +140,7 @@ class LoadScene : public platform::Component {
   int toProgress = 0;
 
   std::string designedText_;
+  platform::Color alertColor_;
   std::vector<std::string> redacted_;
   bool loading_ = false;
 };

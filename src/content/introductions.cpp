@@ -26,24 +26,24 @@ constexpr std::array GOLD{T::Gold};
 constexpr std::array PRINCESS{T::Princess};
 constexpr std::array KAPPA{T::Kappa};
 
-// The words every card shows, together here so that they are easy to find and to translate.
+// The keys of the words every card shows (assets/texts/strings.json).
 const std::array<Introduction, 16> INTRODUCTIONS{{
-    {"sword", SWORD, "长剑", "走过去拿起它：攻击力加上它的数值"},
-    {"knife", KNIFE, "铁刀", "走过去拿起它：攻击力加上它的数值"},
-    {"shield", SHIELD, "盾牌", "走过去拿起它：攻击力加上它的数值"},
-    {"shuriken", SHURIKEN, "飞镖", "走过去拿起它：攻击力加上它的数值"},
-    {"mace", MACE, "狼牙棒", "走过去拿起它：攻击力加上它的数值"},
-    {"pollaxe", POLLAXE, "战斧", "走过去拿起它：攻击力加上它的数值"},
-    {"sword2", SWORD2, "翡翠剑", "走过去拿起它：攻击力加上它的数值"},
-    {"glove", GLOVE, "拳套", "走过去拿起它：攻击力加上它的数值"},
-    {"food", FOOD, "烤鸡", "吃下它：攻击力乘以它的倍数"},
-    {"trap", TRAP, "陷阱", "踩上去会失去它的数值，攻击力不够就会倒下"},
-    {"muzhuang", POST, "木桩", "练一练：攻击力加上它的数值，负数会减少"},
-    {"key", KEY_AND_LOCK, "钥匙和锁", "先拿到钥匙，才能进入上锁的楼层"},
-    {"chest", CHEST, "宝箱", "先拿到钥匙，才能打开宝箱"},
-    {"gold", GOLD, "金币", "金币不改变攻击力，但也要收集"},
-    {"princess", PRINCESS, "熊猫", "到它的楼层就能解救它"},
-    {"kappa", KAPPA, "河童", "打败它会被吸走攻击力，吸到 0 就会倒下"},
+    {"sword", SWORD, "intro.sword.name", "intro.rule.pick_up"},
+    {"knife", KNIFE, "intro.knife.name", "intro.rule.pick_up"},
+    {"shield", SHIELD, "intro.shield.name", "intro.rule.pick_up"},
+    {"shuriken", SHURIKEN, "intro.shuriken.name", "intro.rule.pick_up"},
+    {"mace", MACE, "intro.mace.name", "intro.rule.pick_up"},
+    {"pollaxe", POLLAXE, "intro.pollaxe.name", "intro.rule.pick_up"},
+    {"sword2", SWORD2, "intro.sword2.name", "intro.rule.pick_up"},
+    {"glove", GLOVE, "intro.glove.name", "intro.rule.pick_up"},
+    {"food", FOOD, "intro.food.name", "intro.rule.food"},
+    {"trap", TRAP, "intro.trap.name", "intro.rule.trap"},
+    {"muzhuang", POST, "intro.muzhuang.name", "intro.rule.post"},
+    {"key", KEY_AND_LOCK, "intro.key.name", "intro.rule.key"},
+    {"chest", CHEST, "intro.chest.name", "intro.rule.chest"},
+    {"gold", GOLD, "intro.gold.name", "intro.rule.gold"},
+    {"princess", PRINCESS, "intro.princess.name", "intro.rule.panda"},
+    {"kappa", KAPPA, "intro.kappa.name", "intro.rule.kappa"},
 }};
 
 }  // namespace

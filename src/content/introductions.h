@@ -19,6 +19,7 @@ struct Introduction {
   std::string_view id;
   /// The kinds it presents, drawn side by side: a key with its lock is one card.
   std::span<const EnemyType> kinds;
+  /// The keys of its name and of its rule in the string table.
   std::string_view name;
   std::string_view rule;
 };
@@ -34,8 +35,8 @@ std::vector<const Introduction*> IntroductionsIn(const Level& level);
 /// played every level before it in order: the introductions its pieces bring for the first time.
 std::vector<const Introduction*> FirstIntroducedIn(const Config& config, int number);
 
-/// The card's fixed words.
-inline constexpr std::string_view INTRODUCTION_TITLE = "新发现！";
-inline constexpr std::string_view INTRODUCTION_BUTTON = "知道了";
+/// The keys of the card's fixed words.
+inline constexpr std::string_view INTRODUCTION_TITLE = "intro.title";
+inline constexpr std::string_view INTRODUCTION_BUTTON = "intro.got_it";
 
 }  // namespace game

@@ -7,6 +7,7 @@
 
 #include "content/level_map.h"
 #include "content/level_rules.h"
+#include "platform/text/utf8.h"
 
 namespace game {
 
@@ -385,7 +386,8 @@ std::string RoofName(int t) { return "Roof" + std::to_string(t); }
 float NumberWidth(std::string_view text, float fontSize) {
   // A bold digit is about 0.6 font sizes wide, and the outline adds a little to the whole.
   if (text.empty()) return 0;
-  return std::ceil(fontSize * (0.6f * static_cast<float>(text.size()) + 0.12f));
+  // Characters, not bytes: the multiplication sign of food is two bytes of UTF-8.
+  return std::ceil(fontSize * (0.6f * static_cast<float>(platform::CodePoints(text)) + 0.12f));
 }
 
 float FrameScale(float width, float height) {

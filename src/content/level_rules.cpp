@@ -121,7 +121,8 @@ std::string LabelText(const Enemy& enemy) {
   const int64_t atk = enemy.atk;
   const int64_t whole = std::llabs(atk) / 10;
   const int64_t tenths = std::llabs(atk) % 10;
-  std::string text = "x";
+  // The multiplication sign, which both languages write: no letter beside the number.
+  std::string text = "×";
   if (atk < 0) text += "-";
   text += std::to_string(whole);
   if (tenths != 0) {

@@ -65,7 +65,7 @@ std::string SkeletonPath(EnemyType type);
 /// The skeleton that shows a floor's lock (it has an "Open" animation).
 inline constexpr std::string_view LOCK_SKELETON = "skeletons/occupants/lock.json";
 
-/// The text of an occupant's label: food as a multiplier ("x1.5" for 15, "x2" for 20), none for
+/// The text of an occupant's label: food as a multiplier ("×1.5" for 15, "×2" for 20), none for
 /// keys, chests and the captive (their value changes nothing), every other kind its value.
 std::string LabelText(const Enemy& enemy);
 

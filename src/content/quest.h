@@ -12,7 +12,9 @@ namespace game {
 /// A daily quest. Ids 1 to 3 count won levels, 4 to 11 defeats of one monster kind.
 struct Quest {
   int32_t id = 0;
-  std::string info;         ///< the description shown to the player
+  /// The description shown to the player: a key of the string table, whose text takes the
+  /// requirement ("Win {0} levels").
+  std::string info;
   int32_t bonus = 0;        ///< coins paid on claim
   int32_t requirement = 0;  ///< progress needed
   platform::PictureRef questImg;

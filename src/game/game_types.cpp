@@ -8,6 +8,7 @@
 #include "level/hero_renderer.h"
 #include "level/movable.h"
 #include "level/piece_introduction.h"
+#include "panels/panel_frame.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/design_loader.h"
@@ -25,7 +26,6 @@
 #include "screens/leaderboard.h"
 #include "screens/library.h"
 #include "screens/motion.h"
-#include "screens/panel_frame.h"
 #include "screens/reward_fx.h"
 #include "screens/set_info.h"
 #include "screens/setting.h"
@@ -58,6 +58,11 @@ void WireProfileHooks() {
   });
 }
 
+// The panel frames sit below the audio component: their buttons click through it from here.
+void WirePanelHooks() {
+  PanelFrame::OnTapped.Set("AudioHelper", [] { AudioHelper::Click(); });
+}
+
 }  // namespace
 
 void RegisterGameTypes() {
@@ -87,6 +92,7 @@ void RegisterGameTypes() {
   platform::RegisterComponent<RewardFx>("RewardFx");
   platform::RegisterComponent<Motion>("Motion");
   WireProfileHooks();
+  WirePanelHooks();
 }
 
 std::unique_ptr<platform::Engine> MakeGameEngine(platform::EngineOptions options) {

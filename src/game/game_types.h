@@ -8,7 +8,8 @@ namespace game {
 
 /// Registers every game component type with the design loader (explicitly: registration
 /// objects in a static library would be dropped by the linker), and wires the profile's hooks
-/// to the components that show what changed. Safe to call again.
+/// to the components that show what changed and the panel frames' taps to the click sound.
+/// Safe to call again.
 void RegisterGameTypes();
 
 /// The game's engine, the one way to make it: registers the game's types (RegisterGameTypes)

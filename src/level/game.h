@@ -24,6 +24,8 @@
 
 namespace game {
 
+class PanelFrame;
+
 /// The level screen: builds the level of the player's level number, runs the hero's moves
 /// and ends the level. Its class-wide state is the level being played; the drag input, the
 /// tutorial and the end panel read and write it.
@@ -55,15 +57,10 @@ class Game : public platform::Component {
   platform::ElementRef skipFetch;
   platform::ElementRef endFetch;
   platform::ElementRef addHpFetch;
-  /// The end panel's dimmed backdrop, and the box on it that grows in.
-  platform::Ref<platform::Image> endDim;
-  platform::ElementRef endBox;
   /// How long the fall or the cheer is seen before the end panel comes up.
   int endPanelDelayMs = 1000;
-  /// The end panel's box grows in from this scale, over pictureZoomSpeed seconds.
-  float endBoxFromScale = 0.6f;
-  /// After a win the box stands this low and is this large, under the hero the camera holds
-  /// over it.
+  /// After a win the end panel's box stands this low and is this large, under the hero the
+  /// camera holds over it.
   float winBoxY = -300;
   float winBoxScale = 0.8f;
   /// The mark in the top bar: floors cleared of all.
@@ -146,8 +143,6 @@ class Game : public platform::Component {
   float heroFont_ = 0;
   /// The end panel's box is up.
   bool endShown_ = false;
-  /// The size the end panel's box grows to.
-  float endBoxScale_ = 1;
   /// The progress mark has been set once: later changes hop.
   bool shownProgress_ = false;
   /// A screen change has begun: a second one would cut the fade short.
@@ -157,8 +152,6 @@ class Game : public platform::Component {
   bool roofsFound_ = false;
   /// The level drawing back to keep the hero's grown tower in the frame.
   platform::Tween reframing_;
-  /// The dim's designed strength, which it fades in to.
-  float dimAlpha_ = 0.6f;
   class SequenceGuard;
 
   void SetUp();
@@ -174,6 +167,8 @@ class Game : public platform::Component {
   /// Keeps the hero's number inside its plate as it grows, and the plate inside his floor.
   void FitHeroNumber();
   void EndLevel(bool lost);
+  /// The frame endPanel opens in: its dim fades in and its box grows in over pictureZoomSpeed.
+  PanelFrame* EndFrame() const;
   /// Moves the camera for the end of the level: after a win it closes in on the hero's floor
   /// and holds it over the end panel, which stands lower; a loss is seen as it is.
   void FrameTheEnd(bool lost);

@@ -3,10 +3,12 @@
 #include "ads/game_sdk.h"
 #include "content/saturating.h"
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/button.h"
 #include "profile/player.h"
@@ -43,15 +45,17 @@ void Game::EndLevel(bool lost) {
   log::InfoF("Level {} {}", number, lost ? "lost" : "won");
   for (const ElementRef& e : {addMoneyText, coinPic, x5Pic})
     if (e) e->SetActive(!lost);
-  if (continueBtnText) continueBtnText->text = lost ? "跳过" : "+500";
-  if (continueText) continueText->text = lost ? "点击重新开始" : "点击继续";
+  if (continueBtnText) continueBtnText->SetText(lost ? Tr("level.end.skip") : "+500");
+  if (continueText)
+    continueText->SetText(Tr(lost ? "level.end.tap_to_retry" : "level.end.tap_to_continue"));
   // The panel is up from now on, and nothing under it takes a touch; but first the player sees
   // the hero fall or cheer, with nothing over him: the dim and the box come a moment later, or
   // at the first tap.
   endShown_ = false;
-  if (endDim) endDim->color.a = 0;
-  if (endBox) endBox->SetActive(false);
-  if (endPanel) endPanel->SetActive(true);
+  if (PanelFrame* frame = EndFrame())
+    frame->Hold();
+  else if (endPanel)
+    endPanel->SetActive(true);
   if (continueBtnText && continueBtnText->GetElement()->Parent())
     if (auto* button = continueBtnText->GetElement()->Parent()->GetComponent<Button>()) {
       Ref<Game> self = this;
@@ -77,6 +81,10 @@ void Game::EndLevel(bool lost) {
   StartTask(ShowEndPanelLater());
 }
 
+PanelFrame* Game::EndFrame() const {
+  return endPanel ? endPanel->GetComponent<PanelFrame>() : nullptr;
+}
+
 Task Game::ShowEndPanelLater() {
   co_await WaitMs(endPanelDelayMs);
   ShowEndPanel();
@@ -86,12 +94,9 @@ void Game::ShowEndPanel() {
   if (endShown_) return;
   endShown_ = true;
   log::Info("The end panel is up");
-  if (Image* dim = endDim.Get()) tween::Fade(dim, dimAlpha_, 0.35f);
-  if (Element* box = endBox.Get()) {
-    box->SetActive(true);
-    const float from = endBoxFromScale * endBoxScale_;
-    box->Rect().scale = {from, from, 1};
-    tween::Scale(box, {endBoxScale_, endBoxScale_, 1}, pictureZoomSpeed).SetEase(ease::OutBack);
+  if (PanelFrame* frame = EndFrame()) {
+    frame->popInSeconds = pictureZoomSpeed;
+    frame->Open();
   }
   if (addMoneyText && addMoneyText->ActiveSelf()) {
     PlaySound(coinClip);

@@ -8,8 +8,10 @@
 #include "level/game.h"
 #include "level/hero_renderer.h"
 #include "level/movable.h"
+#include "panels/panel_frame.h"
 #include "platform/design/design_loader.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
@@ -21,7 +23,9 @@ using namespace platform;
 
 namespace {
 
-constexpr const char* kGoalTexts[] = {"击败全部敌人", "打开宝箱", "解救熊猫", "收集金币"};
+// The goal of each level type, as the string table names it.
+constexpr const char* kGoalTexts[] = {"level.goal.kill_all", "level.goal.open_chest",
+                                      "level.goal.free_panda", "level.goal.collect_gold"};
 
 }  // namespace
 
@@ -47,9 +51,8 @@ void Game::SetUp() {
   // 4. Level-run state: nothing of an earlier level carries over.
   run_ = LevelRun{};
   Instance = this;
-  if (endPanel) endPanel->SetActive(false);
+  PanelFrame::Hide(endPanel.Get());
   if (overlay) overlay->GetElement()->SetActive(false);
-  if (endDim) dimAlpha_ = endDim->color.a;
 
   CurLevel = config->levels[static_cast<size_t>(index)];
   const Level& data = *CurLevel;
@@ -58,11 +61,11 @@ void Game::SetUp() {
   const int type = static_cast<int>(data.type);
   std::string goal;
   if (type >= 0 && type <= 3) {
-    goal = kGoalTexts[type];
+    goal = Tr(kGoalTexts[type]);
     if (icon && static_cast<size_t>(type) < icons.size())
       icon->picture = icons[static_cast<size_t>(type)];
   }
-  if (levelText) levelText->text = fmt::format("关卡 {}: {}", levelNumber, goal);
+  if (levelText) levelText->SetText(Tr("level.title", levelNumber, goal));
 
   // 6. A random background.
   if (!bg.empty()) {

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/render/camera.h"
 #include "platform/tween/tween.h"
 
@@ -69,9 +70,9 @@ void Game::FrameTheEnd(bool lost) {
               cameraZoomSpeed);
   tween::CameraSize(cam, size, cameraZoomSpeed);
   // The panel stands lower and a little smaller, under him.
-  if (Element* box = endBox.Get()) {
-    box->Rect().anchoredPosition.y = winBoxY;
-    endBoxScale_ = winBoxScale;
+  if (PanelFrame* frame = EndFrame()) {
+    frame->Window()->Rect().anchoredPosition.y = winBoxY;
+    frame->windowScale = winBoxScale;
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "content/level_layout.h"
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/design/type_registry.h"
 #include "platform/render/camera.h"
 #include "profile/player.h"
@@ -14,9 +15,12 @@ namespace game {
 using namespace platform;
 
 void Guide::Start() {
-  const bool firstLevel = Player::Instance().CurLevelIndex() == 1;
-  if (guideGO) guideGO->SetActive(firstLevel);
-  if (firstLevel) StartTask(Sequence());
+  if (Player::Instance().CurLevelIndex() != 1) {
+    PanelFrame::Hide(guideGO.Get());
+    return;
+  }
+  PanelFrame::Show(guideGO.Get());
+  StartTask(Sequence());
 }
 
 void Guide::PointAtTheLevel() {
@@ -96,7 +100,7 @@ void Guide::PlaceTheButton() {
 
 void Guide::Continue() {
   AudioHelper::Click();
-  if (guideGO) guideGO->SetActive(false);
+  PanelFrame::Hide(guideGO.Get());
   Game::Attack();
 }
 

@@ -4,9 +4,10 @@
 
 #include "content/level_rules.h"
 #include "level/game.h"
+#include "panels/panel_frame.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
-#include "platform/tween/tween.h"
+#include "platform/text/texts.h"
 #include "profile/seen_pieces.h"
 #include "screens/audio_helper.h"
 
@@ -22,16 +23,18 @@ void PieceIntroduction::Start() {
       if (!SeenPieces::Introduced(i->id)) queue_.push_back(i);
   // Drives of the built game read how many cards to close before the first drag.
   log::InfoF("Pieces to introduce: {}", queue_.size());
-  if (titleText) titleText->text = std::string(INTRODUCTION_TITLE);
-  if (buttonText) buttonText->text = std::string(INTRODUCTION_BUTTON);
-  if (cover) cover->SetActive(Showing());
-  if (Showing()) Show();
+  if (titleText) titleText->SetText(Tr(INTRODUCTION_TITLE));
+  if (buttonText) buttonText->SetText(Tr(INTRODUCTION_BUTTON));
+  if (Showing())
+    Show();
+  else
+    PanelFrame::Hide(cover.Get());
 }
 
 void PieceIntroduction::Show() {
   const Introduction& i = *queue_[shown_];
-  if (nameText) nameText->text = std::string(i.name);
-  if (ruleText) ruleText->text = std::string(i.rule);
+  if (nameText) nameText->SetText(Tr(i.name));
+  if (ruleText) ruleText->SetText(Tr(i.rule));
   // The kinds side by side, centred on the card.
   const size_t n = std::min(i.kinds.size(), pictures.size());
   for (size_t k = 0; k < pictures.size(); ++k) {
@@ -44,15 +47,17 @@ void PieceIntroduction::Show() {
     const float step = e->Size().x * 1.1f;
     e->Rect().anchoredPosition.x = (static_cast<float>(k) - static_cast<float>(n - 1) / 2) * step;
   }
-  if (Element* c = card.Get()) {
-    c->Rect().scale = {0.6f, 0.6f, 1};
-    tween::Scale(c, {1, 1, 1}, 0.35f).SetEase(ease::OutBack);
-  }
+  // Each card grows in on the cover, the first as the cover opens.
+  PanelFrame* frame = PanelFrame::Of(cover.Get());
+  if (frame && frame->IsOpen())
+    frame->PopIn();
+  else
+    PanelFrame::Show(cover.Get());
 }
 
 void PieceIntroduction::Next() {
   if (!Showing()) return;
-  if (AudioHelper* audio = AudioHelper::Instance()) audio->PlaySfx();
+  AudioHelper::Click();
   const Introduction& i = *queue_[shown_];
   SeenPieces::MarkIntroduced(i.id);
   log::InfoF("Introduced {}", i.id);
@@ -61,12 +66,11 @@ void PieceIntroduction::Next() {
     Show();
     return;
   }
-  if (cover) cover->SetActive(false);
+  PanelFrame::Hide(cover.Get());
 }
 
 void PieceIntroduction::Reflect(TypeBuilder<PieceIntroduction>& t) {
   t.Field("cover", &PieceIntroduction::cover)
-      .Field("card", &PieceIntroduction::card)
       .Field("pictures", &PieceIntroduction::pictures)
       .Field("titleText", &PieceIntroduction::titleText)
       .Field("nameText", &PieceIntroduction::nameText)

@@ -17,10 +17,9 @@ namespace game {
 /// closed is never shown again (SeenPieces), and the library marks its piece as new.
 class PieceIntroduction : public platform::Component {
  public:
-  /// Set in the screen design: the cover over the level, the card on it, the card's pictures
-  /// (one per kind it presents: a key with its lock is two) and its words.
+  /// Set in the screen design: the cover over the level (a panel whose window is the card), the
+  /// card's pictures (one per kind it presents: a key with its lock is two) and its words.
   platform::ElementRef cover;
-  platform::ElementRef card;
   std::vector<platform::ElementRef> pictures;
   platform::Ref<platform::Label> titleText;
   platform::Ref<platform::Label> nameText;

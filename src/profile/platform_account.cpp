@@ -20,15 +20,6 @@ std::string& Token() {
   return token;
 }
 
-std::string TrimSlash(std::string origin) {
-  while (!origin.empty() && origin.back() == '/') origin.pop_back();
-  return origin;
-}
-
-PlatformAnswer Failed(std::string why) {
-  return {PlatformAnswer::Outcome::Failed, std::move(why), Json()};
-}
-
 }  // namespace
 
 void PlatformAccount::SetSettings(PlatformSettings settings) {
@@ -44,12 +35,36 @@ std::string PlatformAccount::Sign(int64_t time) {
   return Md5Hex(std::string(PACKAGE_ID) + std::to_string(time) + Current().appSecret);
 }
 
-std::vector<std::pair<std::string, std::string>> PlatformAccount::CredentialHeaders(
-    KeyValueStore& store) {
+PlatformAccount::Params PlatformAccount::SignedQuery(int64_t time) {
+  return {{"package_id", PACKAGE_ID}, {"time", std::to_string(time)}, {"sign", Sign(time)}};
+}
+
+std::string PlatformAccount::ApiUrl() {
+  std::string origin = Current().origin;
+  while (!origin.empty() && origin.back() == '/') origin.pop_back();
+  return origin;
+}
+
+std::string PlatformAccount::Url(const std::string& path, const Params& query) {
+  return ApiUrl() + path + "?" + QueryString(query);
+}
+
+HttpRequest PlatformAccount::Request(std::string url) {
+  HttpRequest request;
+  request.url = std::move(url);
+  request.connectTimeoutMs = Current().connectTimeoutMs;
+  request.timeoutMs = Current().timeoutMs;
+  request.maxBodyBytes = MAX_ANSWER_BYTES;
+  return request;
+}
+
+HttpRequest PlatformAccount::ProvenRequest(KeyValueStore& store, std::string url) {
+  HttpRequest request = Request(std::move(url));
   const std::optional<std::string> uid = store.Get(UID_KEY);
   const std::optional<std::string> credential = store.Get(CREDENTIAL_KEY);
-  if (!uid || uid->empty() || !credential || credential->empty()) return {};
-  return {{CREDENTIAL_HEADER, *credential}};
+  if (uid && !uid->empty() && credential && !credential->empty())
+    request.headers = {{CREDENTIAL_HEADER, *credential}};
+  return request;
 }
 
 std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
@@ -68,23 +83,16 @@ std::optional<HttpRequest> PlatformAccount::SignedRequest(KeyValueStore& store,
   }
   // A time of its own: a request made hours after the login must still be within the
   // platform's window.
-  const int64_t time = UtilHelper::NowTimeStamp();
-  Params query = {{"package_id", PACKAGE_ID},
-                  {"time", std::to_string(time)},
-                  {"sign", Sign(time)},
-                  {"user_id", *uid},
-                  {"token", Token()}};
+  Params query = SignedQuery(UtilHelper::NowTimeStamp());
+  query.emplace_back("user_id", *uid);
+  query.emplace_back("token", Token());
   query.insert(query.end(), params.begin(), params.end());
-  HttpRequest request;
-  request.url = TrimSlash(settings.origin) + path + "?" + QueryString(query);
-  request.connectTimeoutMs = settings.connectTimeoutMs;
-  request.timeoutMs = settings.timeoutMs;
-  request.maxBodyBytes = MAX_ANSWER_BYTES;
-  return request;
+  return Request(Url(path, query));
 }
 
 PlatformAnswer PlatformAccount::Read(const HttpResponse& response) {
-  if (response.networkError) return Failed("cannot reach the platform: " + response.error);
+  if (response.networkError)
+    return {PlatformAnswer::Outcome::Failed, "cannot reach the platform: " + response.error, {}};
   return ReadPlatformAnswer(response.body);
 }
 

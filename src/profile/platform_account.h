@@ -14,14 +14,16 @@
 
 namespace game {
 
-/// The player's account on the platform, for the requests made after the boot screen's login
-/// (the name, the level, the ranking). Each is signed as the login is, with a time of its own,
-/// names the player by the id the login stored and carries the session token of that login.
+/// The player's account on the platform and how every request to it is made: the boot
+/// screen's login and verification, and the requests after them (the name, the level, the
+/// ranking). Each is signed with a time, names the player by the id the login stored and,
+/// after the login, carries the session token of that login.
 class PlatformAccount {
  public:
   static constexpr const char* PACKAGE_ID = "20";
   /// The key under which the login keeps the player id.
   static constexpr const char* UID_KEY = "uid";
+  using Params = std::vector<std::pair<std::string, std::string>>;
   /// The key under which the login keeps the install credential of the player's account: the
   /// platform's proof that a later login naming the id is this install's. Never logged, never
   /// shown (not even by --print-store).
@@ -30,11 +32,6 @@ class PlatformAccount {
   static constexpr const char* CREDENTIAL_HEADER = "X-Install-Credential";
   /// A platform's answer is refused beyond this many bytes: none of ours comes near.
   static constexpr size_t MAX_ANSWER_BYTES = 64 * 1024;
-
-  /// The credential header for the account the store names, when it holds both the id and a
-  /// credential (none when the platform gave none: then the requests are as they always were).
-  static std::vector<std::pair<std::string, std::string>> CredentialHeaders(
-      platform::KeyValueStore& store);
 
   /// New settings end the session: its token belongs to the platform that gave it.
   static void SetSettings(PlatformSettings settings);
@@ -47,8 +44,19 @@ class PlatformAccount {
 
   /// MD5 of package id, `time` in decimal and the secret, as 32 lowercase hex digits.
   static std::string Sign(int64_t time);
-
-  using Params = std::vector<std::pair<std::string, std::string>>;
+  /// What every request starts with: package_id, time and the sign of `time`.
+  static Params SignedQuery(int64_t time);
+  /// The platform's origin as set, without trailing slashes: request paths follow it.
+  static std::string ApiUrl();
+  /// The address of `path` with `query`: ApiUrl(), the path, "?" and the parameters in order,
+  /// every value escaped.
+  static std::string Url(const std::string& path, const Params& query);
+  /// A GET of `url` with the platform's timeouts, its answer refused past MAX_ANSWER_BYTES.
+  static platform::HttpRequest Request(std::string url);
+  /// Request(url) that also proves the account `store` names is this install's: the
+  /// credential in its header when the store holds both the id and a credential. A platform
+  /// that gave none gets the request as it always was; the query is never changed.
+  static platform::HttpRequest ProvenRequest(platform::KeyValueStore& store, std::string url);
   /// A GET of `path` with package_id, time (now), sign, user_id (from `store`), token, then
   /// `params`, every value escaped. nullopt, with `problem` saying why, while there is no
   /// platform, no player id or no session token yet. The address carries the token: it is

@@ -10,6 +10,7 @@
 #include "content/config.h"
 #include "content/saturating.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/util/local_time.h"
 #include "profile/key_helper.h"
 #include "profile/notice_helper.h"
@@ -161,13 +162,13 @@ Player& Player::Instance() {
       platform::log::Error(
           fmt::format("The stored player profile is {}; kept it under \"{}\" and started a new one",
                       problems.front(), backup));
-      NoticeHelper::Show("profile", "存档无法读取：已备份原存档并新建进度", NOTICE_SECONDS);
+      NoticeHelper::Show("profile", platform::Tr("notice.profile_unreadable"), NOTICE_SECONDS);
     } else {
       platform::log::Error(fmt::format(
           "The stored player profile had unreadable or impossible values ({}); kept the original "
           "under \"{}\" and repaired them",
           fmt::join(problems, "; "), backup));
-      NoticeHelper::Show("profile", "存档中有无效数据：已备份原存档并修复", NOTICE_SECONDS);
+      NoticeHelper::Show("profile", platform::Tr("notice.profile_repaired"), NOTICE_SECONDS);
     }
   } else if (castlesSound) {
     return *current;

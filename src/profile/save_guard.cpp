@@ -6,6 +6,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "profile/notice_helper.h"
 #include "profile/player.h"
 
@@ -39,22 +40,21 @@ bool SaveGuard::Blocked() { return S().blocked; }
 std::string SaveGuard::Message(platform::StoreFailure why) {
   switch (why) {
     case platform::StoreFailure::Full:
-      return "无法保存进度：磁盘已满";
+      return platform::Tr("notice.save.disk_full");
     case platform::StoreFailure::ReadOnly:
-      return "无法保存进度：存档文件只读";
+      return platform::Tr("notice.save.read_only");
     case platform::StoreFailure::Damaged:
-      return "无法保存进度：存档文件已损坏";
+      return platform::Tr("notice.save.damaged");
     case platform::StoreFailure::Busy:
-      return "无法保存进度：另一个程序正在使用存档";
+      return platform::Tr("notice.save.busy");
     default:
-      return "无法保存进度：存储设备出错";
+      return platform::Tr("notice.save.device");
   }
 }
 
 std::string SaveGuard::BlockedMessage(platform::StoreFailure why) {
-  if (why == platform::StoreFailure::Busy)
-    return "无法读取存档：另一个程序正在使用存档，本次进度不会保存";
-  return "无法读取存档：本次进度不会保存";
+  if (why == platform::StoreFailure::Busy) return platform::Tr("notice.save_blocked.busy");
+  return platform::Tr("notice.save_blocked");
 }
 
 void SaveGuard::Saved(bool stored, platform::StoreFailure why) {

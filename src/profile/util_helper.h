@@ -32,6 +32,8 @@ class UtilHelper {
   static bool IsGreaterDay(const platform::LocalDateTime& dt);
   /// "hh:mm:ss" left until the next local midnight (exactly at midnight "00:00:00").
   static std::string TimeToTomorrow();
+  /// Whole seconds left until the next local midnight, 0 to 86399 (what TimeToTomorrow writes).
+  static int64_t SecondsToTomorrow();
 
   /// Uniform in 0 to max - 1 (platform::GlobalRandom()).
   static int RandomNum(int max);

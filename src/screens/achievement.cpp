@@ -5,15 +5,17 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "profile/offers.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
+#include "screens/audio_helper.h"
 #include "screens/daily_quest.h"
-#include "screens/panel_helpers.h"
 #include "screens/reward_fx.h"
 
 namespace game {
@@ -40,11 +42,17 @@ Achievement::Achievement() {
 }
 
 void Achievement::SetTables() {
-  requirements = {"达到50关", "达到200关", "达到500关", "达到1000关",  "达到2000关",
-                  "签到10次", "签到20次",  "签到30次",  "拥有5个皮肤", "拥有10个皮肤"};
   progresses.clear();
-  for (const offers::AchievementRule& rule : offers::ACHIEVEMENTS)
+  requirements.clear();
+  using Counts = offers::AchievementRule::Counts;
+  for (const offers::AchievementRule& rule : offers::ACHIEVEMENTS) {
     progresses.push_back(rule.target);
+    // The title says the target: a level reached, sign-ins made, skins owned.
+    const char* key = rule.counts == Counts::Level     ? "achievement.reach_level"
+                      : rule.counts == Counts::SignIns ? "achievement.sign_in"
+                                                       : "achievement.own_skins";
+    requirements.push_back(platform::TrCount(key, rule.target, rule.target));
+  }
 }
 
 int32_t Achievement::BonusSkinId(int k) {
@@ -60,7 +68,7 @@ void Achievement::Refresh() {
   SetTables();
   Player& player = Player::Instance();
   const int32_t claimed = Claimed();
-  if (Label* text = progressText.Get()) text->text = fmt::format("进度 {}/10", claimed);
+  if (Label* text = progressText.Get()) text->SetText(Tr("achievement.progress", claimed, 10));
   if (Image* bar = progressBar.Get()) bar->fillAmount = static_cast<float>(claimed) / COUNT;
 
   const Ref<Achievement> self(this);
@@ -137,7 +145,7 @@ void Achievement::TakeSkin(int k) {
   platform::log::InfoF("Skin {} taken for achievements", id);
   if (static_cast<size_t>(k) < skinBonus.size())
     if (SkeletonGraphic* picture = skinBonus[static_cast<size_t>(k)].Get())
-      RewardFx::CelebrateAt(picture->GetElement(), WEAR_HINT);
+      RewardFx::CelebrateAt(picture->GetElement(), platform::Tr(WEAR_HINT));
 }
 
 void Achievement::Reflect(TypeBuilder<Achievement>& t) {

@@ -41,8 +41,8 @@ class Achievement : public platform::Component {
   std::vector<std::function<int32_t()>> cur;
   std::vector<std::function<bool()>> conditions;
 
-  /// What a skin just taken says: where to wear it.
-  static constexpr const char* WEAR_HINT = "新皮肤！去皮肤里穿上它";
+  /// The key of what a skin just taken says: where to wear it.
+  static constexpr const char* WEAR_HINT = "achievement.wear_hint";
   /// Claimed achievements that unlock each skin bonus.
   static constexpr std::array<int, 3> SKIN_THRESHOLDS{3, 6, 10};
 

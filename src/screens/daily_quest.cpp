@@ -5,14 +5,16 @@
 #include <algorithm>
 
 #include "content/quest.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "profile/offers.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"
 #include "profile/util_helper.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/reward_fx.h"
 
 namespace game {
@@ -33,7 +35,8 @@ bool HasRecord(int32_t questId) { return Record(questId) != nullptr; }
 /// full bar with its done mark.
 void Fill(Element* card, const Quest& q, int32_t progress, bool done) {
   if (Image* image = panel::ImageAt(card, "Image")) image->picture = q.questImg;
-  panel::SetText(card, "ProgressBar/Title", q.info);
+  // The quest's info is a key of the string table; its number is the requirement.
+  panel::SetText(card, "ProgressBar/Title", TrCount(q.info, q.requirement, q.requirement));
   panel::SetText(card, "Button/Bonus", std::to_string(q.bonus));
   panel::SetFill(card, "ProgressBar/Progress", panel::FillOf(progress, q.requirement));
   const bool met = progress >= q.requirement;
@@ -52,7 +55,7 @@ void DailyQuest::Update() {
 }
 
 std::string DailyQuest::CountdownText() {
-  return "每日任务将于 " + UtilHelper::TimeToTomorrow() + " 后刷新";
+  return Tr("daily_quest.countdown", FormatCountdown(UtilHelper::SecondsToTomorrow()));
 }
 
 int32_t DailyQuest::CurrentLevelQuest() { return offers::CurrentLevelQuest(Player::Instance()); }

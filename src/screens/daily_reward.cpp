@@ -7,12 +7,14 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/reward_fx.h"
 
 namespace game {
@@ -89,7 +91,7 @@ void DailyReward::UpdateText() {
   for (size_t i = 0; i < rewards.size() && i < coinTexts.size(); ++i)
     if (Label* label = coinTexts[i].Get()) label->text = std::to_string(rewards[i]);
   Element* root = GetElement();
-  if (Label* x = panel::FirstNamed<Label>(root, "X5Text")) x->text = fmt::format("x{}", Factor());
+  if (Label* x = panel::FirstNamed<Label>(root, "X5Text")) x->SetText(Tr("format.times", Factor()));
   if (Label* t = panel::FirstNamed<Label>(root, "Text", "WatchCoinButton"))
     t->text = std::to_string(Amount(Player::Instance().ClaimDailyRewardIndex()) * Factor());
 }

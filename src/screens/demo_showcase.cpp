@@ -5,6 +5,7 @@
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/skeleton/skeleton_data.h"
+#include "platform/text/texts.h"
 
 namespace game {
 
@@ -41,7 +42,7 @@ void DemoShowcase::Show() {
 
 void DemoShowcase::Click() {
   ++clickCount_;
-  if (clicks) clicks->SetText(fmt::format("点了 {} 次", clickCount_));
+  if (clicks) clicks->SetText(TrCount("demo.clicks", clickCount_, clickCount_));
 }
 
 void DemoShowcase::Reflect(TypeBuilder<DemoShowcase>& t) {

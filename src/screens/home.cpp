@@ -6,11 +6,14 @@
 #include <fmt/format.h>
 
 #include "content/screen_id.h"
+#include "panels/panel_frame.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
@@ -23,8 +26,6 @@
 #include "screens/dev_mode.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
-#include "screens/panel_frame.h"
-#include "screens/panel_helpers.h"
 #include "screens/screen_fade.h"
 #include "screens/set_info.h"
 #include "screens/skin_select.h"
@@ -100,7 +101,7 @@ Home::Steps Home::PanelSteps() {
        [this] {
          Label* label = panel::LabelAt(GetElement(), "StartButton/LevelText");
          if (!label) throw std::runtime_error("no label at StartButton/LevelText");
-         label->SetText(fmt::format("关卡 {}", Player::Instance().CurLevelIndex()));
+         label->SetText(Tr("home.start", Player::Instance().CurLevelIndex()));
        }},
   };
 }

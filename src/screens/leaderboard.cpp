@@ -4,16 +4,18 @@
 
 #include <fmt/format.h>
 
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/core/scheduler.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/net/http_get.h"
+#include "platform/text/texts.h"
 #include "profile/platform_account.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/set_info.h"
 
 namespace game {
@@ -136,7 +138,7 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
   HttpClient* http = GetEngine().Http();
   if (!request || !http) {
     log::Info("Leaderboard: no ranking: " + (http ? problem : std::string("no HTTP client")));
-    co_return fail(MSG_FAILED);
+    co_return fail(Tr(TEXT_FAILED));
   }
   const HttpRequest asked = *request;
   const HttpResponse response = co_await HttpGet(*http, asked);
@@ -145,7 +147,7 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
   if (answer.outcome == PlatformAnswer::Outcome::Failed) {
     log::Info(fmt::format("Leaderboard: the {} page {} did not come: {}", tab, wantedPage + 1,
                           answer.message));
-    co_return fail(MSG_FAILED);
+    co_return fail(Tr(TEXT_FAILED));
   }
   if (answer.outcome == PlatformAnswer::Outcome::Refused) {
     log::Info(fmt::format("Leaderboard: the platform refused the {} page {}: {}", tab,
@@ -155,7 +157,7 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
   const std::optional<RankPage> read = ReadRankPage(answer.data);
   if (!read) {
     log::Info(fmt::format("Leaderboard: the {} page {} cannot be read", tab, wantedPage + 1));
-    co_return fail(MSG_FAILED);
+    co_return fail(Tr(TEXT_FAILED));
   }
   total_ = read->total;
   ShowRows(read->rows);
@@ -165,7 +167,8 @@ Task Leaderboard::Fetch(bool local, int32_t wantedPage) {
   if (Label* own = rank.Get())
     own->text = read->selfRank > 0 ? std::to_string(read->selfRank) : "-";
   ShowOwnRow();
-  if (read->rows.empty()) ShowMessage(local && player.country.empty() ? MSG_NO_COUNTRY : MSG_EMPTY);
+  if (read->rows.empty())
+    ShowMessage(Tr(local && player.country.empty() ? TEXT_NO_COUNTRY : TEXT_EMPTY));
   log::Info(fmt::format("Leaderboard: {} page {} of {} players: {} rows, own rank {}", tab,
                         wantedPage + 1, read->total, read->rows.size(), read->selfRank));
   done();

@@ -52,9 +52,10 @@ class Leaderboard : public platform::Component {
   platform::Ref<platform::Label> message;
 
   static constexpr const char* LIST_PATH = "/v1/rank/list";
-  static constexpr const char* MSG_FAILED = "排行榜加载失败，请稍后重试";
-  static constexpr const char* MSG_EMPTY = "还没有玩家上榜";
-  static constexpr const char* MSG_NO_COUNTRY = "设置国家或地区后可查看本地排行";
+  // Keys of the panel's messages.
+  static constexpr const char* TEXT_FAILED = "leaderboard.failed";
+  static constexpr const char* TEXT_EMPTY = "leaderboard.empty";
+  static constexpr const char* TEXT_NO_COUNTRY = "leaderboard.no_country";
 
   /// The tabs and the page buttons get their handlers.
   void Start() override;

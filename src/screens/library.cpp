@@ -2,14 +2,13 @@
 
 #include <limits>
 
-#include <fmt/format.h>
-
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/design/type_registry.h"
+#include "platform/text/texts.h"
 #include "profile/player.h"
 #include "profile/seen_pieces.h"
-#include "screens/panel_helpers.h"
 
 namespace game {
 
@@ -18,25 +17,20 @@ using namespace platform;
 namespace {
 // An entry whose occupant no level holds stays locked.
 constexpr int32_t kNever = std::numeric_limits<int32_t>::max();
+
+// The entries' texts in the string table, in table order.
+constexpr const char* kEntries[] = {"hero",  "goblin", "iron_knife", "jade_sword",
+                                    "panda", "mace",   "kappa"};
+
 }  // namespace
 
 void Library::SetUp() {
-  titles = {"Bazen Hero", "Goblin", "Iron Knife", "Jade Sword", "Luccy Princess", "Mace", "Kappa"};
-  infos = {
-      "The hero comes from Demacia Kingdom. The princess of Demacia is kidnapped by monsters. He "
-      "is on his way to rescue the princess and search for treasures in other empires.",
-      "They are small, mischievous, and greedy, especially for gold and jewelry. They deal small "
-      "damage.",
-      "Iron Knife is a special knife forged in the Swar volcano, it causes the enemy to be "
-      "injured and bleed continuously, irreparably.",
-      "Jade Sword is a sword forged by the best craftsmen in Jade. It causes a huge amount of "
-      "damage",
-      "This is Princess of Demacia Kingdom, tied up or locked in an iron cage.\nRescue the "
-      "Princess by defeating enemies.",
-      "Mace is a special weapon used only by super-strong warriors. It both stuns and kills "
-      "enemies even though it is a bit slow",
-      "Kappa are anthropomorphic reptiles live in rivers and streams. They can spit out powerful "
-      "poisons that reduce energy"};
+  titles.clear();
+  infos.clear();
+  for (const char* entry : kEntries) {
+    titles.push_back(Tr(std::string("library.") + entry + ".title"));
+    infos.push_back(Tr(std::string("library.") + entry + ".info"));
+  }
   pieces = {"", "", "knife", "sword2", "princess", "mace", "kappa"};
   requirements = {1,
                   3,
@@ -71,7 +65,8 @@ void Library::Refresh() {
     if (locked) {
       panel::Show(entry, "Locked", true);
       panel::SetText(entry, "Locked/Text",
-                     requirements[i] == kNever ? "Lv:?" : fmt::format("Lv:{}", requirements[i]));
+                     requirements[i] == kNever ? Tr("library.locked_never")
+                                               : Tr("library.locked", requirements[i]));
       if (button) button->RemoveAllListeners();
       continue;
     }
@@ -91,8 +86,8 @@ void Library::Select(size_t i) {
   if (Element* old = curActive.Get()) old->SetActive(false);
   curActive = entry->Find("Active");
   if (Element* now = curActive.Get()) now->SetActive(true);
-  if (Label* t = title.Get()) t->text = i < titles.size() ? titles[i] : std::string();
-  if (Label* d = desc.Get()) d->text = i < infos.size() ? infos[i] : std::string();
+  if (Label* t = title.Get()) t->SetText(i < titles.size() ? titles[i] : std::string());
+  if (Label* d = desc.Get()) d->SetText(i < infos.size() ? infos[i] : std::string());
 }
 
 void Library::Reflect(TypeBuilder<Library>& t) {

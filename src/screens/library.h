@@ -13,9 +13,10 @@
 
 namespace game {
 
-/// The library: a small bestiary of the hero, enemies, weapons and the princess. An entry
-/// unlocks when the profile's level reaches its requirement; a locked one shows "Lv:n" on
-/// its cover, a tap on an unlocked one highlights it and shows its title and description.
+/// The library: a small bestiary of the hero, enemies, weapons and the captive panda. An entry
+/// unlocks when the profile's level reaches its requirement; a locked one shows the level it
+/// needs on its cover, a tap on an unlocked one highlights it and shows its title and
+/// description, in the player's language.
 class Library : public platform::Component {
  public:
   /// The entries in table order; each has a button, a cover "Locked" with the label

@@ -3,19 +3,22 @@
 #include <fstream>
 #include <sstream>
 
+#include "panels/panel_frame.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/element.h"
 #include "platform/core/resources.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/net/http_get.h"
+#include "platform/text/texts.h"
 #include "platform/util/json.h"
 #include "profile/platform_account.h"
 #include "profile/player.h"
 #include "profile/util_helper.h"
 #include "content/country_table.h"
+#include "screens/audio_helper.h"
+#include "screens/country_list.h"
 #include "screens/leaderboard.h"
-#include "screens/panel_frame.h"
-#include "screens/panel_helpers.h"
 
 namespace game {
 
@@ -63,11 +66,26 @@ void SetInfo::Start() {
   UpdateCountryNames();
   if (Dropdown* d = country.Get()) {
     designedOptions_ = static_cast<int>(d->options.size());
+    // In table order, so that an option's place is its country's; the list shows them in the
+    // language's order.
+    const std::shared_ptr<const CountryList> list = CountryList::Get();
+    const Language language = Texts::Current();
     std::vector<DropdownOption> options;
     for (size_t i = 0; i < countries.size() && i < countryNames.size(); ++i)
-      options.push_back({countryNames[i], countries[i]});
+      options.push_back(
+          {i < list->Size() ? list->Shown(i, language) : countryNames[i], countries[i]});
     d->AddOptions(options);
+    d->onValueChanged.AddListener([self = Ref<SetInfo>(this)](int) {
+      // Chosen: the search has done its work.
+      if (SetInfo* s = self.Get(); s && s->search) s->search->SetText("");
+    });
   }
+  if (TextInput* field = search.Get()) {
+    field->onValueChanged.AddListener([self = Ref<SetInfo>(this)](const std::string& query) {
+      if (SetInfo* s = self.Get()) s->ListCountries(query);
+    });
+  }
+  ListCountries(search ? search->Text() : std::string());
   if (Button* b = save.Get())
     b->AddListener([self = Ref<SetInfo>(this)] {
       if (SetInfo* s = self.Get()) s->Submit();
@@ -102,6 +120,22 @@ PictureRef SetInfo::GetFlag(const std::string& c) {
   return {};
 }
 
+void SetInfo::ListCountries(const std::string& query) {
+  Dropdown* d = country.Get();
+  if (!d) return;
+  const std::shared_ptr<const CountryList> list = CountryList::Get();
+  const size_t listed = std::min(countries.size(), countryNames.size());
+  std::vector<int> shown;
+  // The designed choices ("no country") while nothing is searched for.
+  if (query.empty())
+    for (int i = 0; i < designedOptions_; ++i) shown.push_back(i);
+  for (size_t i : list->Search(query, Texts::Current()))
+    if (i < listed) shown.push_back(designedOptions_ + static_cast<int>(i));
+  if (Element* none = noMatch.Get()) none->SetActive(!query.empty() && shown.empty());
+  d->ListOnly(shown);
+  if (!query.empty() && !d->IsExpanded()) d->Show();
+}
+
 std::string SetInfo::ChosenCountry() const {
   const Dropdown* d = country.Get();
   if (!d) return {};
@@ -118,13 +152,13 @@ void SetInfo::Submit() {
   const std::string typed = username ? username->Text() : std::string();
   if (typed.empty()) {
     if (message) {
-      message->text = MSG_EMPTY;
+      message->SetText(Tr(TEXT_EMPTY));
       message->GetElement()->SetActive(true);
     }
     return;
   }
   if (message) {
-    message->text = MSG_CONNECTING;
+    message->SetText(Tr(TEXT_CONNECTING));
     message->GetElement()->SetActive(true);
   }
   if (Button* b = save.Get()) b->SetInteractable(false);
@@ -138,7 +172,7 @@ Task SetInfo::SendInfo(std::string name, std::string chosenCountry) {
   HttpClient* http = GetEngine().Http();
   if (!request || !http) {
     log::Error("SetInfo: the name cannot be sent: " + (http ? problem : "no HTTP client"));
-    SubmitFailed(MSG_FAILED);
+    SubmitFailed(Tr(TEXT_FAILED));
     co_return;
   }
   // The address is not logged: it names the player and carries the request's sign.
@@ -147,7 +181,7 @@ Task SetInfo::SendInfo(std::string name, std::string chosenCountry) {
   const PlatformAnswer answer = PlatformAccount::Read(response);
   if (answer.outcome == PlatformAnswer::Outcome::Failed) {
     log::Error("SetInfo: " + answer.message);
-    SubmitFailed(MSG_FAILED);
+    SubmitFailed(Tr(TEXT_FAILED));
     co_return;
   }
   if (answer.outcome == PlatformAnswer::Outcome::Refused) {
@@ -168,7 +202,7 @@ Task SetInfo::SendInfo(std::string name, std::string chosenCountry) {
 
 void SetInfo::SubmitFailed(const std::string& message) {
   if (Label* line = warning.Get()) {
-    line->text = message;
+    line->SetText(message);
     line->GetElement()->SetActive(true);
   }
   if (Button* b = save.Get()) b->SetInteractable(true);
@@ -178,6 +212,8 @@ void SetInfo::Reflect(TypeBuilder<SetInfo>& t) {
   t.Field("username", &SetInfo::username)
       .Field("country", &SetInfo::country)
       .Field("save", &SetInfo::save)
+      .Field("search", &SetInfo::search)
+      .Field("noMatch", &SetInfo::noMatch)
       .Field("warning", &SetInfo::warning)
       .Field("noti", &SetInfo::noti)
       .Field("countries", &SetInfo::countries)

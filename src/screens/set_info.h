@@ -17,11 +17,20 @@ namespace game {
 /// The name and country popup of the home screen: a name field, a drop-down of countries
 /// with their flags and a save button. While the profile has no name a dot marks the button
 /// that opens it; once it has one, that button opens the leaderboard instead.
+///
+/// The countries show in the player's language and its order (pinyin for Chinese), and the
+/// search field above the drop-down narrows its list as the player types: a name in either
+/// language, its pinyin or the pinyin's initials ("zg" finds 中国). Whatever the language,
+/// the profile keeps, and the platform receives, the table's English name.
 class SetInfo : public platform::Component {
  public:
   platform::Ref<platform::TextInput> username;
   platform::Ref<platform::Dropdown> country;
   platform::Ref<platform::Button> save;
+  /// Narrows the drop-down's list to the countries it finds.
+  platform::Ref<platform::TextInput> search;
+  /// Shown while the search finds nothing.
+  platform::ElementRef noMatch;
   /// The message line, hidden until the first submit.
   platform::Ref<platform::Label> warning;
   /// The notification dot on the home screen.
@@ -55,10 +64,11 @@ class SetInfo : public platform::Component {
   void Submit();
 
   static constexpr const char* SET_INFO_PATH = "/v1/user/setinfo";
-  static constexpr const char* MSG_EMPTY = "Name can't be empty!";
-  static constexpr const char* MSG_CONNECTING = "Connecting...";
-  /// Shown when the platform could not be reached or its answer could not be read.
-  static constexpr const char* MSG_FAILED = "Connection failed, please try again.";
+  // Keys of the popup's messages.
+  static constexpr const char* TEXT_EMPTY = "set_info.name_empty";
+  static constexpr const char* TEXT_CONNECTING = "set_info.connecting";
+  /// When the platform could not be reached or its answer could not be read.
+  static constexpr const char* TEXT_FAILED = "set_info.failed";
 
   /// One picture per table entry from a flag data file: the file's own picture for a code
   /// that has one, else the code's file in its folder; no picture for a name it lacks.
@@ -71,6 +81,8 @@ class SetInfo : public platform::Component {
   std::string ChosenCountry() const;
   /// Reads the flags from flagTable unless the design gave them; once.
   void LoadFlagsOnce();
+  /// Lists the countries that `query` finds (all of them, in the language's order, for none).
+  void ListCountries(const std::string& query);
   /// Sends the name and the country to the platform and keeps them once it has them.
   platform::Task SendInfo(std::string name, std::string chosenCountry);
   /// Ends a submit that did not go through: `message` on the warning line, save usable.

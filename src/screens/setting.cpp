@@ -1,11 +1,20 @@
 #include "screens/setting.h"
 
+#include <algorithm>
+#include <memory>
+
+#include "panels/panel_frame.h"
 #include "platform/core/element.h"
+#include "platform/core/engine.h"
+#include "platform/core/screen_manager.h"
 #include "platform/design/type_registry.h"
+#include "platform/text/texts.h"
 #include "platform/tween/ease.h"
 #include "platform/tween/tween.h"
 #include "platform/ui/image.h"
+#include "profile/language_helper.h"
 #include "profile/player.h"
+#include "profile/util_helper.h"
 #include "screens/audio_helper.h"
 
 namespace game {
@@ -61,6 +70,29 @@ void Setting::SetUp() {
       self->Toggle("s");
       AudioHelper::Click();
     });
+  if (language)
+    language->AddListener([self] {
+      if (!self) return;
+      AudioHelper::Click();
+      self->SwitchLanguage();
+    });
+}
+
+void Setting::SwitchLanguage() {
+  const auto& all = platform::LANGUAGES;
+  const auto at = std::find(all.begin(), all.end(), platform::Texts::Current());
+  const platform::Language next = all[static_cast<size_t>(at - all.begin() + 1) % all.size()];
+  LanguageHelper::Pick(next);
+  // Every text of the screen was set in the old language: the screen is built again, and this
+  // panel opened in it once it is there.
+  platform::Engine& engine = GetEngine();
+  engine.Screens().Load(engine.Screens().ActiveIndex());
+  auto hook = std::make_shared<int>(0);
+  *hook = engine.AddPhaseHook(platform::FramePhase::ScreenChange, [&engine, hook](float) {
+    if (Setting* panel = UtilHelper::FindObjectOfTypeAll<Setting>())
+      PanelFrame::Show(panel->GetElement());
+    engine.RemovePhaseHook(*hook);
+  });
 }
 
 void Setting::Toggle(const std::string& x) {
@@ -79,6 +111,8 @@ void Setting::UpdateUI() {
   UpdateVibrate(prefs.Vibrate());
   UpdateMusic(prefs.Music());
   UpdateSoundFx(prefs.SoundEffect());
+  if (platform::Label* name = languageText.Get())
+    name->SetText(platform::Tr("language." + std::string(LanguageTag(platform::Texts::Current()))));
 }
 
 void Setting::Show(platform::ElementRef& on, platform::ElementRef& off, platform::ElementRef& knob,
@@ -113,8 +147,11 @@ void Setting::Reflect(platform::TypeBuilder<Setting>& t) {
       .Field("v", &Setting::v)
       .Field("m", &Setting::m)
       .Field("s", &Setting::s)
+      .Field("language", &Setting::language)
+      .Field("languageText", &Setting::languageText)
       .Method("Toggle", &Setting::Toggle)
-      .Method("UpdateUI", &Setting::UpdateUI);
+      .Method("UpdateUI", &Setting::UpdateUI)
+      .Method("SwitchLanguage", &Setting::SwitchLanguage);
 }
 
 }  // namespace game

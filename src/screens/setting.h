@@ -6,12 +6,15 @@
 #include "platform/core/handles.h"
 #include "platform/design/reflect.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 
 namespace game {
 
 /// The settings panel: on/off rows for vibration, music and sound effects. A press flips the
 /// preference, which saves the profile and redraws every settings panel of the screen; the
-/// switch's knob (an element named "Knob" in the row, when there is one) slides across.
+/// switch's knob (an element named "Knob" in the row, when there is one) slides across. The
+/// home screen's panel has a fourth row, the language: a press shows the next language the
+/// game speaks, keeps the pick and builds the screen again in it, with this panel open.
 class Setting : public platform::Component {
  public:
   /// The rows; each holds an image named "On" and one named "Off".
@@ -28,6 +31,9 @@ class Setting : public platform::Component {
   platform::Ref<platform::Button> v;
   platform::Ref<platform::Button> m;
   platform::Ref<platform::Button> s;
+  /// The language row and the label naming the language shown; none on the level screen.
+  platform::Ref<platform::Button> language;
+  platform::Ref<platform::Label> languageText;
 
   void Awake() override;
   void Start() override;
@@ -40,6 +46,8 @@ class Setting : public platform::Component {
   void UpdateVibrate(bool e);
   void UpdateMusic(bool e);
   void UpdateSoundFx(bool e);
+  /// Shows the next language the game speaks, everywhere (see above).
+  void SwitchLanguage();
 
   static void Reflect(platform::TypeBuilder<Setting>& t);
 

@@ -6,16 +6,18 @@
 
 #include "ads/game_sdk.h"
 #include "content/config.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/skeleton/skeleton_cache.h"
 #include "platform/skeleton/skeleton_graphic.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
 #include "profile/offers.h"
 #include "profile/player.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 #include "screens/reward_fx.h"
 
 namespace game {
@@ -116,9 +118,9 @@ void SkinSelect::Refresh() {
     panel::Show(buy, false);
     panel::Show(buyDisabled, false);
     panel::Show(ads, false);
-    panel::SetFirstLabel(ads, "观看广告");
+    panel::SetFirstLabel(ads, Tr("skins.watch_ad"));
     panel::Show(achievement, false);
-    panel::SetFirstLabel(achievement, "成就获得");
+    panel::SetFirstLabel(achievement, Tr("skins.from_achievements"));
     // An owned skin that is not worn says how to wear it.
     panel::Show(card, "WearHint", owned && !worn);
     if (owned) continue;
@@ -206,7 +208,7 @@ void SkinSelect::Celebrate(int32_t skinId) {
   for (size_t k = 0; k < config->skins.size() && k < presets.size(); ++k)
     if (config->skins[k].id == skinId)
       if (Element* card = presets[k].Get())
-        RewardFx::CelebrateAt(panel::At(card, "Hero"), NEW_SKIN);
+        RewardFx::CelebrateAt(panel::At(card, "Hero"), Tr(NEW_SKIN));
 }
 
 void SkinSelect::Reflect(TypeBuilder<SkinSelect>& t) {

@@ -33,8 +33,9 @@ class SkinSelect : public platform::Component {
   /// Shows a rewarded video for an ad skin; the reward adds the skin.
   void WatchAdsForSkin(const Skin& s);
 
-  /// What rises over the card of a skin just obtained (the card then says how to wear it).
-  static constexpr const char* NEW_SKIN = "获得新皮肤！";
+  /// The key of what rises over the card of a skin just obtained (the card then says how to
+  /// wear it).
+  static constexpr const char* NEW_SKIN = "skins.new";
 
   static void Reflect(platform::TypeBuilder<SkinSelect>& t);
 

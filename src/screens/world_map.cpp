@@ -7,17 +7,19 @@
 #include <fmt/format.h>
 
 #include "content/config.h"
+#include "panels/panel_frame.h"
+#include "panels/panel_helpers.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/log/log.h"
 #include "platform/render/particle_system.h"
+#include "platform/text/texts.h"
 #include "platform/tween/ease.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 #include "profile/player.h"
-#include "screens/panel_frame.h"
-#include "screens/panel_helpers.h"
+#include "screens/audio_helper.h"
 
 namespace game {
 
@@ -161,7 +163,7 @@ void WorldMap::FillRow(int r, const Castle& castle) {
   const Player& player = Player::Instance();
   const int level = offers::BuildingLevel(castle, r);
 
-  panel::SetText(row, "Left/Name", BUILDING_NAMES[at]);
+  panel::SetText(row, "Left/Name", platform::Tr(BUILDING_NAMES[at]));
   panel::Show(row, "Highlight", r == openedAt_);
   panel::SetFill(row, "Left/ProgressBar/Progress", static_cast<float>(level) / MAX_LEVEL);
   if (Element* holder = row->Find("Left/ProgressBar/Horizontal")) {

@@ -36,9 +36,10 @@ class WorldMap : public platform::Component {
   static constexpr int MAX_LEVEL = offers::MAX_BUILD_LEVEL;
   /// Coins to raise a building from `level` to the next.
   static int Price(int level) { return offers::BuildPrice(level); }
-  /// The buildings' names, by position on the map (the same on every castle).
-  static constexpr std::array<const char*, 7> BUILDING_NAMES{"民居", "塔楼", "城门", "教堂",
-                                                             "风车", "集市", "城堡"};
+  /// The keys of the buildings' names, by position on the map (the same on every castle).
+  static constexpr std::array<const char*, 7> BUILDING_NAMES{
+      "building.1", "building.2", "building.3", "building.4",
+      "building.5", "building.6", "building.7"};
 
   /// One map per castle, in castle order; each holds "Castle1" to "Castle7" (a building),
   /// "Plot1" to "Plot7" (its empty plot), "Hammer" and "Smoke".

@@ -23,6 +23,8 @@ TEST(SettingsTest, AMemberOfTheWrongTypeIsAnErrorThatNamesIt) {
        "\"platform.origin\" must be a text, not true or false"},
       {R"({"platform": []})", "\"platform\" must be an object, not an array"},
       {R"({"font": 12})", "\"font\" must be a text, not a number"},
+      {R"({"language": "fr"})", "\"language\" must be \"zh-Hans\" or \"en\", not \"fr\""},
+      {R"({"language": ["en"]})", "\"language\" must be a text, not an array"},
       {R"({"adsdk": {"loadDelayMs": "fast"}})", "adsdk.loadDelayMs: type must be number"},
       {R"({"adsdk": {"loadDelayMs": 99999999999}})", "adsdk.loadDelayMs: value must be in range"},
       {R"({"adsdk": {"fillRate": "full"}})", "adsdk.fillRate: type must be number"},
@@ -71,7 +73,7 @@ TEST(SettingsTest, UnknownMembersAreWarningsAndTheRestIsUsed) {
 TEST(SettingsTest, ASoundFileHasNoWarnings) {
   std::string error;
   const auto s = ParseSettings(
-      R"({"font": "/f.ttc#0", "ads": {"appID": "a", "appKey": "b", "placement": "c",
+      R"({"font": "/f.ttc#0", "language": "en", "ads": {"appID": "a", "appKey": "b", "placement": "c",
           "placement2": "d"}, "adsdk": {"loadDelayMs": 10, "seed": 4}})",
       "deploy.json", &error);
   ASSERT_TRUE(s) << error;
@@ -79,6 +81,23 @@ TEST(SettingsTest, ASoundFileHasNoWarnings) {
   EXPECT_EQ(s->adIds.placement2, "d");
   EXPECT_EQ(s->adsdk.loadDelayMs, 10);
   EXPECT_EQ(s->adsdk.seed, 4u);
+  EXPECT_EQ(s->language, "en");
+}
+
+TEST(SettingsTest, TheLanguageOfTheEnvironmentOverridesTheFileAndMustBeOneTheGameSpeaks) {
+  const char* language = "zh-Hans";
+  auto env = [&](const char* name) -> const char* {
+    return std::string_view(name) == "FLOORBOUND_LANGUAGE" ? language : nullptr;
+  };
+  std::string error;
+  auto s = LoadSettings({}, &error, env);
+  ASSERT_TRUE(s) << error;
+  EXPECT_EQ(s->language, "zh-Hans");
+  language = "zh";
+  EXPECT_FALSE(LoadSettings({}, &error, env));
+  EXPECT_NE(error.find("FLOORBOUND_LANGUAGE must be \"zh-Hans\" or \"en\", not \"zh\""),
+            std::string::npos)
+      << error;
 }
 
 TEST(SettingsTest, AFileThatCannotBeReadOrAVariableOutOfRangeIsNamed) {

@@ -14,6 +14,7 @@
 #include "platform/core/element.h"
 #include "platform/core/screen_manager.h"
 #include "platform/log/log.h"
+#include "platform/text/texts.h"
 #include "platform/util/local_time.h"
 #include "platform/util/md5.h"
 #include "profile/platform_account.h"
@@ -35,7 +36,6 @@ constexpr const char* PANEL = "UI/VerifyPanel";
 constexpr const char* NAME_INPUT = "UI/VerifyPanel/Name";
 constexpr const char* ID_INPUT = "UI/VerifyPanel/Id";
 constexpr const char* SUBMIT = "UI/VerifyPanel/Submit";
-constexpr const char* DESIGNED_STATUS = "正在登录…";
 
 // A Wednesday, 15:00 in Beijing: minors may not play.
 const auto WEDNESDAY = std::chrono::sys_days{std::chrono::year{2025} / 3 / 5} + 7h;
@@ -97,6 +97,12 @@ class LoadSceneTest : public ::testing::Test {
 
   bool RunUntil(const std::function<bool()>& done) { return boot_test::RunUntil(h, done); }
   std::string Status() { return h.LabelText("UI/Status"); }
+  /// The texts of the screen, as the player reads them.
+  static std::string Text(const char* key) { return platform::Tr(key); }
+  const std::string loggingIn = Text("boot.logging_in");
+  const std::string network = Text(LoadScene::TEXT_NETWORK);
+  const std::string loading = Text(LoadScene::TEXT_LOADING);
+  const std::string verifyStatus = Text(LoadScene::TEXT_VERIFY);
   std::string Alert() { return h.LabelText("UI/VerifyPanel/Alert"); }
   bool Usable(const char* path) {
     return h.Find(path)->GetComponent<platform::Button>()->Interactable();
@@ -157,7 +163,7 @@ TEST_F(LoadSceneTest, FirstStartSendsThreeParametersALaterStartFourAndKeepsTheId
   const auto uid = h.Stored("uid");
   ASSERT_TRUE(uid);
   EXPECT_EQ(*uid, scene->Uid());
-  EXPECT_EQ(Status(), DESIGNED_STATUS);
+  EXPECT_EQ(Status(), verifyStatus);
 
   // The next start, a minute later: the stored id goes with the login and comes back.
   clock.Advance(1min);
@@ -185,7 +191,12 @@ TEST_F(LoadSceneTest, VerificationCarriesTheLoginsTimeAndSignAndTheNameAsOneValu
   FillForm(name, ADULT_ID);
   h.Click(SUBMIT);
   EXPECT_FALSE(Usable(SUBMIT)) << "unusable while the platform answers";
-  ASSERT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+  EXPECT_EQ(Status(), Text(LoadScene::TEXT_VERIFYING));
+  // Sent, the number shows no more than its end, and the fields wait for the answer.
+  EXPECT_EQ(h.LabelText("UI/VerifyPanel/Id/Text"), std::string(14, '*') + ADULT_ID.substr(14));
+  EXPECT_FALSE(h.Find(ID_INPUT)->GetComponent<platform::TextInput>()->interactable);
+  ASSERT_TRUE(RunUntil([&] { return Status() == loading; }));
+  EXPECT_EQ(Alert(), "认证成功");
   ASSERT_EQ(platform->Targets().size(), 2u);
   EXPECT_EQ(platform->Targets()[1],
             fmt::format("/v1/user/setidcard?package_id=20&time={}&sign={}&user_id={}&id_card={}"
@@ -193,9 +204,11 @@ TEST_F(LoadSceneTest, VerificationCarriesTheLoginsTimeAndSignAndTheNameAsOneValu
                         time, sign, scene->Uid(), ADULT_ID));
   EXPECT_EQ(scene->LoginTime(), time);
 
-  // The form stays up while the bar fills, until the home screen takes over.
-  ASSERT_TRUE(RunUntil([&] { return h.Fill("UI/Progress/Fill") >= 0.5f; }));
+  // The pass shows a moment, then the form closes and leaves the screen to the bar.
   EXPECT_TRUE(h.Visible(PANEL));
+  ASSERT_TRUE(RunUntil([&] { return !h.Visible(PANEL); }));
+  EXPECT_EQ(Status(), loading);
+  EXPECT_LT(h.Fill("UI/Progress/Fill"), 1.0f) << "closed while the bar fills";
   ASSERT_TRUE(RunUntil([&] { return h.ActiveScreen() == game::ScreenId::Home; }));
 
   EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":1"));
@@ -210,7 +223,7 @@ TEST_F(LoadSceneTest, VerificationCarriesTheLoginsTimeAndSignAndTheNameAsOneValu
 TEST_F(LoadSceneTest, NoRealNameNeededGoesStraightToLoadingAndHome) {
   StartPlatform(/*requireRealName=*/false);
   Boot();
-  ASSERT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+  ASSERT_TRUE(RunUntil([&] { return Status() == loading; }));
   EXPECT_FALSE(h.Visible(PANEL));
   ASSERT_TRUE(RunUntil([&] { return h.ActiveScreen() == game::ScreenId::Home; }));
   ASSERT_EQ(platform->Targets().size(), 1u) << "no entry check without a verification";
@@ -241,7 +254,10 @@ TEST_F(LoadSceneTest, RefusedVerificationsShowTheirMessageAndLetThePlayerTryAgai
     h.Click(SUBMIT);
     ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
     EXPECT_EQ(Alert(), c.alert);
-    EXPECT_EQ(Status(), DESIGNED_STATUS) << "no loading";
+    EXPECT_EQ(Status(), verifyStatus) << "no loading";
+    // The number shows again for the player to mend, and the fields take typing.
+    EXPECT_EQ(h.LabelText("UI/VerifyPanel/Id/Text"), c.id);
+    EXPECT_TRUE(h.Find(ID_INPUT)->GetComponent<platform::TextInput>()->interactable);
   }
 }
 
@@ -249,7 +265,7 @@ TEST_F(LoadSceneTest, ARefusedLoginShowsThePlatformsMessage) {
   StartPlatform();
   Connect(platform->Origin(), platform->CaFile(), "ffffffffffffffffffffffffffffffff");
   Boot();
-  ASSERT_TRUE(RunUntil([&] { return Status() != DESIGNED_STATUS; }));
+  ASSERT_TRUE(RunUntil([&] { return Status() != loggingIn; }));
   EXPECT_EQ(Status(), "签名错误");
   EXPECT_FALSE(h.Visible("UI/Retry"));
   EXPECT_FALSE(h.Visible(PANEL));
@@ -277,7 +293,7 @@ TEST_F(LoadSceneTest, TheLoginsTokenGoesWithTheLaterRequestsAndNowhereElse) {
     Canned(
         [&](const auto&, httplib::Response& res) { res.set_content(c.body, "application/json"); });
     Boot();
-    ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL) || Status() != DESIGNED_STATUS; }));
+    ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL) || Status() != loggingIn; }));
     EXPECT_TRUE(log.Contains(Level::Info, "Received: {\"errno\":"));
     // A refusal gives no session: what its body holds is no token of ours.
     if (c.session) {
@@ -330,7 +346,7 @@ TEST_F(LoadSceneTest, ABrokenLoginAnswerIsLoggedAndOffersARetry) {
     LogCapture log;
     Boot();
     ASSERT_TRUE(RunUntil([&] { return h.Visible("UI/Retry"); }));
-    EXPECT_EQ(Status(), LoadScene::MSG_NETWORK);
+    EXPECT_EQ(Status(), network);
     EXPECT_TRUE(log.Contains(Level::Error, c.problem));
     EXPECT_FALSE(h.Visible(PANEL));
     EXPECT_EQ(h.Stored("uid").has_value(), c.uidStored);
@@ -357,7 +373,7 @@ TEST_F(LoadSceneTest, ABrokenVerificationAnswerLeavesSubmitUsable) {
     FillForm("张三", ADULT_ID);
     h.Click(SUBMIT);
     ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
-    EXPECT_EQ(Alert(), LoadScene::MSG_NETWORK);
+    EXPECT_EQ(Alert(), network);
     EXPECT_TRUE(log.Contains(Level::Error, "Verify: "));
   }
 }
@@ -393,7 +409,7 @@ TEST_F(LoadSceneTest, ANetworkFailureOffersARetryThatLogsInAfresh) {
   LogCapture log;
   LoadScene* scene = Boot();
   ASSERT_TRUE(RunUntil([&] { return h.Visible("UI/Retry"); }));
-  EXPECT_EQ(Status(), LoadScene::MSG_NETWORK);
+  EXPECT_EQ(Status(), network);
   EXPECT_TRUE(log.Contains(Level::Info, "Error: "));
   EXPECT_FALSE(h.Stored("uid"));
 
@@ -403,7 +419,7 @@ TEST_F(LoadSceneTest, ANetworkFailureOffersARetryThatLogsInAfresh) {
   Connect(platform->Origin(), platform->CaFile());
   h.Click("UI/Retry");
   EXPECT_FALSE(h.Visible("UI/Retry"));
-  EXPECT_EQ(Status(), DESIGNED_STATUS);
+  EXPECT_EQ(Status(), loggingIn);
   ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
   EXPECT_EQ(scene->LoginTime(), firstTime + 600);
   EXPECT_TRUE(h.Stored("uid"));
@@ -415,7 +431,7 @@ TEST_F(LoadSceneTest, ANetworkFailureOffersARetryThatLogsInAfresh) {
   FillForm("张三", ADULT_ID);
   h.Click(SUBMIT);
   ASSERT_TRUE(RunUntil([&] { return Usable(SUBMIT); }));
-  EXPECT_EQ(Alert(), LoadScene::MSG_NETWORK);
+  EXPECT_EQ(Alert(), network);
 }
 
 TEST_F(LoadSceneTest, APlatformThatNeverAnswersTimesOut) {
@@ -428,7 +444,7 @@ TEST_F(LoadSceneTest, APlatformThatNeverAnswersTimesOut) {
   LogCapture log;
   Boot();
   ASSERT_TRUE(RunUntil([&] { return h.Visible("UI/Retry"); }));
-  EXPECT_EQ(Status(), LoadScene::MSG_NETWORK);
+  EXPECT_EQ(Status(), network);
   EXPECT_TRUE(log.Contains(Level::Info, "Error: ")) << "timed out";
 }
 
@@ -457,7 +473,8 @@ class LoadingBarTest : public LoadSceneTest {
     load->progress = progress;
     StartPlatform(/*requireRealName=*/false);
     Boot();
-    EXPECT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+    EXPECT_TRUE(RunUntil(
+        [&] { return h.LabelText("UI/Status") == platform::Tr(LoadScene::TEXT_LOADING); }));
     return load;
   }
   /// The bar's value as each of `n` frames shows it.
@@ -615,7 +632,7 @@ TEST_F(LoadSceneTest, TheVerificationThatLetsThePlayerInBringsTheSession) {
   EXPECT_TRUE(h.Stored(PlatformAccount::CREDENTIAL_KEY));
   FillForm("张三", ADULT_ID);
   h.Click(SUBMIT);
-  ASSERT_TRUE(RunUntil([&] { return Status() == LoadScene::MSG_LOADING; }));
+  ASSERT_TRUE(RunUntil([&] { return Status() == loading; }));
   EXPECT_TRUE(PlatformAccount::HasToken());
 }
 
@@ -638,7 +655,7 @@ TEST_F(LoadSceneTest, AnAnswerPastItsLimitIsRefusedAndALongOneIsLoggedInPart) {
     body = c.body;
     LogCapture log;
     Boot();
-    ASSERT_TRUE(RunUntil([&] { return Status() != DESIGNED_STATUS; }));
+    ASSERT_TRUE(RunUntil([&] { return Status() != loggingIn; }));
     EXPECT_TRUE(log.Contains(Level::Info, c.logged));
     for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 2200u);
   }

@@ -73,8 +73,7 @@ inline std::string MakeIdCard(const std::string& region, const std::string& birt
 
 /// The deployment scripts/deployment started for the tests that need it (a ctest fixture):
 /// PostgreSQL, and nginx with fronts ("slots") for instances of the platform on Unix sockets.
-/// Its folder (of its env file) is the one the test binary was built with, or the one
-/// FLOORBOUND_TEST_DEPLOYMENT names.
+/// Its folder (of its env file) is the one FLOORBOUND_TEST_DEPLOYMENT names, which ctest sets.
 struct Deployment {
   std::string postgres;  ///< the shared database's address
   std::string nginxCa;   ///< the certificate nginx shows
@@ -90,9 +89,6 @@ struct Deployment {
   static const Deployment* Get() {
     static const std::optional<Deployment> deployment = []() -> std::optional<Deployment> {
       const char* where = std::getenv("FLOORBOUND_TEST_DEPLOYMENT");
-#ifdef FLOORBOUND_TEST_DEPLOYMENT_DIR
-      if (!where || !*where) where = FLOORBOUND_TEST_DEPLOYMENT_DIR;
-#endif
       if (!where || !*where) return std::nullopt;
       std::ifstream env(fs::path(where) / "env");
       if (!env) return std::nullopt;

@@ -46,10 +46,10 @@ TEST_F(StandardLayoutTest, LabelsComeInTheOrderTheScreenMatchesThem) {
   const Level level = SmallLevel();
   auto root = platform::design::BuildTemplate(StandardLayout(level), "small");
   // Every occupant but the lock has one label, and within a floor the first label belongs to
-  // the last occupant: [Monster1 5, Lock, Food 15] reads "x1.5" then "5". Keys, chests and the
+  // the last occupant: [Monster1 5, Lock, Food 15] reads "×1.5" then "5". Keys, chests and the
   // captive show no number.
   const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-      {"VisitTower0/Slot2_0", {"x1.5", "5"}},
+      {"VisitTower0/Slot2_0", {"×1.5", "5"}},
       {"VisitTower0/Slot2_1", {""}},
       {"VisitTower1/Slot2_0", {""}},
       {"VisitTower1/Slot2_1", {"", "-2"}},

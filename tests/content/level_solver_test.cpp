@@ -273,9 +273,9 @@ TEST(Solve, RefusesLevelsTooBigToModel) {
 }
 
 TEST(LevelRules, LabelTexts) {
-  EXPECT_EQ(LabelText({T::Food, 15}), "x1.5");
-  EXPECT_EQ(LabelText({T::Food, 20}), "x2");
-  EXPECT_EQ(LabelText({T::Food, 5}), "x0.5");
+  EXPECT_EQ(LabelText({T::Food, 15}), "×1.5");
+  EXPECT_EQ(LabelText({T::Food, 20}), "×2");
+  EXPECT_EQ(LabelText({T::Food, 5}), "×0.5");
   EXPECT_EQ(LabelText({T::Monster1, -7}), "-7");
 }
 

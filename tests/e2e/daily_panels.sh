@@ -4,8 +4,8 @@
 # a level is won and the level quest claimed; the achievements and the library are opened
 # (a locked entry of the library tapped); the leaderboard asks for a name, which is typed into
 # the name field right with the click (Chinese characters, committed as an IME commits them),
-# a country is picked from the end of the list (Kosovo, 225th of 230) and saved, and the leaderboard shows. Then the
-# next day (the last claim moved back a day in the store): the sign-in panel opens again and
+# a country is found by typing "zg" in the search (中国, kept as "China") and saved, and the
+# leaderboard shows. Then the next day (the last claim moved back a day in the store): the sign-in panel opens again and
 # its second card is claimed by watching a video. Buttons, fields and rows are found by element
 # path and pressed with the real pointer; every wait watches the saved profile, the game's log,
 # an element or a pixel of the window, with a generous limit; a screenshot of every panel goes
@@ -28,7 +28,7 @@ started=$SECONDS
 GREEN='g > 150 and r < 170 and b < 120'
 ORANGE='r > 220 and 110 < g < 190 and b < 90'
 PARCHMENT='r > 230 and g > 200 and 140 < b < 240'
-FLAG_BLUE='b > 120 and r < 100'  # Kosovo's flag, blue at its left
+FLAG_RED='r > 180 and g < 80 and b < 80'  # China's flag, red around its stars
 NAME='王小明'
 SIGN_IN=UI/DailyReward/Window/Content
 QUEST1_CLAIM=UI/DailyQuest/Window/Content/Quest1/Button/ClaimButtonActive
@@ -36,6 +36,7 @@ GOBLIN=UI/Library/Window/Content/Entry2  # locked until level 3
 NAME_FIELD=UI/SetInfo/Window/Content/Username
 COUNTRY=UI/SetInfo/Window/Content/Country
 COUNTRY_LIST=$COUNTRY/List
+SEARCH=UI/SetInfo/Window/Content/Search
 SAVE=UI/SetInfo/Window/Content/Save
 WORLD_TAB=UI/Leaderboard/Window/Content/TabWorld@0.15,0.5  # beside its label
 
@@ -140,26 +141,19 @@ xtap UI/LeaderboardButton
 panel_up SetInfo
 wait_element_pixel "$NAME_FIELD" 'r > 240 and g > 240 and b > 240' "the name popup did not open"
 type_name
-# The country: the list opened, dragged from its last row to above it until its end shows,
-# the first row there taken.
-xtap "$COUNTRY"
-locate "$COUNTRY_LIST@0.5,0.92"
-read -r lx ly < <(to_window "$at_x" "$at_y")
-read -r _ ty < <(to_window 540 300)
+# The country: found by the initials of its pinyin in the search field ("zg", 中国), the
+# first row of what the list then shows taken; the profile keeps its English name.
+xtap "$SEARCH"
+xdotool type --delay 300 zg
+send "0 wait $COUNTRY_LIST $((wait_limit * 1000))"  # the list opens with what it finds
 first_row="$COUNTRY_LIST@0.5,0.08"
 locate "$first_row"
-row_y=$at_y
-for _ in $(seq 22); do
-  xdotool mousemove --window "$wid" "$lx" "$ly" mousedown 1 \
-    mousemove --window "$wid" "$lx" $(((ly + ty) / 2)) mousemove --window "$wid" "$lx" "$ty" \
-    mouseup 1
-done
-wait_pixel 215 "$row_y" "$FLAG_BLUE" "$wait_limit" ||
-  fail "the list did not reach its end: $(pixel 215 "$row_y")"
+wait_pixel 215 "$at_y" "$FLAG_RED" "$wait_limit" ||
+  fail "the search did not find China first: $(pixel 215 "$at_y")"
 shot_as country_list
 xtap "$first_row"
 locate "$COUNTRY"
-wait_pixel 225 "$at_y" "$FLAG_BLUE" "$wait_limit" || fail "the chosen country's flag is not shown"
+wait_pixel 225 "$at_y" "$FLAG_RED" "$wait_limit" || fail "the chosen country's flag is not shown"
 shot_as name_filled
 xtap "$SAVE"
 wait_for "p.get('name') is not None" True "$wait_limit" || fail "no name was kept"
@@ -181,7 +175,7 @@ for _ in 1 2 3; do
 done
 [[ $(profile "p.get('name')") == "$NAME" ]] || fail "the name was not kept: $(profile "p.get('name')")"
 country=$(profile "p.get('country')")
-[[ $country == Kosovo ]] || fail "the chosen country is \"$country\", not Kosovo"
+[[ $country == China ]] || fail "the chosen country is \"$country\", not China"
 wait_element_pixel "$WORLD_TAB" "$ORANGE" "the leaderboard did not show"
 shot_as leaderboard
 stop_game

@@ -117,17 +117,20 @@ shot_as skin_after_ad
 tap UI/SkinShop/Window/Close
 
 # Settings: music and sound effects off, then on again.
+ROWS=UI/Settings/Window/Content/Rows
 tap UI/SettingsButton
-wait_pixel 720 991 "$(green)" "$wait_limit" || fail "the settings panel shows no music toggle"
-for row in "995 music" "1170 soundEffect"; do
-  read -r y member <<<"$row"
-  click 540 "$y"
+wait_until_still UI/Settings/Window/Close  # past the pop-in
+locate "$ROWS/Music@0.81,0.5"  # its switch
+wait_pixel "$at_x" "$at_y" "$(green)" "$wait_limit" || fail "the settings panel shows no music toggle"
+for row in "Music music" "SoundFx soundEffect"; do
+  read -r name member <<<"$row"
+  tap "$ROWS/$name"
   wait_for "p['preferences']['$member']" False "$wait_limit" || fail "$member was not turned off"
 done
 shot_as settings_off
-for row in "995 music" "1170 soundEffect"; do
-  read -r y member <<<"$row"
-  click 540 "$y"
+for row in "Music music" "SoundFx soundEffect"; do
+  read -r name member <<<"$row"
+  tap "$ROWS/$name"
   wait_for "p['preferences']['$member']" True "$wait_limit" || fail "$member was not turned on again"
 done
 click 540 1880  # a tap on the backdrop closes the panel

@@ -60,7 +60,7 @@ TEST_F(GameAdsTest, SkipAdvancesTheLevelAndLoadsIt) {
   h.AdvanceMs(1500);
   EXPECT_EQ(Player::Instance().CurLevelIndex(), 5);
   EXPECT_EQ(Player::Instance().Coin(), 250);
-  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 5:", 0), 0u);
+  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 5：", 0), 0u);
 }
 
 TEST_F(GameAdsTest, TheVideoAfterAWinPaysFourHundredMoreAndLoadsTheNextLevel) {
@@ -73,7 +73,7 @@ TEST_F(GameAdsTest, TheVideoAfterAWinPaysFourHundredMoreAndLoadsTheNextLevel) {
   Watch("UI/EndPanel/Panel/ContinueButton");
   EXPECT_EQ(Player::Instance().Coin(), 750);
   h.AdvanceMs(1500);
-  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 5:", 0), 0u);
+  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 5：", 0), 0u);
 }
 
 TEST_F(GameAdsTest, TheVideoAfterALossSkipsTheLevel) {
@@ -86,7 +86,7 @@ TEST_F(GameAdsTest, TheVideoAfterALossSkipsTheLevel) {
   ASSERT_EQ(Player::Instance().questProgress.size(), 3u);
   EXPECT_EQ(Player::Instance().questProgress[0].progress, 1);
   h.AdvanceMs(1500);
-  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 5:", 0), 0u);
+  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 5：", 0), 0u);
 }
 
 TEST_F(GameAdsTest, ARewardForAReplacedScreenDoesNotTouchIt) {

@@ -64,7 +64,7 @@ TEST_F(GameTest, SetUpShowsTitleCounterAndRegistersLabelsLastOccupantFirst) {
                  game::LevelType::OpenChest)});
   Player::Instance().SetCurLevelIndex(4);
   h.LoadScreen(game::ScreenId::Level);
-  EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 4: 打开宝箱");
+  EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 4：打开宝箱");
   h.AdvanceMs(250);
   EXPECT_NE(Game::heroGUI->text, "7") << "the counter is still counting";
   h.AdvanceMs(350);
@@ -73,7 +73,7 @@ TEST_F(GameTest, SetUpShowsTitleCounterAndRegistersLabelsLastOccupantFirst) {
   ASSERT_EQ(Game::enemiesGUI.size(), 1u);
   const auto& labels = Game::enemiesGUI[0][0];
   ASSERT_EQ(labels.size(), 3u);
-  EXPECT_EQ(labels[2]->text, "x1.5");
+  EXPECT_EQ(labels[2]->text, "×1.5");
   EXPECT_EQ(labels[0]->text, "5");
   EXPECT_FALSE(labels[1]) << "a lock has no label";
   EXPECT_TRUE(Game::enemies[0][0][0]) << "a monster is animated through Ground";
@@ -85,7 +85,7 @@ TEST_F(GameTest, SetUpShowsTitleCounterAndRegistersLabelsLastOccupantFirst) {
 TEST_F(GameTest, AnUnknownGoalLeavesTheGoalTextEmpty) {
   UseLevels({MakeLevel(5, {{{{EnemyType::Monster1, 1}}}}, static_cast<game::LevelType>(9))});
   Open(2);
-  EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 2: ");
+  EXPECT_EQ(h.LabelText("UI/Title/Text"), "关卡 2：");
 }
 
 // The level screen plays each meeting of the table as the occupant rule decides it: the
@@ -251,7 +251,7 @@ TEST_F(GameTest, LosingPaysNothingAndOffersTheSkip) {
   h.ClickAt({540, 200});  // the dimmed screen around the panel
   h.AdvanceMs(1200);
   EXPECT_EQ(h.ActiveScreen(), game::ScreenId::Level);
-  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u);
+  EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4：", 0), 0u);
 }
 
 TEST_F(GameTest, AfterAWinTheCameraHoldsTheCheeringHeroOverTheGrowingPanel) {
@@ -344,7 +344,7 @@ TEST_F(GameTest, TheEndPanelTakesTheTapAndHasItsOwnWayHome) {
     h.AdvanceMs(1600);
     EXPECT_EQ(h.engine().Screens().ActiveIndex(), static_cast<int>(c.next)) << c.what;
     if (c.next == game::ScreenId::Level) {
-      EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4:", 0), 0u) << c.what;
+      EXPECT_EQ(h.LabelText("UI/Title/Text").rfind("关卡 4：", 0), 0u) << c.what;
     }
   }
 }

@@ -211,7 +211,7 @@ TEST_F(ProfileRepairOnScreenTest, TheLevelScreenStartsAtLevelOneFromALevelOfZero
     ASSERT_TRUE(h.store.Set("player_data", doc.dump()));
     h.LoadScreen(ScreenId::Level);
     h.AdvanceMs(600);
-    EXPECT_TRUE(h.LabelText("UI/Title/Text").starts_with("关卡 1:"))
+    EXPECT_TRUE(h.LabelText("UI/Title/Text").starts_with("关卡 1："))
         << h.LabelText("UI/Title/Text");
     EXPECT_EQ(Json::parse(*h.Stored("player_data"))["curLevelIndex"], 1);
     EXPECT_EQ(NoticeHelper::Texts(),

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/text/texts.h"
 #include "profile/game_test_fixture.h"
 #include "screens/coin_text.h"
 
@@ -59,6 +60,17 @@ TEST(CoinText, WritesLargeBalancesShortAndNeverRoundsUp) {
       {-123'456, "-12.34万"},
   };
   for (const auto& [amount, text] : cases) EXPECT_EQ(CoinText(amount), text) << amount;
+}
+
+TEST(CoinText, InEnglishLargeBalancesGoByThousandsMillionsAndBillions) {
+  platform::Texts::SetLanguage(platform::Language::En);
+  const std::pair<int64_t, const char*> cases[] = {
+      {99'999, "99999"},         {100'000, "100K"},     {123'456, "123.4K"},
+      {999'999, "999.9K"},       {1'234'567, "1.234M"}, {99'999'999, "99.99M"},
+      {2'147'483'647, "2.147B"}, {-123'456, "-123.4K"},
+  };
+  for (const auto& [amount, text] : cases) EXPECT_EQ(CoinText(amount), text) << amount;
+  platform::Texts::SetLanguage(platform::DEFAULT_LANGUAGE);
 }
 
 }  // namespace

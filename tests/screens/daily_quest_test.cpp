@@ -85,7 +85,7 @@ TEST_F(DailyQuestTest, ProgressBeyondTheRequirementIsAFullBarWithItsDoneMark) {
   EnterHome();
   QuestHelper::AddProgress(4, 12);
   EnterHome();
-  EXPECT_EQ(Shows(1), "击败5只哥布林 10/10 claim");
+  EXPECT_EQ(Shows(1), "击败10只哥布林 10/10 claim") << "the title says the requirement";
   EXPECT_FLOAT_EQ(h.Fill(Card(1) + "ProgressBar/Progress"), 1.0f);
   EXPECT_TRUE(h.Find(Card(1) + "ProgressBar/Check")->ActiveSelf());
   QuestHelper::AddProgress(5, 2);

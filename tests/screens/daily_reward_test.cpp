@@ -64,7 +64,7 @@ TEST_F(DailyRewardTest, NewProfileClaimsTheFirstCard) {
   EXPECT_EQ(h.LabelText(std::string(kPanel) + "Day1/Coin"), "3500");
   EXPECT_EQ(h.LabelText(std::string(kPanel) + "Day7/Coin"), "7000");
   EXPECT_EQ(h.LabelText(std::string(kPanel) + "WatchCoinButton/Text"), "7000");
-  EXPECT_EQ(h.LabelText(std::string(kPanel) + "WatchCoinButton/X5Text"), "x2");
+  EXPECT_EQ(h.LabelText(std::string(kPanel) + "WatchCoinButton/X5Text"), "×2");
   EXPECT_TRUE(Shown("WatchCoinButton"));
 
   ClaimCard(1);

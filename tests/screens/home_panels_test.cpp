@@ -94,7 +94,7 @@ TEST_F(HomePanelsTest, EveryPanelIsBroughtUpToDateFromTheProfile) {
             "2/10");
   EXPECT_FALSE(h.Find("UI/Library/Window/Content/Entry4/Locked")->ActiveSelf());
   EXPECT_TRUE(h.Find("UI/Library/Window/Content/Entry5/Locked")->ActiveSelf());
-  EXPECT_EQ(h.LabelText("UI/Library/Window/Content/Entry5/Locked/Text"), "Lv:7");
+  EXPECT_EQ(h.LabelText("UI/Library/Window/Content/Entry5/Locked/Text"), "7关解锁");
   EXPECT_TRUE(Shown("UI/NameButton/Noti"));
   EXPECT_EQ(h.LabelText("UI/StartButton/LevelText"), "关卡 6");
   EXPECT_TRUE(h.Find("Map/Map1/Castle1")->ActiveSelf());
@@ -141,6 +141,25 @@ TEST_F(HomePanelsTest, EachSideButtonOpensItsPanel) {
     EXPECT_EQ(OneShots(), std::vector<std::string>{CLICK});
     h.Click(std::string("UI/") + c.panel + "/Window/Close");
     EXPECT_FALSE(Shown(std::string("UI/") + c.panel));
+  }
+}
+
+// A panel's close button and the dim around it click like every other button.
+TEST_F(HomePanelsTest, ClosingAPanelClicks) {
+  Open([](Player& p) { p.lastClaimTimeStamp = UtilHelper::NowTimeStamp(); });
+  const platform::Vec2 screen = h.engine().GetBackend().ScreenSize();
+  for (const bool onTheDim : {false, true}) {
+    SCOPED_TRACE(onTheDim ? "the dim" : "the close button");
+    h.Click("UI/SignInButton");
+    h.AdvanceMs(300);
+    ASSERT_TRUE(Shown("UI/DailyReward"));
+    OneShots();
+    if (onTheDim)
+      h.ClickAt({screen.x / 2, 10});  // at the edge of the screen, beside the window
+    else
+      h.Click("UI/DailyReward/Window/Close");
+    EXPECT_FALSE(Shown("UI/DailyReward"));
+    EXPECT_EQ(OneShots(), std::vector<std::string>{CLICK});
   }
 }
 

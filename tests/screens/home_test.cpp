@@ -172,7 +172,7 @@ TEST_F(HomeTest, OnlyTheDevelopmentFlagJumpsToLevel29) {
 
 // The home design with the component `type` taken off the element `panel` of its overlay, in a
 // folder of this test's own (inside the program's scratch folder, gone when it ends).
-harness::Options HomeWithout(const std::string& panel, const std::string& type) {
+harness::Options HomeWithoutComponent(const std::string& panel, const std::string& type) {
   static const harness::ScratchDir scratch("home-test");
   const auto dir = scratch / ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::filesystem::create_directories(dir);
@@ -198,7 +198,7 @@ harness::Options HomeWithout(const std::string& panel, const std::string& type) 
 
 class HomeWithoutShopTest : public HomeFixture {
  protected:
-  HomeWithoutShopTest() : HomeFixture(HomeWithout("SkinShop", "SkinSelect")) {}
+  HomeWithoutShopTest() : HomeFixture(HomeWithoutComponent("SkinShop", "SkinSelect")) {}
 };
 
 TEST_F(HomeWithoutShopTest, AFailedStepIsLoggedAndTheStepsAfterItAreSkipped) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "content/introductions.h"
+#include "platform/text/texts.h"
 #include "profile/seen_pieces.h"
 #include "screens/panel_fixture.h"
 
@@ -14,7 +15,7 @@ class LibraryTest : public test::PanelTest {
   static std::string Entry(int n) {
     return "UI/Library/Window/Content/Entry" + std::to_string(n) + "/";
   }
-  /// Every entry as "open" or its lock's "Lv:n".
+  /// Every entry as "open" or what its lock says.
   std::vector<std::string> Entries() {
     std::vector<std::string> out;
     for (int n = 1; n <= 7; ++n)
@@ -44,14 +45,16 @@ TEST_F(LibraryTest, EntriesOpenWithTheLevel) {
   const int kappa = Library::FirstLevelWith(EnemyType::Kappa).value_or(0);
   ASSERT_GT(mace, 1);
   ASSERT_GT(kappa, 1);
-  const std::string maceLock = "Lv:" + std::to_string(mace);
-  const std::string kappaLock = "Lv:" + std::to_string(kappa);
+  auto lock = [](int level) { return platform::Tr("library.locked", level); };
+  EXPECT_EQ(lock(3), "3关解锁");
+  const std::string maceLock = lock(mace);
+  const std::string kappaLock = lock(kappa);
   AtLevel(1);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"open", "Lv:3", "Lv:5", "Lv:6", "Lv:7", maceLock,
-                                                 kappaLock}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"open", lock(3), lock(5), lock(6), lock(7),
+                                                 maceLock, kappaLock}));
   AtLevel(3);
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"open", "open", "Lv:5", "Lv:6", "Lv:7", maceLock,
-                                                 kappaLock}));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"open", "open", lock(5), lock(6), lock(7),
+                                                 maceLock, kappaLock}));
   AtLevel(kappa);
   EXPECT_EQ(Entries()[6], "open");
   AtLevel(mace - 1);
@@ -85,27 +88,34 @@ TEST_F(LibraryTest, MaceAndKappaNeedTheFirstLevelThatHoldsThem) {
 TEST_F(LibraryTest, TappingMovesTheHighlightAndShowsTheText) {
   AtLevel(3);
   EXPECT_EQ(Highlighted(), std::vector<int>{1});
-  EXPECT_EQ(Title(), "Bazen Hero");
+  EXPECT_EQ(Title(), "云岚勇者");
   h.Click(Entry(2));
   EXPECT_EQ(Highlighted(), std::vector<int>{2});
-  EXPECT_EQ(Title(), "Goblin");
-  EXPECT_EQ(Desc(),
-            "They are small, mischievous, and greedy, especially for gold and jewelry. They deal "
-            "small damage.");
+  EXPECT_EQ(Title(), "哥布林");
+  EXPECT_EQ(Desc(), platform::Tr("library.goblin.info"));
   h.Click(Entry(3));
   EXPECT_EQ(Highlighted(), std::vector<int>{2}) << "a locked entry changes nothing";
-  EXPECT_EQ(Title(), "Goblin");
+  EXPECT_EQ(Title(), "哥布林");
   h.Click(Entry(1));
   EXPECT_EQ(Highlighted(), std::vector<int>{1});
 }
 
-TEST_F(LibraryTest, ThePrincessIsDescribedOnTwoLines) {
-  AtLevel(7);
-  h.Click(Entry(5));
-  EXPECT_EQ(Title(), "Luccy Princess");
-  EXPECT_EQ(Desc(),
-            "This is Princess of Demacia Kingdom, tied up or locked in an iron cage.\nRescue the "
-            "Princess by defeating enemies.");
+TEST_F(LibraryTest, TheCaptivePandaIsDescribedOnTwoLinesInEachLanguage) {
+  struct Case {
+    platform::Language language;
+    const char* title;
+    const char* speaks;  // a word its description holds
+  } cases[] = {{platform::Language::ZhHans, "熊猫", "铁笼"},
+               {platform::Language::En, "The Panda", "iron cage"}};
+  for (const Case& c : cases) {
+    platform::Texts::SetLanguage(c.language);
+    AtLevel(7);
+    h.Click(Entry(5));
+    EXPECT_EQ(Title(), c.title);
+    const std::string desc = Desc();
+    EXPECT_EQ(std::count(desc.begin(), desc.end(), '\n'), 1) << desc;
+    EXPECT_NE(desc.find(c.speaks), std::string::npos) << desc;
+  }
 }
 
 // A piece a level has introduced is marked new on its entry until the player looks at it there,

@@ -14,6 +14,7 @@
 #include "ads/game_sdk.h"
 #include "content/config.h"
 #include "game/game_types.h"
+#include "panels/panel_frame.h"
 #include "platform/core/screen_manager.h"
 #include "platform/ui/button.h"
 #include "profile/game_test_fixture.h"
@@ -25,7 +26,6 @@
 #include "screens/daily_reward.h"
 #include "screens/leaderboard.h"
 #include "screens/library.h"
-#include "screens/panel_frame.h"
 #include "screens/set_info.h"
 #include "support/quick_ads.h"
 

@@ -1,6 +1,6 @@
-// The daily panels drawn by the real renderer (SDL's software renderer, offscreen): every
-// panel shows its window and its pictures, and the country list its flags. The pictures are
-// kept in the test's own folder for a person to look at.
+// The daily panels drawn by the real renderer (SDL's software renderer, offscreen), in each
+// language: every panel shows its window and its pictures, and the country list its flags.
+// The pictures are kept in the test's own folder for a person to look at.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 
 #include "content/config.h"
 #include "game/game_types.h"
+#include "panels/panel_frame.h"
 #include "platform/backend/sdl/sdl_backend.h"
 #include "platform/core/engine.h"
 #include "platform/core/screen_manager.h"
 #include "platform/store/memory_store.h"
+#include "platform/text/texts.h"
 #include "platform/util/local_time.h"
 #include "profile/player.h"
 #include "profile/quest_helper.h"
@@ -20,8 +22,8 @@
 #include "screens/daily_quest.h"
 #include "screens/daily_reward.h"
 #include "screens/library.h"
-#include "screens/panel_frame.h"
 #include "screens/set_info.h"
+#include "screens/world_map.h"
 #include "support/scratch_dir.h"
 
 namespace game {
@@ -57,6 +59,7 @@ class PanelLookTest : public ::testing::Test {
   }
   void TearDown() override {
     engine.reset();
+    platform::Texts::SetLanguage(platform::DEFAULT_LANGUAGE);
     Player::ForgetCurrent();
     Config::ResetForTests();
     platform::SetGlobalWallClock(nullptr);
@@ -71,16 +74,16 @@ class PanelLookTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine->RunFrame(16'667);
   }
   /// Shows one panel, draws it and keeps the picture; checks that its window is drawn.
-  void Shoot(const std::string& panel) {
-    for (const char* p :
-         {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard", "SetInfo"}) {
+  void Shoot(const std::string& panel, const std::string& file) {
+    for (const char* p : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard",
+                          "SetInfo", "Settings", "SkinShop", "MapsWindow", "BuildWindow"}) {
       if (panel == p)
         PanelFrame::Show(Find(std::string("UI/") + p));
       else
         PanelFrame::Hide(Find(std::string("UI/") + p));
     }
     Frames(20);  // past the pop-in
-    EXPECT_TRUE(backend->SavePng(dir / (panel + ".png")));
+    EXPECT_TRUE(backend->SavePng(dir / (file + ".png")));
     // The window's parchment shows in its middle, over the dimmed screen.
     const Color mid = backend->ReadPixel({540, 960}).value_or(Color::Clear());
     EXPECT_FALSE(Near(mid, Color{0, 0, 0, 1}, 0.15f)) << panel << " " << mid.ToHex();
@@ -94,34 +97,57 @@ class PanelLookTest : public ::testing::Test {
   const fs::path& dir = scratch.Path();
 };
 
-TEST_F(PanelLookTest, EveryPanelDraws) {
-  Player& p = Player::Instance();
-  p.claimDailyRewardIndex = 2;
-  p.claimDailyRewardCounts = 2;
-  p.curLevelIndex = 12;
-  Player::Save();
-  Load();  // the day's first look at the quests clears them
-  for (int i = 0; i < 3; ++i) QuestHelper::AddLevelQuestProgress();
-  QuestHelper::AddProgress(EnemyType::Kappa, 1);
-  Load();  // back from the levels
-  for (const char* panel : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard"})
-    Shoot(panel);
+TEST_F(PanelLookTest, EveryPanelDrawsInEachLanguage) {
+  for (platform::Language language : platform::LANGUAGES) {
+    platform::Texts::SetLanguage(language);
+    const std::string tag(platform::LanguageTag(language));
+    Player::ForgetCurrent();
+    store.RemoveAll();
+    Player& p = Player::Instance();
+    p.claimDailyRewardIndex = 2;
+    p.claimDailyRewardCounts = 2;
+    p.curLevelIndex = 12;
+    Player::Save();
+    Load();  // the day's first look at the quests clears them
+    for (int i = 0; i < 3; ++i) QuestHelper::AddLevelQuestProgress();
+    QuestHelper::AddProgress(EnemyType::Kappa, 1);
+    Load();  // back from the levels
+    for (const char* open : {"DailyReward", "SetInfo"})
+      PanelFrame::Hide(Find(std::string("UI/") + open));
+    Frames(20);
+    EXPECT_TRUE(backend->SavePng(dir / ("Home_" + tag + ".png")));
+    for (const char* panel : {"DailyReward", "DailyQuest", "Achievement", "Library", "Leaderboard",
+                              "Settings", "SkinShop", "MapsWindow"})
+      Shoot(panel, panel + ("_" + tag));
+    // The build window, filled for the current castle as its button fills it.
+    Find("Map")->GetComponent<WorldMap>()->OpenPopUp();
+    Shoot("BuildWindow", "BuildWindow_" + tag);
 
-  Shoot("SetInfo");
-  auto* info = Find("UI/SetInfo")->GetComponent<SetInfo>();
-  info->country->SetValue(222);
-  info->username->SetText("王小明");
-  Frames(1);
-  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_chosen.png"));
-  info->country->Show();
-  Frames(2);
-  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list.png"));
-  // Flags of many shapes: China to Cape Verde.
-  info->country->Hide();
-  info->country->SetValue(43);
-  info->country->Show();
-  Frames(2);
-  EXPECT_TRUE(backend->SavePng(dir / "SetInfo_list2.png"));
+    Shoot("SetInfo", "SetInfo_" + tag);
+    auto* info = Find("UI/SetInfo")->GetComponent<SetInfo>();
+    info->country->SetValue(222);
+    info->username->SetText(language == platform::Language::ZhHans ? "王小明" : "Mo Li");
+    Frames(1);
+    EXPECT_TRUE(backend->SavePng(dir / ("SetInfo_chosen_" + tag + ".png")));
+    info->country->Show();
+    Frames(2);
+    EXPECT_TRUE(backend->SavePng(dir / ("SetInfo_list_" + tag + ".png")));
+    // A search as the player types it: the list narrows to what it finds.
+    info->country->Hide();
+    info->search->Focus();
+    info->search->SetText(language == platform::Language::ZhHans ? "zg" : "gu");
+    Frames(2);
+    EXPECT_TRUE(info->country->IsExpanded());
+    EXPECT_TRUE(backend->SavePng(dir / ("SetInfo_search_" + tag + ".png")));
+    info->search->SetText("");
+    info->search->EndEdit();
+    // Flags of many shapes: China to Cape Verde.
+    info->country->Hide();
+    info->country->SetValue(43);
+    info->country->Show();
+    Frames(2);
+    EXPECT_TRUE(backend->SavePng(dir / ("SetInfo_list2_" + tag + ".png")));
+  }
   std::cout << "pictures in " << dir << std::endl;
 }
 

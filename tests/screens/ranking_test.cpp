@@ -11,6 +11,7 @@
 #include "platform/backend/curl/curl_http_client.h"
 #include "platform/log/log.h"
 #include "platform/net/url_escape.h"
+#include "platform/text/texts.h"
 #include "platform/util/md5.h"
 #include "profile/platform_account.h"
 #include "profile/rank_helper.h"
@@ -163,7 +164,7 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
   Type(name);
   platform->Hold("/v1/user/setinfo");
   Save();
-  EXPECT_EQ(Warning(), "Connecting...");
+  EXPECT_EQ(Warning(), platform::Tr(SetInfo::TEXT_CONNECTING));
   EXPECT_FALSE(SaveUsable());
   EXPECT_EQ(P().name, "") << "kept only once the platform has it";
   platform->Release();
@@ -196,7 +197,7 @@ TEST_F(RankingTest, TheNameGoesToThePlatformAsOneValueAndTheLeaderboardShowsIt) 
   // Without a country the local tab has nobody to show, and says why.
   Tap("TabLocal");
   EXPECT_EQ(Rows(), std::vector<std::string>{});
-  EXPECT_EQ(Message(), Leaderboard::MSG_NO_COUNTRY);
+  EXPECT_EQ(Message(), platform::Tr(Leaderboard::TEXT_NO_COUNTRY));
 }
 
 TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
@@ -219,7 +220,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          StartPlatform();
          platform->Stop();
        },
-       SetInfo::MSG_FAILED},
+       platform::Tr(SetInfo::TEXT_FAILED)},
       {"not JSON", "Bo",
        [&] {
          canned = std::make_unique<CannedServer>(dir, [](const auto&, httplib::Response& res) {
@@ -228,7 +229,7 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          Connect(canned->Origin(), canned->CaFile());
          EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
        },
-       SetInfo::MSG_FAILED},
+       platform::Tr(SetInfo::TEXT_FAILED)},
       {"no errno", "Bo",
        [&] {
          canned = std::make_unique<CannedServer>(dir, [](const auto&, httplib::Response& res) {
@@ -237,19 +238,19 @@ TEST_F(RankingTest, ASubmitThatDoesNotGoThroughSaysSoAndSaveWorksAgain) {
          Connect(canned->Origin(), canned->CaFile());
          EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, "1234567890"));
        },
-       SetInfo::MSG_FAILED},
+       platform::Tr(SetInfo::TEXT_FAILED)},
       {"not logged in", "Bo",
        [&] {
          StartPlatform();
          h.engine().Store().Remove(PlatformAccount::UID_KEY);
        },
-       SetInfo::MSG_FAILED, false},
+       platform::Tr(SetInfo::TEXT_FAILED), false},
       {"no session token (a platform that gave none)", "Bo",
        [&] {
          StartPlatform();
          PlatformAccount::SetToken("");
        },
-       SetInfo::MSG_FAILED, false},
+       platform::Tr(SetInfo::TEXT_FAILED), false},
       {"a token the platform does not know", "Bo",
        [&] {
          StartPlatform();
@@ -339,10 +340,10 @@ TEST_F(RankingTest, APageThatDoesNotComeLeavesALineAndThePanelUsable) {
 
   platform->Stop();
   Tap("TabLocal");
-  EXPECT_EQ(Message(), Leaderboard::MSG_FAILED);
+  EXPECT_EQ(Message(), platform::Tr(Leaderboard::TEXT_FAILED));
   EXPECT_EQ(Rows(), std::vector<std::string>{});
   Tap("TabWorld");  // still answers the tap, and asks again
-  EXPECT_EQ(Message(), Leaderboard::MSG_FAILED);
+  EXPECT_EQ(Message(), platform::Tr(Leaderboard::TEXT_FAILED));
   EXPECT_TRUE(h.Visible("UI/Leaderboard"));
 }
 

@@ -7,6 +7,7 @@
 
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
+#include "platform/text/texts.h"
 #include "profile/platform_account.h"
 #include "content/country_table.h"
 #include "screens/panel_fixture.h"
@@ -101,7 +102,7 @@ TEST_F(SetInfoTest, DotAndPopupWhileTheProfileHasNoName) {
     EXPECT_TRUE(Noti("NameButton"));
   }
   EXPECT_EQ(Countries().options.size(), 1u + 230u) << "the designed choice, then the table";
-  EXPECT_EQ(Countries().options[222].text, "Viet Nam");
+  EXPECT_EQ(Countries().options[222].text, "越南") << "in the player's language";
   EXPECT_NE(Countries().options[222].picture.path.find("vn.svg"), std::string::npos);
 }
 
@@ -110,7 +111,7 @@ TEST_F(SetInfoTest, OnlyTheEmptyNameIsRefused) {
   CloseAll();
   h.Click("UI/LeaderboardButton");
   Save();
-  EXPECT_EQ(Warning(), "Name can't be empty!");
+  EXPECT_EQ(Warning(), "名字不能为空！");
   EXPECT_TRUE(h.Visible("UI/SetInfo"));
   EXPECT_TRUE(
       h.Find(std::string(kPopup) + "Save")->GetComponent<platform::Button>()->Interactable());
@@ -131,11 +132,12 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   h.Click(std::string(kPopup) + "Username");
   h.engine().GetInput().SetComposition("wang");  // the IME composes ...
   h.Frames(1);
-  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Username/Text"), "wang");
+  const std::string caret = platform::TextInput::CARET;
+  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Username/Text"), "wang" + caret);
   h.engine().GetInput().SetComposition("");
   h.backend.QueueText("王小明");  // ... and commits
   h.Frames(1);
-  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Username/Text"), "王小明");
+  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Username/Text"), "王小明" + caret);
 
   h.Click(std::string(kPopup) + "Country");
   ASSERT_TRUE(Countries().IsExpanded());
@@ -144,6 +146,8 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   ASSERT_FALSE(rows.empty());
   EXPECT_LT(rows.size(), 20u) << "only the rows in the viewport are shown";
   EXPECT_EQ(rows.front()->Name(), "Item 0");
+  EXPECT_EQ(rows[1]->GetComponentInChildren<platform::Label>()->Text(), "阿尔巴尼亚")
+      << "in pinyin order, after the designed choice";
   // Drag the list up until Viet Nam is shown, then pick it.
   const platform::Vec2 centre = h.ScreenCenter(*list);
   const std::string vietNam = std::string(kPopup) + "Country/List/Content/Item 222";
@@ -155,7 +159,7 @@ TEST_F(SetInfoTest, AChineseNameAndACountryFarDownTheList) {
   EXPECT_NE(rows.front()->Name(), "Item 0");
   h.Click(vietNam);
   EXPECT_FALSE(Countries().IsExpanded());
-  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Country/Label"), "Viet Nam");
+  EXPECT_EQ(h.LabelText(std::string(kPopup) + "Country/Label"), "越南");
 
   Save();
   h.Frames(2);  // the platform's answer
@@ -184,9 +188,72 @@ TEST_F(SetInfoTest, FewerFlagsThanNamesOfferOnlyTheFirstNames) {
   Info().countries = {{"art/flags/xk.svg"}, {"art/flags/xk.svg"}, {"art/flags/xk.svg"}};
   h.Click("UI/LeaderboardButton");
   ASSERT_EQ(Countries().options.size(), 1u + 3u);
-  EXPECT_EQ(Countries().options[1].text, "Andorra");
-  EXPECT_EQ(Countries().options[3].text, "Afghanistan");
+  EXPECT_EQ(Countries().options[1].text, "安道尔");
+  EXPECT_EQ(Countries().options[3].text, "阿富汗");
   EXPECT_EQ(Info().GetFlag("Albania").path, "") << "no flag behind the third";
+}
+
+TEST_F(SetInfoTest, TheSearchNarrowsTheListAndTheTableNameIsWhatIsKept) {
+  std::string sent;
+  h.http.SetHandler([&](const platform::HttpRequest& r) {
+    if (r.url.find(SetInfo::SET_INFO_PATH) != std::string::npos) sent = r.url;
+    return platform::FakeHttpClient::Ok(R"({"errno":1,"msg":"ok","data":{}})");
+  });
+  struct Case {
+    platform::Language language;
+    const char* query;
+    const char* shown;  // the country found first, as the list and the caption show it
+  } cases[] = {
+      {platform::Language::ZhHans, "zg", "中国"},
+      {platform::Language::ZhHans, "中", "中非"},  // 中非 before 中国, as pinyin sorts them
+      {platform::Language::En, "zhong", "Central African Republic"},
+      {platform::Language::En, "china", "China"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query);
+    platform::Texts::SetLanguage(c.language);
+    Player::Instance().name.clear();
+    EnterHome();
+    CloseAll();
+    h.Click("UI/LeaderboardButton");
+    h.Click(std::string(kPopup) + "Search");
+    h.backend.QueueText(c.query);
+    h.Frames(1);
+    ASSERT_TRUE(Countries().IsExpanded()) << "the list opens with what it finds";
+    const auto rows = ShownRows();
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows.front()->GetComponentInChildren<platform::Label>()->Text(), c.shown);
+    // 中国 among what was found; pick it.
+    platform::Element* china = nullptr;
+    for (platform::Element* row : rows)
+      if (row->Name() == "Item 45") china = row;  // the designed choice, then China at 44
+    ASSERT_NE(china, nullptr);
+    h.Click(std::string(kPopup) + "Country/List/Item 45");
+    EXPECT_FALSE(Countries().IsExpanded());
+    EXPECT_EQ(h.LabelText(std::string(kPopup) + "Search/Text"), "") << "the search is done";
+    Type("Mo");
+    Save();
+    h.Frames(2);
+    EXPECT_EQ(P().country, "China") << "the table's name, whatever the language";
+    EXPECT_EQ(StoredProfile()["country"], "China");
+    EXPECT_NE(sent.find("&country=China"), std::string::npos) << sent;
+  }
+}
+
+TEST_F(SetInfoTest, ASearchThatFindsNothingSaysSo) {
+  EnterHome();
+  CloseAll();
+  h.Click("UI/LeaderboardButton");
+  h.Click(std::string(kPopup) + "Search");
+  h.backend.QueueText("qqqq");
+  h.Frames(1);
+  EXPECT_FALSE(Countries().IsExpanded());
+  EXPECT_TRUE(h.Visible(std::string(kPopup) + "NoMatch"));
+  h.PressKey(platform::keys::Backspace);
+  h.PressKey(platform::keys::Backspace);
+  h.PressKey(platform::keys::Backspace);
+  EXPECT_TRUE(Countries().IsExpanded()) << "\"q\" finds Qatar";
+  EXPECT_FALSE(h.Visible(std::string(kPopup) + "NoMatch"));
 }
 
 }  // namespace

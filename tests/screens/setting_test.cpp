@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/core/screen_manager.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "profile/game_test_fixture.h"
+#include "profile/language_helper.h"
+#include "screens/panel_fixture.h"
 
 namespace game {
 namespace {
@@ -66,6 +70,54 @@ TEST_F(SettingTest, HiddenPanelUpdatedBeforeItWasShownSetsUpOnce) {
   h.Click("Canvas/Settings/Music");
   EXPECT_TRUE(Player::Instance().Preferences().Music()) << "one press flips once";
   EXPECT_EQ(Rows("Settings"), (std::vector<std::string>{"on", "on", "on"}));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+class LanguageRowTest : public test::PanelTest {
+ protected:
+  static constexpr const char* kRow = "UI/Settings/Window/Content/Rows/Language";
+  std::string Shown() { return h.LabelText(std::string(kRow) + "/Value/Text"); }
+  std::string Title() { return h.LabelText("UI/Settings/Window/Header/Title"); }
+};
+
+TEST_F(LanguageRowTest, ThePickedLanguageShowsTheWholeScreenAgainWithThePanelOpenAndIsKept) {
+  EnterHome();
+  CloseAll();
+  PanelFrame::Show(h.Find("UI/Settings"));
+  h.AdvanceMs(300);
+  EXPECT_EQ(Shown(), "简体中文");
+  EXPECT_EQ(Title(), "设置");
+
+  h.Click(kRow);
+  h.Frames(1);
+  EXPECT_EQ(platform::Texts::Current(), platform::Language::En);
+  EXPECT_EQ(h.Stored(LanguageHelper::LANGUAGE_KEY), "en");
+  EXPECT_TRUE(h.Visible("UI/Settings")) << "open again on the new screen";
+  EXPECT_EQ(Title(), "Settings");
+  EXPECT_EQ(Shown(), "English");
+  EXPECT_EQ(h.LabelText("UI/Library/Window/Header/Title"), "Library") << "the whole screen";
+  // The next start shows it too, whatever the settings and the system say.
+  EXPECT_EQ(LanguageHelper::AtStart(h.engine().Store(), "zh-Hans", {"zh_CN.UTF-8"}),
+            platform::Language::En);
+
+  h.Click(kRow);
+  h.Frames(1);
+  EXPECT_EQ(platform::Texts::Current(), platform::Language::ZhHans);
+  EXPECT_EQ(h.Stored(LanguageHelper::LANGUAGE_KEY), "zh-Hans");
+  EXPECT_EQ(Title(), "设置");
+}
+
+TEST_F(LanguageRowTest, TheLevelScreensPanelHasNoLanguageRow) {
+  // A new language builds the screen again, which would restart the level being played.
+  h.LoadScreen(ScreenId::Level);
+  const Setting* panel = h.engine().Screens().FindFirst<Setting>();
+  ASSERT_NE(panel, nullptr);
+  EXPECT_FALSE(panel->language);
 }
 
 }  // namespace

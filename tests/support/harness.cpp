@@ -7,6 +7,7 @@
 #include "platform/design/design_loader.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderer.h"
+#include "platform/text/texts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -15,6 +16,7 @@ namespace harness {
 using namespace platform;
 
 Harness::Harness(Options options) : options_(std::move(options)) {
+  Texts::SetLanguage(options_.language);
   backend.SetScreenSize(options_.screen);
   EngineOptions eo;
   eo.backend = &backend;
@@ -25,7 +27,10 @@ Harness::Harness(Options options) : options_(std::move(options)) {
   engine_ = MakeEngine(std::move(eo), options_.gameTypes);
 }
 
-Harness::~Harness() { engine_.reset(); }
+Harness::~Harness() {
+  engine_.reset();
+  Texts::SetLanguage(DEFAULT_LANGUAGE);
+}
 
 game::ScreenId Harness::ActiveScreen() const {
   return static_cast<game::ScreenId>(engine_->Screens().ActiveIndex());

@@ -13,6 +13,7 @@
 #include "platform/core/engine.h"
 #include "platform/net/fake_http_client.h"
 #include "platform/store/memory_store.h"
+#include "platform/text/language.h"
 #include "platform/util/json.h"
 
 namespace game {
@@ -36,6 +37,8 @@ struct Options {
   bool gameTypes = true;
   /// Assets folder; empty: the game's own.
   std::filesystem::path assetsRoot;
+  /// The language the texts show in (the default, unless a test asks for another).
+  platform::Language language = platform::DEFAULT_LANGUAGE;
 
   /// Only the engine's component types: for tests of the engine itself.
   Options& EngineOnly() {
@@ -48,6 +51,10 @@ struct Options {
   }
   Options& Assets(std::filesystem::path root) {
     assetsRoot = std::move(root);
+    return *this;
+  }
+  Options& Speaking(platform::Language l) {
+    language = l;
     return *this;
   }
   Options& FrameUs(int64_t us) {

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/scene.h"
 #include "platform/core/screen_manager.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -36,9 +37,8 @@ void AdCountdown::ShowSecondsLeft() {
   Label* label = label_.Get();
   if (!label) return;
   const int seconds = SecondsLeft();
-  label->SetText(presentation_.format == AdFormat::Rewarded
-                     ? fmt::format("{} 秒后获得奖励", seconds)
-                     : fmt::format("{} 秒", seconds));
+  label->SetText(presentation_.format == AdFormat::Rewarded ? Tr("ad.reward_in", seconds)
+                                                            : Tr("ad.seconds", seconds));
 }
 
 void AdCountdown::Update() {
@@ -110,8 +110,8 @@ void AdOverlay::Present(AdPresentation presentation) {
   shade->color = Color{0.04f, 0.04f, 0.06f, 0.92f};
   shade->raycastTarget = true;  // the screen below must not take touches while an ad is up
 
-  AddLabel(*AddChild(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 240}, {1000, 160}), "测试广告",
-           110)
+  AddLabel(*AddChild(root, "Title", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 240}, {1000, 160}),
+           Tr("ad.title"), 110)
       ->bold = true;
   Label* seconds = AddLabel(
       *AddChild(root, "Countdown", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 20}, {1000, 120}), "", 64);
@@ -128,7 +128,7 @@ void AdOverlay::Present(AdPresentation presentation) {
   closeText->Rect().anchorMin = {0, 0};
   closeText->Rect().anchorMax = {1, 1};
   closeText->Rect().sizeDelta = {0, 0};
-  Label* closeLabel = AddLabel(*closeText, "关闭", 56);
+  Label* closeLabel = AddLabel(*closeText, Tr("ad.close"), 56);
   if (!closePicture.Empty()) {
     closeLabel->bold = true;
     closeLabel->outline = Color{0.23f, 0.16f, 0.13f, 1};

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/core/main_thread_queue.h"
-#include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/util/random.h"
 
@@ -306,11 +305,11 @@ void WorkerLoop(SimulatedAdSdk::State& s);
 // ---------------------------------------------------------------------------------------------
 // The SDK
 
-SimulatedAdSdk::SimulatedAdSdk(SimulatedAdSettings settings) {
+SimulatedAdSdk::SimulatedAdSdk(SimulatedAdSettings settings, Delivery delivery) {
   settings.Clamp();
   state_ = std::make_shared<State>(settings);
   std::lock_guard lock(state_->mutex);
-  if constexpr (HAS_THREADS) {
+  if (delivery == Delivery::OwnThread) {
     worker_ = std::thread([s = state_.get()] { WorkerLoop(*s); });
     state_->workerId = worker_.get_id();
   } else {
@@ -319,7 +318,7 @@ SimulatedAdSdk::SimulatedAdSdk(SimulatedAdSettings settings) {
 }
 
 void SimulatedAdSdk::Pump() {
-  if constexpr (HAS_THREADS) return;
+  if (worker_.joinable()) return;
   std::unique_lock lock(state_->mutex);
   Clock::time_point nextDue;
   while (!state_->stop && RunOneDue(*state_, lock, nextDue)) {
@@ -521,7 +520,7 @@ bool SimulatedAdSdk::WaitIdle(std::chrono::milliseconds timeout) {
   return state_->idle.wait_for(lock, timeout, [&] { return state_->Idle(); });
 }
 
-std::thread::id SimulatedAdSdk::ThreadId() const { return worker_.get_id(); }
+std::thread::id SimulatedAdSdk::ThreadId() const { return state_->workerId; }
 
 // ---------------------------------------------------------------------------------------------
 // Script

@@ -19,10 +19,18 @@ class MainThreadQueue;
 /// Our stand-in for an advertising mediation SDK. Loads fill after a delay with the configured
 /// chance; a shown ad plays as a test ad through an `AdPresenter` (or, without one, for its
 /// countdown on the SDK's own clock) and pays its reward only when the countdown ran out.
-/// Every notification is delivered on the SDK's own worker thread, never on the caller's.
-/// Thread-safe. Destroy it (or unset the presenter) before the engine whose queue it was given.
+/// Every notification is delivered on the SDK's own worker thread, never on the caller's; on a
+/// machine without threads (Delivery::Pump), on the frame thread, which pumps the SDK once a
+/// frame. Thread-safe. Destroy it (or unset the presenter) before the engine whose queue it was
+/// given.
 class SimulatedAdSdk : public AdSdk {
  public:
+  /// Where notifications are delivered.
+  enum class Delivery {
+    OwnThread,  ///< on the SDK's worker thread, as a real SDK does
+    Pump,       ///< inside Pump(), on the thread that calls it (a machine without threads)
+  };
+
   /// Notification codes of the simulated SDK.
   static constexpr const char* CODE_NO_FILL = "2001";
   static constexpr const char* CODE_NOT_INITIALISED = "2002";
@@ -30,7 +38,8 @@ class SimulatedAdSdk : public AdSdk {
   static constexpr const char* CODE_PLAYBACK_FAILED = "3002";
   static constexpr const char* CODE_ALREADY_SHOWING = "3003";
 
-  explicit SimulatedAdSdk(SimulatedAdSettings settings = {});
+  explicit SimulatedAdSdk(SimulatedAdSettings settings = {},
+                          Delivery delivery = Delivery::OwnThread);
   ~SimulatedAdSdk() override;
   SimulatedAdSdk(const SimulatedAdSdk&) = delete;
   SimulatedAdSdk& operator=(const SimulatedAdSdk&) = delete;
@@ -111,14 +120,16 @@ class SimulatedAdSdk : public AdSdk {
 
   /// Releases the held notifications and waits until the SDK thread has delivered everything
   /// that is due, including what those deliveries led to inside the SDK. False on timeout.
+  /// (With Delivery::Pump nothing is delivered while this and WaitIdle wait: pump instead.)
   bool DeliverPending(std::chrono::milliseconds timeout = std::chrono::seconds(5));
   /// Waits until nothing is scheduled (held notifications aside) and nothing is being
   /// delivered. False on timeout.
   bool WaitIdle(std::chrono::milliseconds timeout = std::chrono::seconds(5));
-  /// The thread on which notifications are delivered.
+  /// The thread on which notifications are delivered (with Delivery::Pump, the one that made
+  /// the SDK).
   std::thread::id ThreadId() const;
-  /// Where the build has no threads (HAS_THREADS), delivers what is due on the calling
-  /// (frame) thread; call once a frame. Elsewhere the SDK's own thread does that.
+  /// With Delivery::Pump, delivers what is due on the calling (frame) thread; call once a
+  /// frame. With the SDK's own thread, does nothing.
   void Pump();
 
  private:

@@ -74,15 +74,17 @@ int Engine::AddPhaseHook(FramePhase phase, std::function<void(float)> hook) {
 }
 
 void Engine::RemovePhaseHook(int id) {
+  // Removed after the pass and never called again; a hook may remove itself while it runs.
   for (auto& h : hooks_)
-    if (h.id == id) h.fn = nullptr;  // removed after the pass; never called again
+    if (h.id == id) h.removed = true;
 }
 
 void Engine::RunHooks(FramePhase phase) {
   const size_t n = hooks_.size();
   for (size_t i = 0; i < n; ++i)
-    if (hooks_[i].phase == phase && hooks_[i].fn) hooks_[i].fn(deltaSeconds_);
-  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(), [](const Hook& h) { return !h.fn; }),
+    if (hooks_[i].phase == phase && !hooks_[i].removed && hooks_[i].fn) hooks_[i].fn(deltaSeconds_);
+  hooks_.erase(std::remove_if(hooks_.begin(), hooks_.end(),
+                              [](const Hook& h) { return h.removed || !h.fn; }),
                hooks_.end());
 }
 

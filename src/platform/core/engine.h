@@ -102,7 +102,7 @@ class Engine {
   void SetHttp(HttpClient* http) { http_ = http; }
 
   /// Adds work to a phase of the frame, after the engine's own system of that phase; the
-  /// hook gets the frame's delta in seconds.
+  /// hook gets the frame's delta in seconds. A hook may remove itself while it runs.
   int AddPhaseHook(FramePhase phase, std::function<void(float)> hook);
   void RemovePhaseHook(int id);
 
@@ -141,6 +141,7 @@ class Engine {
     int id;
     FramePhase phase;
     std::function<void(float)> fn;
+    bool removed = false;
   };
   std::vector<Hook> hooks_;
   int nextHookId_ = 1;

@@ -318,6 +318,7 @@ class Builder {
       if (!f) ctx_.Fail(Join(path, it.key()), info.name + " has no field \"" + it.key() + "\"");
       f->read(c, it.value(), ctx_, Join(path, it.key()));
     }
+    if (info.afterRead) info.afterRead(c);
   }
 
  private:

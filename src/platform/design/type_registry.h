@@ -67,6 +67,9 @@ struct TypeInfo {
   std::function<Component*(const Element&)> findOn;
   std::vector<FieldInfo> fields;
   std::map<std::string, MethodInfo, std::less<>> methods;
+  /// Runs after a design has set fields of a component of this type (a component of its own or
+  /// an override), to derive what the fields decide; none for most types.
+  std::function<void(Component&)> afterRead;
   const FieldInfo* FindField(std::string_view n) const {
     for (const auto& f : fields)
       if (f.name == n) return &f;
@@ -96,6 +99,14 @@ class TypeBuilder {
                   [m](Component& dst, const Component& src, const CopyContext& ctx) {
                     FieldIO<M>::Copy(static_cast<T&>(dst).*m, static_cast<const T&>(src).*m, ctx);
                   }});
+    return *this;
+  }
+
+  /// `method` runs each time a design has set fields of the component.
+  template <class C>
+  TypeBuilder& AfterRead(void (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>);
+    info_.afterRead = [method](Component& c) { (static_cast<T&>(c).*method)(); };
     return *this;
   }
 

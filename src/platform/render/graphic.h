@@ -54,7 +54,7 @@ struct EnumNames<VAlign> {
 template <>
 struct EnumNames<TextOverflow> {
   static constexpr bool defined = true;
-  static constexpr std::array<std::string_view, 4> names{"Wrap", "Overflow", "Truncate",
-                                                         "Ellipsis"};
+  static constexpr std::array<std::string_view, 5> names{"Wrap", "Overflow", "Truncate", "Ellipsis",
+                                                         "Shrink"};
 };
 }  // namespace platform

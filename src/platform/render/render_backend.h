@@ -11,8 +11,9 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Middle, Bottom };
 /// What a text wider than its box does: wraps onto more lines, runs past the box, is cut at
-/// its edges, or (Ellipsis) keeps to one line and ends in "…" where it would pass the box.
-enum class TextOverflow { Wrap, Overflow, Truncate, Ellipsis };
+/// its edges, (Ellipsis) keeps to one line and ends in "…" where it would pass the box, or
+/// (Shrink) stays on its lines and draws smaller until it fits, which a translated label wants.
+enum class TextOverflow { Wrap, Overflow, Truncate, Ellipsis, Shrink };
 
 /// A picture (or a plain colour quad when `picture` is empty) drawn into `rect`, a rectangle
 /// in the element's own space, mapped to screen pixels (y up) by `transform`.

@@ -8,6 +8,7 @@
 #include "platform/core/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/graphic.h"
+#include "platform/text/texts.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
 
@@ -201,7 +202,7 @@ Tween Counter(Label* label, int from, int to, float seconds) {
   const double start = from;
   return Make(
       label, static_cast<double>(to), seconds, [start](Label&) { return start; },
-      [](Label& l, double v) { l.text = GroupThousands(std::llround(v)); });
+      [](Label& l, double v) { l.text = FormatNumber(std::llround(v)); });
 }
 
 Tween Value(Element* element, float from, float to, float seconds,
@@ -216,21 +217,6 @@ Tween Value(Element* element, float from, float to, float seconds,
 int KillAll(Element* element) {
   TweenManager* m = Manager();
   return element && m ? m->KillAll(element->Id()) : 0;
-}
-
-std::string GroupThousands(int64_t value) {
-  const bool negative = value < 0;
-  // Through the unsigned magnitude so that the smallest int64 has one too.
-  uint64_t magnitude = negative ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
-  std::string digits = std::to_string(magnitude);
-  std::string out;
-  out.reserve(digits.size() + digits.size() / 3 + 1);
-  if (negative) out += '-';
-  for (size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
 }
 
 }  // namespace tween

@@ -72,7 +72,7 @@ Tween Fill(Image* image, float target, float seconds);
 Tween CameraSize(Camera* camera, float target, float seconds);
 /// The camera's world position.
 Tween CameraMove(Camera* camera, Vec3 target, float seconds);
-/// Counts from `from` to `to` on the label, written with thousands separators ("1,234").
+/// Counts from `from` to `to` on the label, written as the language writes numbers ("1,234").
 Tween Counter(Label* label, int from, int to, float seconds);
 /// Any value: blends from `from` to `to` and hands each step's value to `apply`. Bound to
 /// `element`: it ends silently with it.
@@ -81,9 +81,6 @@ Tween Value(Element* element, float from, float to, float seconds,
 /// Kills, without completion, every tween on `element` or on a component of it; returns how
 /// many there were.
 int KillAll(Element* element);
-
-/// `value` with a comma between groups of three digits: "1,234,567", "-1,234", "0".
-std::string GroupThousands(int64_t value);
 }  // namespace tween
 
 }  // namespace platform

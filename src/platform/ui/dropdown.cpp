@@ -7,6 +7,7 @@
 #include "platform/design/design_loader.h"
 #include "platform/design/type_registry.h"
 #include "platform/input/event_system.h"
+#include "platform/text/texts.h"
 #include "platform/ui/button.h"
 #include "platform/ui/scroll_view.h"
 
@@ -40,8 +41,37 @@ void Dropdown::AddOptions(const std::vector<std::string>& texts) {
   RefreshShownValue();
 }
 
+void Dropdown::ListOnly(std::vector<int> indices) {
+  listed_ = std::move(indices);
+  if (IsExpanded()) {
+    Hide();
+    Show();
+  }
+}
+
+void Dropdown::ListAll() {
+  listed_.reset();
+  if (IsExpanded()) {
+    Hide();
+    Show();
+  }
+}
+
+std::vector<int> Dropdown::Listed() const {
+  std::vector<int> shown;
+  const int count = static_cast<int>(options.size());
+  if (!listed_) {
+    for (int i = 0; i < count; ++i) shown.push_back(i);
+    return shown;
+  }
+  for (int i : *listed_)
+    if (i >= 0 && i < count) shown.push_back(i);
+  return shown;
+}
+
 void Dropdown::ClearOptions() {
   Hide();
+  listed_.reset();
   options.clear();
   value = 0;
   RefreshShownValue();
@@ -110,7 +140,8 @@ std::unique_ptr<Element> Dropdown::MakeItem(size_t index, float& height) {
 }
 
 void Dropdown::Show() {
-  if (list_ || !interactable || options.empty() || !IsActiveAndEnabled()) return;
+  const std::vector<int> shown = Listed();
+  if (list_ || !interactable || shown.empty() || !IsActiveAndEnabled()) return;
   auto list = std::make_unique<Element>("List");
   list->SetLayer(LIST_LAYER);
   RectTransform& r = list->Rect();
@@ -120,9 +151,11 @@ void Dropdown::Show() {
   r.anchoredPosition = {0, 0};
   std::vector<std::unique_ptr<Element>> items;
   float top = 0;
-  for (size_t i = 0; i < options.size(); ++i) {
+  float chosenTop = 0;
+  for (const int i : shown) {
     float height = 0;
-    auto item = MakeItem(i, height);
+    auto item = MakeItem(static_cast<size_t>(i), height);
+    if (i == value) chosenTop = top;
     RectTransform& ir = item->Rect();
     ir.anchorMin = {0, 1};
     ir.anchorMax = {1, 1};
@@ -160,9 +193,6 @@ void Dropdown::Show() {
   list_ = GetElement()->AddChild(std::move(list));
   // Opens at the chosen option, and hides the items outside before the list is first drawn.
   const float range = top - listHeight;
-  float chosenTop = 0;
-  for (int i = 0; i < value && i < static_cast<int>(contentRaw->ChildCount()); ++i)
-    chosenTop += contentRaw->Child(static_cast<size_t>(i))->Size().y;
   scroll->SetNormalizedPosition({0, 1 - std::clamp(chosenTop / range, 0.0f, 1.0f)});
   scroll->Update();
 }
@@ -201,8 +231,8 @@ void Dropdown::Update() {
   }
 }
 
-/// A dropdown option in a design: `{"text": "Easy", "picture": "art/ui/coin.svg"}`, or just
-/// its text.
+/// A dropdown option in a design: `{"text": "Easy", "picture": "art/ui/coin.svg"}` (or `"key"`
+/// of the string table in place of the text), or just its text.
 template <>
 struct FieldIO<DropdownOption> {
   static void Read(DropdownOption& out, const Json& j, LoadContext& ctx, const std::string& path) {
@@ -213,9 +243,14 @@ struct FieldIO<DropdownOption> {
     }
     if (!j.is_object()) ctx.Fail(path, "expected {\"text\", \"picture\"} or a text");
     for (auto it = j.begin(); it != j.end(); ++it) {
-      if (it.key() == "text")
+      if (it.key() == "text") {
         FieldIO<std::string>::Read(out.text, it.value(), ctx, path + "/text");
-      else if (it.key() == "picture")
+      } else if (it.key() == "key") {
+        // A text of the string table, in the language shown.
+        std::string key;
+        FieldIO<std::string>::Read(key, it.value(), ctx, path + "/key");
+        out.text = Texts::Get(key);
+      } else if (it.key() == "picture")
         FieldIO<PictureRef>::Read(out.picture, it.value(), ctx, path + "/picture");
       else
         ctx.Fail(path + "/" + it.key(), "unknown key of a dropdown option");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,9 @@ struct DropdownOption {
 /// choosing one sets `value`, updates the caption, closes the list and runs onValueChanged.
 /// A press outside the list closes it unchanged. With `listHeight` set, a longer list opens as
 /// a viewport of that height that scrolls by dragging, opened at the chosen option; only the
-/// items wholly inside it are shown (and drawn). The list items are copies of
+/// items wholly inside it are shown (and drawn). The list may show only some of the options, in
+/// an order of its own (a search, a language's order): `value` still counts all of them. The
+/// list items are copies of
 /// `itemTemplate` (a hidden element whose first Label shows the text and whose first Image
 /// below its root shows the picture) or, without one, plain generated items.
 class Dropdown : public Component {
@@ -46,6 +49,12 @@ class Dropdown : public Component {
   void AddOptions(const std::vector<DropdownOption>& more);
   void AddOptions(const std::vector<std::string>& texts);
   void ClearOptions();
+  /// The list shows these options only (indices into `options`), in this order, until
+  /// ListAll(); an open list shows them at once.
+  void ListOnly(std::vector<int> indices);
+  void ListAll();
+  /// The options the list shows, in its order.
+  std::vector<int> Listed() const;
   /// Shows the chosen option's text and picture in the caption.
   void RefreshShownValue();
 
@@ -71,6 +80,7 @@ class Dropdown : public Component {
  private:
   std::unique_ptr<Element> MakeItem(size_t index, float& height);
   ElementRef list_;
+  std::optional<std::vector<int>> listed_;
 };
 
 }  // namespace platform

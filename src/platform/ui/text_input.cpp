@@ -1,5 +1,7 @@
 #include "platform/ui/text_input.h"
 
+#include <algorithm>
+
 #include "platform/core/element.h"
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
@@ -47,6 +49,12 @@ void TextInput::SetText(std::string value) {
 void TextInput::Focus() {
   if (!interactable || focused_ || !IsActiveAndEnabled()) return;
   focused_ = true;  // text entry is on already: the field is shown
+  caretSince_ = GetEngine().TimeSeconds();
+  Refresh();
+}
+
+void TextInput::SetMasked(bool masked) {
+  masked_ = masked;
   Refresh();
 }
 
@@ -84,6 +92,10 @@ void TextInput::Update() {
     return;
   }
   Engine& engine = GetEngine();
+  if (skipInputOfFrame_ == engine.FrameCount()) {
+    Refresh();
+    return;
+  }
   const Input& input = engine.GetInput();
   // A press that lands anywhere but on this field ends editing, as on every platform.
   for (const auto& e : input.PointerEvents()) {
@@ -95,10 +107,10 @@ void TextInput::Update() {
     }
   }
 
-  std::string next = text;
+  std::string typed = text;
   if (!input.TextTyped().empty()) {
-    next += input.TextTyped();
-    if (characterLimit > 0) next = FirstCodePoints(next, static_cast<size_t>(characterLimit));
+    typed += input.TextTyped();
+    if (characterLimit > 0) typed = FirstCodePoints(typed, static_cast<size_t>(characterLimit));
   }
   composition_ = input.Composition();
   // While the IME composes, Backspace and Return edit or commit the composition, not the text.
@@ -106,35 +118,72 @@ void TextInput::Update() {
   bool done = false;
   if (!composing) {
     for (int key : input.KeysDown()) {
-      if (key == keys::Backspace) RemoveLastCodePoint(next);
-      if (key == keys::Return) done = true;
+      if (key == keys::Backspace) RemoveLastCodePoint(typed);
+      if (key == keys::Return || key == keys::Tab) done = true;
     }
   }
-  if (next != text) {
-    text = std::move(next);
+  if (typed != text || !input.TextTyped().empty()) caretSince_ = engine.TimeSeconds();
+  if (typed != text) {
+    text = std::move(typed);
     Refresh();
     onValueChanged.Invoke(text);
   } else {
     Refresh();
   }
-  if (done) EndEdit();
+  if (done) {
+    EndEdit();
+    if (TextInput* following = next.Get()) {
+      following->Focus();
+      // The key that moved the focus is not the next field's to read as well.
+      following->skipInputOfFrame_ = engine.FrameCount();
+    }
+  }
+}
+
+std::string TextInput::Shown() const {
+  std::string shown = focused_ ? text + composition_ : text;
+  if (!masked_) return shown;
+  // Code points, so that a masked name would not show half a character.
+  size_t count = 0;
+  for (char c : shown) count += !IsContinuation(c);
+  const size_t keep = static_cast<size_t>(std::max(maskKeep, 0));
+  if (count <= keep) return shown;
+  size_t skipped = 0, at = 0;
+  for (; at < shown.size(); ++at) {
+    if (IsContinuation(shown[at])) continue;
+    if (skipped == count - keep) break;
+    ++skipped;
+  }
+  return std::string(count - keep, MASK) + shown.substr(at);
 }
 
 void TextInput::Refresh() {
-  const std::string shown = focused_ ? text + composition_ : text;
-  if (Label* label = textLabel.Get()) label->text = shown;
+  std::string shown = Shown();
+  const bool empty = shown.empty();
+  if (focused_ && interactable) {
+    const double since = Engine::CurrentOrNull() ? GetEngine().TimeSeconds() - caretSince_ : 0;
+    const bool caretOn =
+        caretBlinkSeconds <= 0 || static_cast<int64_t>(since / caretBlinkSeconds) % 2 == 0;
+    if (caretOn) shown += CARET;
+  }
+  if (Label* label = textLabel.Get()) label->SetText(std::move(shown));
   if (Label* hint = placeholder.Get()) {
     Element* e = hint->GetElement();
-    if (e != GetElement()) e->SetActive(shown.empty());
+    if (e != GetElement()) e->SetActive(empty);
   }
+  if (Element* h = highlight.Get(); h && h != GetElement()) h->SetActive(focused_);
 }
 
 void TextInput::Reflect(TypeBuilder<TextInput>& t) {
   t.Field("text", &TextInput::text)
       .Field("placeholder", &TextInput::placeholder)
       .Field("textLabel", &TextInput::textLabel)
+      .Field("highlight", &TextInput::highlight)
+      .Field("next", &TextInput::next)
       .Field("characterLimit", &TextInput::characterLimit)
-      .Field("interactable", &TextInput::interactable);
+      .Field("interactable", &TextInput::interactable)
+      .Field("caretBlinkSeconds", &TextInput::caretBlinkSeconds)
+      .Field("maskKeep", &TextInput::maskKeep);
 }
 
 }  // namespace platform

@@ -362,6 +362,42 @@ TEST(SimulatedAdSdkTimingTest, WithoutHoldingNotificationsComeAfterTheirDelay) {
   EXPECT_EQ(journal.Take(), (Events{"started rv", "ended rv", "reward rv", "closed rv reward"}));
 }
 
+// A machine without threads pumps the SDK once a frame: nothing is delivered between pumps, and
+// everything is delivered on the pumping thread, a notification's consequences included.
+TEST(SimulatedAdSdkPumpTest, WithoutItsThreadTheSdkDeliversOnlyInsidePumpOnThePumpingThread) {
+  Journal journal;
+  auto init = std::make_shared<InitRecorder>(journal);
+  auto rewarded = std::make_shared<RewardedRecorder>(journal);
+  SimulatedAdSettings s;
+  s.initDelayMs = 0;
+  s.loadDelayMs = 0;
+  s.rewardCountdownMs = 0;  // no presenter: the ad plays unseen on the SDK's clock
+  SimulatedAdSdk sdk(s, SimulatedAdSdk::Delivery::Pump);
+  EXPECT_EQ(sdk.ThreadId(), std::this_thread::get_id());
+  sdk.SetRewardedVideoListener(rewarded);
+  // Pumps until `want` has been heard (at most a generous while), and returns what was.
+  auto pumpUntil = [&](const std::string& want) {
+    Events heard;
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::find(heard.begin(), heard.end(), want) == heard.end() &&
+           std::chrono::steady_clock::now() < limit) {
+      sdk.Pump();
+      for (std::string& e : journal.Take()) heard.push_back(std::move(e));
+    }
+    return heard;
+  };
+  sdk.Init("app", "key", init);
+  EXPECT_TRUE(journal.Take().empty());  // due at once, but only a pump delivers it
+  EXPECT_EQ(pumpUntil("init ok"), Events{"init ok"});
+  sdk.LoadRewardedVideo("rv", {});
+  EXPECT_TRUE(journal.Take().empty());
+  EXPECT_EQ(pumpUntil("loaded rv"), Events{"loaded rv"});
+  sdk.ShowRewardedVideo("rv");
+  EXPECT_EQ(pumpUntil("closed rv reward"),
+            (Events{"started rv", "ended rv", "reward rv", "closed rv reward"}));
+  EXPECT_EQ(journal.Threads(), std::set<std::thread::id>{std::this_thread::get_id()});
+}
+
 TEST(SimulatedAdSettingsTest, ReadFromTheSettingsObject) {
   JsonReadProblems problems;
   const auto s = SimulatedAdSettings::FromJson(Json::parse(

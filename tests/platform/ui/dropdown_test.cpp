@@ -146,3 +146,40 @@ TEST_F(DropdownTest, ALongListScrollsAndShowsOnlyWholeRows) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DropdownTest, TheListMayShowSomeOptionsInAnOrderOfItsOwnWhileTheValueCountsAll) {
+  std::vector<std::string> more;
+  for (int i = 0; i < 40; ++i) more.push_back("Option " + std::to_string(i));
+  dropdown->AddOptions(more);  // 43 options
+  dropdown->listHeight = 450;
+  dropdown->ListOnly({41, 7, 99, 2});  // an index past the options is left out
+  dropdown->SetValue(2);
+  h.Click("Canvas/Level");
+  ASSERT_TRUE(dropdown->IsExpanded());
+  std::vector<std::string> shown;
+  for (const auto& item : dropdown->Items()->Children()) shown.push_back(item->Name());
+  EXPECT_EQ(shown, (std::vector<std::string>{"Item 41", "Item 7", "Item 2"}));
+  EXPECT_EQ(dropdown->List()->Size().y, 270) << "three rows fit without scrolling";
+
+  // Narrowed while open: the list follows at once.
+  dropdown->ListOnly({7});
+  h.Frames(1);  // the list it replaces goes at the end of the frame
+  ASSERT_TRUE(dropdown->IsExpanded());
+  EXPECT_EQ(dropdown->Items()->ChildCount(), 1u);
+  h.Click("Canvas/Level/List/Item 7");
+  EXPECT_EQ(dropdown->Value(), 7);
+  EXPECT_EQ(Caption(), "Option 4");
+
+  dropdown->ListOnly({});
+  h.Click("Canvas/Level");
+  EXPECT_FALSE(dropdown->IsExpanded()) << "nothing to list";
+  dropdown->ListAll();
+  h.Click("Canvas/Level");
+  int inView = 0;
+  for (const auto& item : dropdown->Items()->Children()) inView += item->ActiveSelf();
+  EXPECT_EQ(inView, 5) << "the five rows of the long list in view";
+}
+
+}  // namespace

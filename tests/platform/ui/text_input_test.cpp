@@ -21,11 +21,18 @@ class TextInputTest : public ::testing::Test {
       {"name": "Name", "rect": {"pos": [0, 300], "size": [600, 100]},
        "components": [{"type": "Image"},
                       {"type": "TextInput", "textLabel": "Canvas/Name/Text",
-                       "placeholder": "Canvas/Name/Hint"}],
+                       "placeholder": "Canvas/Name/Hint", "highlight": "Canvas/Name/Glow",
+                       "next": "Canvas/Id"}],
        "children": [
+         {"name": "Glow", "active": false, "components": [{"type": "Image"}]},
          {"name": "Text", "rect": {"stretch": true}, "components": [{"type": "Label"}]},
          {"name": "Hint", "rect": {"stretch": true},
           "components": [{"type": "Label", "text": "Your name"}]}]},
+      {"name": "Id", "rect": {"pos": [0, 100], "size": [600, 100]},
+       "components": [{"type": "Image"},
+                      {"type": "TextInput", "textLabel": "Canvas/Id/Text", "maskKeep": 2}],
+       "children": [
+         {"name": "Text", "rect": {"stretch": true}, "components": [{"type": "Label"}]}]},
       {"name": "Elsewhere", "rect": {"pos": [0, -300], "size": [300, 100]},
        "components": [{"type": "Image"}]}]}]})");
     input = h.Find("Canvas/Name")->GetComponent<TextInput>();
@@ -36,7 +43,12 @@ class TextInputTest : public ::testing::Test {
     h.backend.QueueText(utf8);
     h.Frames(1);
   }
-  std::string Shown() { return h.LabelText("Canvas/Name/Text"); }
+  /// What the field shows, the caret aside.
+  std::string Shown() {
+    std::string shown = h.LabelText("Canvas/Name/Text");
+    if (shown.ends_with(TextInput::CARET)) shown.resize(shown.size() - 1);
+    return shown;
+  }
   bool HintShown() { return h.Visible("Canvas/Name/Hint"); }
 
   harness::Harness h{harness::Options().EngineOnly()};
@@ -110,8 +122,52 @@ TEST_F(TextInputTest, PlaceholderShowsOnlyWhileEmptyAndCompositionIsShownNotType
   in.SetComposition("");
   h.PressKey(keys::Backspace);
   EXPECT_EQ(Shown(), "");
-  EXPECT_TRUE(HintShown());
+  EXPECT_TRUE(HintShown()) << "empty again, the caret before it";
   EXPECT_EQ(changes, (std::vector<std::string>{"你", ""}));
+}
+
+TEST_F(TextInputTest, TheFocusedFieldShowsACaretThatBlinksAndItsHighlight) {
+  const std::string caret = TextInput::CARET;
+  auto label = [&] { return h.LabelText("Canvas/Name/Text"); };
+  EXPECT_FALSE(h.Visible("Canvas/Name/Glow"));
+  h.Click("Canvas/Name");
+  EXPECT_TRUE(h.Visible("Canvas/Name/Glow"));
+  EXPECT_EQ(label(), caret);
+  Type("Li");
+  EXPECT_EQ(label(), "Li" + caret) << "solid while typing";
+  h.AdvanceMs(600);
+  EXPECT_EQ(label(), "Li") << "blinked off";
+  h.AdvanceMs(500);
+  EXPECT_EQ(label(), "Li" + caret);
+  h.Click("Canvas/Elsewhere");
+  EXPECT_EQ(label(), "Li");
+  EXPECT_FALSE(h.Visible("Canvas/Name/Glow"));
+}
+
+TEST_F(TextInputTest, ReturnAndTabMoveOnToTheNextFieldWhichTakesOnlyTheNextKeys) {
+  auto* id = h.Find("Canvas/Id")->GetComponent<TextInput>();
+  h.Click("Canvas/Name");
+  Type("Li");
+  h.PressKey(keys::Tab);
+  EXPECT_FALSE(input->IsFocused());
+  ASSERT_TRUE(id->IsFocused()) << "the Tab is not the next field's too";
+  Type("1234");
+  EXPECT_EQ(input->Text(), "Li");
+  EXPECT_EQ(id->Text(), "1234");
+  h.PressKey(keys::Return);
+  EXPECT_FALSE(id->IsFocused()) << "the last field just ends";
+}
+
+TEST_F(TextInputTest, AMaskedFieldShowsOnlyTheEndOfItsText) {
+  auto* id = h.Find("Canvas/Id")->GetComponent<TextInput>();
+  id->SetText("110105199003071239");
+  id->SetMasked(true);
+  EXPECT_EQ(h.LabelText("Canvas/Id/Text"), "****************39");
+  EXPECT_EQ(id->Text(), "110105199003071239") << "the text itself is kept";
+  id->SetText("王小明");
+  EXPECT_EQ(h.LabelText("Canvas/Id/Text"), "*小明") << "whole characters";
+  id->SetMasked(false);
+  EXPECT_EQ(h.LabelText("Canvas/Id/Text"), "王小明");
 }
 
 TEST_F(TextInputTest, ReturnOrAPressElsewhereEndsEditing) {
@@ -137,6 +193,7 @@ TEST_F(TextInputTest, ReturnOrAPressElsewhereEndsEditing) {
 }
 
 TEST_F(TextInputTest, TextEntryIsOnWhileAFieldIsShownSoNoKeyOfTheFocusingClickIsLost) {
+  h.Find("Canvas/Id")->SetActive(false);
   EXPECT_TRUE(h.backend.textInput) << "a field on the screen";
   // The click and the first key reach the game in the same frame.
   const Vec2 at = h.ScreenCenter(*h.Find("Canvas/Name"));

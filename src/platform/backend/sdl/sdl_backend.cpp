@@ -124,7 +124,7 @@ bool SdlBackend::Open(const SdlBackendOptions& options) {
   if (!imageStarted_) log::ErrorF("Cannot start SDL_image: {}", IMG_GetError());
   renderer_ = std::make_unique<SdlRenderer>(sdlRenderer_, options.assetsRoot,
                                             ChooseFont(options.font, options.fonts), options.fonts,
-                                            !options.offscreen);
+                                            !options.offscreen, options.rasterWorkers);
   if (surface_) renderer_->SetTargetFormat(surface_->format->format);
   // A window's sound device opens in the background: probing the drivers (and, without a
   // sound card, giving up on ALSA) must not hold back the first frame.

@@ -39,6 +39,9 @@ struct SdlBackendOptions {
   FontLookup* fonts = nullptr;
   /// Where pictures and sounds are (the engine's assets folder); empty: the build's.
   std::filesystem::path assetsRoot;
+  /// Threads that rasterise pictures: -1 as many as the machine has cores to spare, 0 none (a
+  /// machine without threads: the frame thread rasterises).
+  int rasterWorkers = -1;
   /// Skip the GPU renderer even in a window.
   bool softwareRenderer = false;
   /// A window presents in step with the display where the driver can (benchmarks that time

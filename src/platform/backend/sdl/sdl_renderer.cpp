@@ -49,9 +49,9 @@ bool AxisAligned(const Affine2& m) { return std::fabs(m.b) < 1e-6f && std::fabs(
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
-                         FontLookup* fonts, bool present)
+                         FontLookup* fonts, bool present, int rasterWorkers)
     : renderer_(renderer),
-      textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot))),
+      textures_(std::make_unique<TextureCache>(renderer, std::move(assetsRoot), rasterWorkers)),
       texts_(std::make_unique<TextCache>(renderer, std::move(font), fonts)),
       present_(present),
       waitForPictures_(!present) {
@@ -397,8 +397,16 @@ void SdlRenderer::DrawText(const TextDraw& draw) {
 
   // The text's size in the element's own units, placed by the alignment.
   const Rect& r = draw.rect;
-  const float w = static_cast<float>(text->width) * k / scale.x;
-  const float h = static_cast<float>(text->height) * k / scale.y;
+  float w = static_cast<float>(text->width) * k / scale.x;
+  float h = static_cast<float>(text->height) * k / scale.y;
+  if (draw.overflow == TextOverflow::Shrink) {
+    // Drawn smaller from the texture of its own size (the same texture whatever the box), as
+    // narrow as the box.
+    const float fit = w > r.w && w > 0 ? r.w / w : 1.0f;
+    w *= fit;
+    h *= fit;
+    k *= fit;
+  }
   float x = r.x + (r.w - w) / 2;
   if (draw.hAlign == HAlign::Left) x = r.x;
   if (draw.hAlign == HAlign::Right) x = r.x + r.w - w;

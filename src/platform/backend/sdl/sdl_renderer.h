@@ -43,10 +43,11 @@ class SdlRenderer : public RenderBackend {
   };
 
   /// `present`: show each frame on a window (otherwise the frame stays in the target
-  /// surface). Pictures are read from `assetsRoot`; texts drawn with `font`, or with what
-  /// `fonts` finds when that does not open.
+  /// surface). Pictures are read from `assetsRoot` and rasterised by `rasterWorkers` threads
+  /// (see TextureCache); texts drawn with `font`, or with what `fonts` finds when that does
+  /// not open.
   SdlRenderer(SDL_Renderer* renderer, std::filesystem::path assetsRoot, FontSpec font,
-              FontLookup* fonts, bool present);
+              FontLookup* fonts, bool present, int rasterWorkers = -1);
 
   /// Whether a picture drawn before it was prepared holds the frame until it is rasterised
   /// (default: only where frames are not presented, i.e. offscreen) or is left out until a

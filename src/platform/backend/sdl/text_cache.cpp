@@ -6,6 +6,7 @@
 #include <SDL_ttf.h>
 
 #include "platform/log/log.h"
+#include "platform/text/line_break.h"
 
 namespace platform {
 
@@ -100,16 +101,27 @@ TTF_Font* TextCache::Face(int pixelSize, bool bold, int outline) {
   return face_;
 }
 
-SDL_Texture* TextCache::Render(const Key& key, int outline, int* w, int* h) {
+std::string TextCache::Lines(const Key& key) {
+  if (key.wrapWidth <= 0) return key.text;
+  TTF_Font* f = Face(key.pixelSize, key.bold, 0);
+  if (!f) return key.text;
+  return BreakLines(key.text, key.wrapWidth, [f](std::string_view run) {
+    const std::string copy(run);
+    int w = 0;
+    return TTF_SizeUTF8(f, copy.c_str(), &w, nullptr) == 0 ? w : 0;
+  });
+}
+
+SDL_Texture* TextCache::Render(const Key& key, const std::string& lines, int outline, int* w,
+                               int* h) {
   TTF_Font* f = Face(key.pixelSize, key.bold, outline);
   if (!f) return nullptr;
   TTF_SetFontWrappedAlign(f, key.align == HAlign::Left    ? TTF_WRAPPED_ALIGN_LEFT
                              : key.align == HAlign::Right ? TTF_WRAPPED_ALIGN_RIGHT
                                                           : TTF_WRAPPED_ALIGN_CENTER);
-  // The outline pass wraps at the same place as the fill it surrounds.
-  const int wrap = key.wrapWidth > 0 ? key.wrapWidth + 2 * outline : 0;
-  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), {255, 255, 255, 255},
-                                                  static_cast<Uint32>(wrap));
+  // The lines are broken here rather than by SDL_ttf, which would start a Chinese line with a
+  // comma; the outline pass takes the lines of the fill it surrounds.
+  SDL_Surface* s = TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), {255, 255, 255, 255}, 0);
   if (!s) {
     log::ErrorF("Cannot render text \"{}\": {}", key.text, TTF_GetError());
     return nullptr;
@@ -169,11 +181,12 @@ const TextCache::Rendered* TextCache::Get(const Key& key, uint64_t nowMs) {
   const uint64_t start = SDL_GetPerformanceCounter();
   Entry e;
   e.lastUsed = nowMs;
-  e.rendered.fill = Render(key, 0, &e.rendered.width, &e.rendered.height);
+  const std::string lines = Lines(key);
+  e.rendered.fill = Render(key, lines, 0, &e.rendered.width, &e.rendered.height);
   if (!e.rendered.fill) return nullptr;
   if (key.outline > 0) {
     e.rendered.outline =
-        Render(key, key.outline, &e.rendered.outlineWidth, &e.rendered.outlineHeight);
+        Render(key, lines, key.outline, &e.rendered.outlineWidth, &e.rendered.outlineHeight);
   }
   ++renders_;
   renderUs_ += static_cast<int64_t>((SDL_GetPerformanceCounter() - start) * 1'000'000 /

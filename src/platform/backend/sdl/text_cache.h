@@ -86,7 +86,9 @@ class TextCache {
   /// serves every size: a face of a CJK font costs megabytes and milliseconds to open, a
   /// change of size only a flush of its glyph cache.
   TTF_Font* Face(int pixelSize, bool bold, int outline);
-  SDL_Texture* Render(const Key& key, int outline, int* w, int* h);
+  /// The key's text broken into the lines of its wrap width.
+  std::string Lines(const Key& key);
+  SDL_Texture* Render(const Key& key, const std::string& lines, int outline, int* w, int* h);
 
   SDL_Renderer* renderer_;
   FontSpec font_;

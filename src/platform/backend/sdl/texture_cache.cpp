@@ -17,7 +17,6 @@
 #include <utility>
 
 #include "platform/backend/sdl/asset_decode.h"
-#include "platform/core/threads.h"
 #include "platform/log/log.h"
 #include "platform/render/svg_use.h"
 
@@ -121,7 +120,9 @@ bool Opaque(SDL_Surface* s) {
 constexpr int64_t HERE_BUDGET_US = 10'000;
 
 /// Worker threads that turn SVG text into pixels. Jobs asked for by a draw that waits go
-/// first; results are collected by the frame thread, which alone touches the renderer.
+/// first; results are collected by the frame thread, which alone touches the renderer. With no
+/// workers (a machine without threads) the frame thread rasterises the jobs itself, within a
+/// share of each frame, when it collects or waits for them.
 class RasterPool {
  public:
   struct Job {
@@ -132,8 +133,6 @@ class RasterPool {
   };
   using Result = RasterResult;
 
-  /// No workers: every job is rasterised on the frame thread when its result is collected
-  /// or waited for (builds without threads).
   explicit RasterPool(int workers) {
     for (int i = 0; i < workers; ++i) threads_.emplace_back([this] { Work(); });
   }
@@ -262,13 +261,9 @@ TextureCache::TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsR
       info.max_texture_height > 0)
     maxTexture_ = std::min(info.max_texture_width, info.max_texture_height);
   maxTexture_ = std::min(maxTexture_, 4096);
-  if (!HAS_THREADS) {
-    workers = 0;
-  } else if (workers < 0) {
+  if (workers < 0) {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
     workers = std::clamp(cores - 1, 1, 4);
-  } else {
-    workers = std::max(1, workers);
   }
   pool_ = std::make_unique<RasterPool>(workers);
 }

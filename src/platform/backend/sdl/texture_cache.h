@@ -50,7 +50,8 @@ class TextureCache {
   static constexpr int STEADY_FRAMES = 8;
 
   /// `assetsRoot` empty: the build's assets folder. `workers` < 0: as many as the
-  /// machine has cores to spare (at most 4).
+  /// machine has cores to spare (at most 4); 0: none, every picture is rasterised on the
+  /// frame thread.
   TextureCache(SDL_Renderer* renderer, std::filesystem::path assetsRoot, int workers = -1);
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;

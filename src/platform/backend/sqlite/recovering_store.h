@@ -7,6 +7,7 @@
 
 #include "platform/backend/sqlite/sqlite_store.h"
 #include "platform/store/key_value_store.h"
+#include "platform/store/store_opening.h"
 
 namespace platform {
 
@@ -27,18 +28,7 @@ namespace platform {
 class RecoveringStore final : public KeyValueStore {
  public:
   /// What opening found.
-  struct Opening {
-    /// The damaged file now lives here; empty when nothing was moved.
-    std::filesystem::path movedAside;
-    /// Values copied from the damaged file into the new one.
-    size_t salvaged = 0;
-    /// The file could only be opened for reading; `readOnlyBecause` says why (ReadOnly, or Full
-    /// when the disk had no room for SQLite's companion files).
-    bool readOnly = false;
-    StoreFailure readOnlyBecause = StoreFailure::None;
-    /// Why the file could not be opened at all (None when it could).
-    StoreFailure unavailable = StoreFailure::None;
-  };
+  using Opening = StoreOpening;
 
   /// Opens `file` as described above; a damaged file is moved to a name with the local time
   /// ("prefs.sqlite3.damaged-20240601-093000"). Never null.

@@ -385,6 +385,32 @@ TEST_F(SdlRenderTest, PreparedPicturesAreReadyWithoutWaiting) {
   EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
 }
 
+// A machine without threads (a browser page that is not cross-origin isolated) rasterises on
+// the frame thread: a picture not prepared ahead shows exactly one frame late, never later.
+TEST_F(SdlRenderTest, WithoutRasterWorkersAPictureIsRasterisedWhenItIsAskedFor) {
+  backend.reset();  // one SDL backend at a time
+  SdlBackendOptions o;
+  o.offscreen = true;
+  o.font = WQY;
+  o.assetsRoot = TestAssets();
+  o.rasterWorkers = 0;
+  backend = SdlBackend::Create(o);
+  ASSERT_NE(backend, nullptr);
+  backend->Drawing().SetWaitForPictures(false);
+  const ImageDraw d =
+      Picture("quadrants.svg", {-200, -200, 400, 400}, Affine2::Translate({540, 960}));
+  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_EQ(backend->Drawing().GetStats().pictureSkips, 1);
+  Frame([&](RenderBackend& r) { r.DrawImage(d); });
+  EXPECT_TRUE(Near(At(540 - 100, 960 - 100), BLUE));
+  // Prepared ahead, a picture is ready as soon as it was asked for.
+  const ImageDraw other =
+      Picture("wide.svg", {-200, -100, 400, 200}, Affine2::Translate({540, 400}));
+  backend->Renderer().PrepareImage(other, /*shown=*/true);
+  backend->Renderer().FinishPreparations(0);
+  EXPECT_EQ(backend->Renderer().PreparationsPending(), 0);
+}
+
 TextDraw Text(std::string text, Rect rect, Vec2 at, float size = 80) {
   TextDraw d;
   d.text = std::move(text);

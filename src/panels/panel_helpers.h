@@ -1,9 +1,9 @@
 #pragma once
 
-// The one way the panels of the home and level screens reach their controls: by child path
-// from an element, every look-up null-safe (a design without the control draws the rest), and
-// redrawn wholesale on every refresh. The click sound is AudioHelper::Click(); the frame a
-// panel opens in is PanelFrame.
+// The one way the panels of every screen reach their controls: by child path from an element,
+// every look-up null-safe (a design without the control draws the rest), and redrawn wholesale
+// on every refresh. The click sound is AudioHelper::Click(); the frame a panel opens in is
+// PanelFrame.
 
 #include <functional>
 #include <string>
@@ -14,7 +14,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/label.h"
-#include "screens/audio_helper.h"
 
 namespace game::panel {
 
@@ -38,7 +37,7 @@ inline platform::Button* ButtonAt(const platform::Element* root, std::string_vie
 }
 
 inline void SetText(const platform::Element* root, std::string_view path, std::string text) {
-  if (platform::Label* label = LabelAt(root, path)) label->text = std::move(text);
+  if (platform::Label* label = LabelAt(root, path)) label->SetText(std::move(text));
 }
 
 /// The first label on or under `e`, hidden ones included, shows `text`.
