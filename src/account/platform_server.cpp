@@ -13,6 +13,7 @@
 #include <fstream>
 #include <memory>
 #include <mutex>
+#include <sstream>
 
 #include <fmt/format.h>
 #include <httplib.h>
@@ -43,14 +44,29 @@ Params ToParams(const httplib::Request& req) {
   return params;
 }
 
-// The folder's files at every path the API does not take, each streamed from its file with
-// its length: httplib compresses only bodies it makes itself, never a precompressed one.
+// httplib compresses a body it is given when the request's Accept-Encoding allows: the API's
+// answers carry session tokens and credentials, which compression beside a request's own text
+// would let an onlooker guess at from the sizes, and the static files come compressed already.
+// So httplib never sees the header; the static files read it under this name.
+constexpr const char* ACCEPT_ENCODING = "Accept-Encoding";
+constexpr const char* ACCEPTED_ENCODING = "X-Floorbound-Accept-Encoding";
+
+void HideAcceptEncoding(httplib::Request& req) {
+  const std::string accepted = req.get_header_value(ACCEPT_ENCODING);
+  req.headers.erase(ACCEPT_ENCODING);
+  req.headers.erase(ACCEPTED_ENCODING);
+  if (!accepted.empty()) req.headers.emplace(ACCEPTED_ENCODING, accepted);
+}
+
+// The folder's files at every path the API does not take, each read whole: the gate lends
+// httplib a request at a time, and httplib streams a body only from a server that listens
+// itself.
 template <typename Observe>
 void ServeFiles(httplib::Server& http, const std::filesystem::path& root, Observe observe) {
   auto files = std::make_shared<StaticFiles>(root);
   http.Get(R"(/.*)", [files, observe](const httplib::Request& req, httplib::Response& res) {
     observe(req);
-    const StaticFiles::Answer answer = files->Get(req.path, req.get_header_value("Accept-Encoding"),
+    const StaticFiles::Answer answer = files->Get(req.path, req.get_header_value(ACCEPTED_ENCODING),
                                                   req.get_header_value("If-None-Match"));
     res.status = answer.status;
     for (const auto& [name, value] : answer.headers) res.set_header(name, value);
@@ -59,24 +75,15 @@ void ServeFiles(httplib::Server& http, const std::filesystem::path& root, Observ
       return;
     }
     if (answer.status != 200) return;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(answer.file, ec);
-    auto in = std::make_shared<std::ifstream>(answer.file, std::ios::binary);
-    if (ec || !*in) {
+    std::ifstream in(answer.file, std::ios::binary);
+    std::ostringstream body;
+    body << in.rdbuf();
+    if (!in) {
       res.status = 404;
       res.set_content("Not found\n", "text/plain; charset=utf-8");
       return;
     }
-    res.set_content_provider(static_cast<size_t>(size), answer.contentType,
-                             [in](size_t offset, size_t length, httplib::DataSink& sink) {
-                               char buffer[64 * 1024];
-                               in->seekg(static_cast<std::streamoff>(offset));
-                               const auto n =
-                                   static_cast<std::streamsize>(std::min(length, sizeof buffer));
-                               in->read(buffer, n);
-                               if (in->gcount() <= 0) return false;
-                               return sink.write(buffer, static_cast<size_t>(in->gcount()));
-                             });
+    res.set_content(std::move(body).str(), answer.contentType.c_str());
   });
 }
 
@@ -92,7 +99,7 @@ void Send(httplib::Response& res, const Reply& reply) {
 class Router final : public httplib::Server {
  public:
   bool Answer(httplib::Stream& stream, bool close, bool& closed) {
-    return process_request(stream, close, closed, [](httplib::Request&) {});
+    return process_request(stream, close, closed, HideAcceptEncoding);
   }
 };
 

@@ -7,8 +7,8 @@
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
-#include "platform/util/json.h"
 #include "platform/util/hex.h"
+#include "platform/util/json.h"
 
 namespace account {
 
