@@ -1,12 +1,11 @@
 #include "platform/text/line_break.h"
+#include "platform/text/utf8.h"
 
 #include <vector>
 
 namespace platform {
 
 namespace {
-
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
 
 char32_t CodePointAt(std::string_view s, size_t i) {
   const auto b = static_cast<unsigned char>(s[i]);
@@ -44,7 +43,7 @@ void BreakParagraph(std::string_view p, int width,
   // The start of each character.
   std::vector<size_t> starts;
   for (size_t i = 0; i < p.size(); ++i)
-    if (!IsContinuation(p[i])) starts.push_back(i);
+    if (!IsUtf8Continuation(p[i])) starts.push_back(i);
   starts.push_back(p.size());
   const size_t n = starts.size() - 1;
   // May a line break come before character k (0 < k < n)?

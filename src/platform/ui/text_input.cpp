@@ -6,18 +6,17 @@
 #include "platform/core/engine.h"
 #include "platform/design/type_registry.h"
 #include "platform/input/event_system.h"
+#include "platform/text/utf8.h"
 
 namespace platform {
 
 namespace {
 
-bool IsContinuation(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
-
 /// The first `limit` code points of `s`.
 std::string FirstCodePoints(const std::string& s, size_t limit) {
   size_t count = 0;
   for (size_t i = 0; i < s.size(); ++i) {
-    if (IsContinuation(s[i])) continue;
+    if (IsUtf8Continuation(s[i])) continue;
     if (count == limit) return s.substr(0, i);
     ++count;
   }
@@ -25,7 +24,7 @@ std::string FirstCodePoints(const std::string& s, size_t limit) {
 }
 
 void RemoveLastCodePoint(std::string& s) {
-  while (!s.empty() && IsContinuation(s.back())) s.pop_back();
+  while (!s.empty() && IsUtf8Continuation(s.back())) s.pop_back();
   if (!s.empty()) s.pop_back();
 }
 
@@ -145,12 +144,12 @@ std::string TextInput::Shown() const {
   if (!masked_) return shown;
   // Code points, so that a masked name would not show half a character.
   size_t count = 0;
-  for (char c : shown) count += !IsContinuation(c);
+  for (char c : shown) count += !IsUtf8Continuation(c);
   const size_t keep = static_cast<size_t>(std::max(maskKeep, 0));
   if (count <= keep) return shown;
   size_t skipped = 0, at = 0;
   for (; at < shown.size(); ++at) {
-    if (IsContinuation(shown[at])) continue;
+    if (IsUtf8Continuation(shown[at])) continue;
     if (skipped == count - keep) break;
     ++skipped;
   }
