@@ -214,9 +214,14 @@ Reply PlatformService::Login(const Params& params, const Caller& caller) {
   };
   if (player) {
     if (player->credentialHash.empty()) {
-      // An account from before credentials: its next login claims it.
-      if (!newCredential()) return Refuse("服务器繁忙，请稍后重试", 500);
-      if (!db_.ClaimCredential(player->id, TokenHash(credential))) player.reset();
+      // An account from before credentials: nothing proves whose it is, so only a platform
+      // whose callers are all its player lets the next login claim it.
+      if (!options_.claimOldAccounts) {
+        player.reset();
+      } else {
+        if (!newCredential()) return Refuse("服务器繁忙，请稍后重试", 500);
+        if (!db_.ClaimCredential(player->id, TokenHash(credential))) player.reset();
+      }
     } else if (caller.credential.empty() ||
                !ConstantTimeEquals(TokenHash(caller.credential), player->credentialHash)) {
       player.reset();

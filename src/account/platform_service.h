@@ -48,6 +48,12 @@ struct ServiceOptions {
   /// "https://host[:port]" where players reach the platform: the links to the privacy policy
   /// and the user agreement point there. Empty: the server's own address.
   std::string publicOrigin;
+  /// An account made before install credentials has none to prove its logins with: with this
+  /// set, its next login claims it (and gets its credential); without, that login gets an
+  /// account of its own, as any login without a proof does. Only for a database whose every
+  /// caller is its player (the game's embedded platform, on loopback): those accounts' ids
+  /// were 1, 2, 3..., and on a public server whoever names one first would take it.
+  bool claimOldAccounts = false;
   /// The levels and countries requests are checked against.
   GameContent content = GameContent::Shipped();
   /// The server's clock; empty: the system clock.

@@ -54,6 +54,8 @@ PlatformLink::PlatformLink(const Settings& settings, const std::filesystem::path
   // The game's clock, which --clock may set: a login's time must agree with it.
   service.clock = [] { return platform::GlobalWallClock().Now(); };
   service.idKey = std::move(*idKey);
+  // On loopback, for this one player: the account of an earlier version is theirs.
+  service.claimOldAccounts = true;
   if (!assets.empty()) {
     auto content = ps::GameContent::Load(assets, &error);
     if (!content) {

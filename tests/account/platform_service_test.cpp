@@ -671,15 +671,24 @@ TEST_P(PlatformServiceTest, ALoginNamingAnAccountWithoutItsCredentialGetsAnAccou
   EXPECT_TRUE(db->Find(std::stoll(victim))->adult);
 }
 
-TEST_P(PlatformServiceTest, AnAccountFromBeforeCredentialsIsClaimedByItsNextLogin) {
+TEST_P(PlatformServiceTest, AnAccountFromBeforeCredentialsIsClaimedOnlyWhereItsPlayerIsAlone) {
+  // A public platform: nothing proves whose the old account is, so naming it gets nothing of
+  // it, and it stays for nobody to claim.
   const int64_t old = db->Create(1'700'000'000);
   const std::string id = std::to_string(old);
+  const Json named = LoginData(id);
+  EXPECT_NE(named["user_id"], old);
+  EXPECT_EQ(db->Find(old)->credentialHash, "");
+
+  // The game's embedded platform: the next login claims it, and from then on it takes the
+  // credential like any other.
+  options.claimOldAccounts = true;
+  service = std::make_unique<PlatformService>(options, *db);
   const Json first = LoginData(id);
   EXPECT_EQ(first["user_id"], old);
   ASSERT_TRUE(first.contains("credential"));
   EXPECT_EQ(db->Find(old)->credentialHash,
             PlatformService::TokenHash(first["credential"].get<std::string>()));
-  // From then on it takes the credential like any other.
   const Json without = Parse(service->Login(With(SignedAt(), {{"user_id", id}}), From()));
   EXPECT_NE(without["data"]["user_id"], old);
   EXPECT_EQ(LoginData(id)["user_id"], old);
