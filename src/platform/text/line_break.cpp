@@ -1,7 +1,8 @@
 #include "platform/text/line_break.h"
-#include "platform/text/utf8.h"
 
 #include <vector>
+
+#include "platform/text/utf8.h"
 
 namespace platform {
 

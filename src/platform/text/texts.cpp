@@ -11,7 +11,7 @@ namespace platform {
 
 namespace {
 
-struct State {
+struct TextsState {
   std::mutex mutex;
   std::filesystem::path root;  // the assets folder `table` was read from
   std::shared_ptr<const StringTable> table;
@@ -19,14 +19,14 @@ struct State {
   std::atomic<Language> language{DEFAULT_LANGUAGE};
 };
 
-State& S() {
-  static State state;
+TextsState& S() {
+  static TextsState state;
   return state;
 }
 
 // Logs `problem` the first time only: a countdown asks for its text every frame.
 void ReportOnce(const std::string& problem) {
-  State& s = S();
+  TextsState& s = S();
   {
     std::lock_guard lock(s.mutex);
     if (!s.reported.insert(problem).second) return;
@@ -34,7 +34,7 @@ void ReportOnce(const std::string& problem) {
   log::Error("Texts: " + problem);
 }
 
-std::optional<std::string> LoadLocked(State& s, const std::filesystem::path& root) {
+std::optional<std::string> LoadLocked(TextsState& s, const std::filesystem::path& root) {
   std::string error;
   std::optional<StringTable> table = StringTable::Read(root / Texts::TABLE_FILE, &error);
   s.root = root;
@@ -50,13 +50,13 @@ Language Texts::Current() { return S().language.load(); }
 void Texts::SetLanguage(Language language) { S().language.store(language); }
 
 std::optional<std::string> Texts::Load() {
-  State& s = S();
+  TextsState& s = S();
   std::lock_guard lock(s.mutex);
   return LoadLocked(s, Resources::Root());
 }
 
 std::shared_ptr<const StringTable> Texts::Table() {
-  State& s = S();
+  TextsState& s = S();
   const std::filesystem::path root = Resources::Root();
   std::optional<std::string> problem;
   std::shared_ptr<const StringTable> table;

@@ -23,7 +23,7 @@ constexpr std::array<int, 16> SHIFTS = {7, 12, 17, 22, 5, 9, 14, 20, 4, 11, 16, 
 
 uint32_t RotateLeft(uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
 
-struct Md5State {
+struct State {
   std::array<uint32_t, 4> h = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
 
   void Block(const unsigned char* block) {
@@ -68,7 +68,7 @@ struct Md5State {
 }  // namespace
 
 std::string Md5Hex(std::string_view data) {
-  Md5State state;
+  State state;
   const auto* bytes = reinterpret_cast<const unsigned char*>(data.data());
   size_t whole = data.size() / 64 * 64;
   for (size_t at = 0; at < whole; at += 64) state.Block(bytes + at);
