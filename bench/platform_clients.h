@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -35,14 +36,21 @@ struct Account {
   std::string credential;
 };
 
+/// A client of `target` that checks its certificate and waits up to 10 s for it.
+inline std::unique_ptr<httplib::SSLClient> Client(const Target& target) {
+  auto client = std::make_unique<httplib::SSLClient>(target.host, target.port);
+  client->set_ca_cert_path(target.ca.c_str());
+  client->enable_server_certificate_verification(true);
+  client->set_connection_timeout(10);
+  client->set_read_timeout(10);
+  return client;
+}
+
 /// One login over a new connection, as the game sends it; `account` is filled by the first.
 /// The latency in milliseconds, or a negative number when the login failed.
 inline double LogIn(const Target& target, Account& account) {
-  httplib::SSLClient client(target.host, target.port);
-  client.set_ca_cert_path(target.ca.c_str());
-  client.enable_server_certificate_verification(true);
-  client.set_connection_timeout(10);
-  client.set_read_timeout(10);
+  const std::unique_ptr<httplib::SSLClient> owner = Client(target);
+  httplib::SSLClient& client = *owner;
   const std::string time =
       std::to_string(account::LocalTimeStamp(std::chrono::system_clock::now()));
   std::string path =
@@ -72,11 +80,8 @@ inline double LogIn(const Target& target, Account& account) {
 /// Passes the account's real-name form with an adult's number of its own (`n` tells them
 /// apart), so that its later logins are let in and open sessions, as most players' do.
 inline bool Verify(const Target& target, const Account& account, int n) {
-  httplib::SSLClient client(target.host, target.port);
-  client.set_ca_cert_path(target.ca.c_str());
-  client.enable_server_certificate_verification(true);
-  client.set_connection_timeout(10);
-  client.set_read_timeout(10);
+  const std::unique_ptr<httplib::SSLClient> owner = Client(target);
+  httplib::SSLClient& client = *owner;
   // The form carries the time and sign of the login that showed it: a fresh login first.
   const std::string time =
       std::to_string(account::LocalTimeStamp(std::chrono::system_clock::now()));

@@ -32,14 +32,10 @@ const std::string MINOR_ID = MakeIdCard("310104", "20120501");
 class PlatformServiceTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    std::string where = (dir / "players.sqlite3").string();
-    if (OnPostgres()) {
-      const auto* deployment = boot_test::Deployment::Get();
-      if (!deployment) GTEST_SKIP() << "no PostgreSQL: ctest starts one (scripts/deployment)";
-      where = deployment->NewDatabase();
-    }
+    const auto where = boot_test::TestDatabase(GetParam(), dir);
+    if (!where) GTEST_SKIP() << "no PostgreSQL: ctest starts one (scripts/deployment)";
     std::string error;
-    db = PlayerDb::Open(where, &error);
+    db = PlayerDb::Open(*where, &error);
     ASSERT_NE(db, nullptr) << error;
     options.secret = SECRET;
     options.publicOrigin = "https://platform.test";

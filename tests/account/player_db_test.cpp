@@ -20,14 +20,10 @@ namespace {
 class PlayerDbTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
-    std::string where = (dir / "players.sqlite3").string();
-    if (std::string_view(GetParam()) == "postgres") {
-      const auto* deployment = boot_test::Deployment::Get();
-      if (!deployment) GTEST_SKIP() << "no PostgreSQL: ctest starts one (scripts/deployment)";
-      where = deployment->NewDatabase();
-    }
+    const auto where = boot_test::TestDatabase(GetParam(), dir);
+    if (!where) GTEST_SKIP() << "no PostgreSQL: ctest starts one (scripts/deployment)";
     std::string error;
-    db = PlayerDb::Open(where, &error);
+    db = PlayerDb::Open(*where, &error);
     ASSERT_NE(db, nullptr) << error;
   }
 

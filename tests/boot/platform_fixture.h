@@ -18,6 +18,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -157,6 +158,15 @@ struct Deployment {
     const Slot* slot_ = nullptr;
   };
 };
+
+/// Where a test keeps its players on `engine` ("sqlite" or "postgres"): a file in `dir`, or a
+/// schema of its own in the deployment's PostgreSQL; nullopt when no deployment was started.
+inline std::optional<std::string> TestDatabase(std::string_view engine, const fs::path& dir) {
+  if (engine != "postgres") return (dir / "players.sqlite3").string();
+  const Deployment* deployment = Deployment::Get();
+  if (!deployment) return std::nullopt;
+  return deployment->NewDatabase();
+}
 
 /// The stand-in platform on a free loopback port, with its database and certificate in `dir`.
 /// Keeps the raw target of every request it gets.
