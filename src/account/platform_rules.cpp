@@ -4,6 +4,9 @@
 #include <array>
 
 #include <openssl/crypto.h>
+#include <unicode/uchar.h>
+#include <unicode/unorm2.h>
+#include <unicode/ustring.h>
 
 #include "platform/util/calendar.h"
 #include "platform/util/md5.h"
@@ -15,11 +18,13 @@ namespace {
 constexpr int64_t SECONDS_PER_DAY = 86'400;
 constexpr int64_t BEIJING_OFFSET = 8 * 3600;
 
-// Province-level codes of GB/T 2260 that start a mainland identity card number (71, 81 and 82
-// are the codes of Taiwan, Hong Kong and Macao residents' cards).
-constexpr std::array<int, 34> PROVINCES = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33, 34,
-                                           35, 36, 37, 41, 42, 43, 44, 45, 46, 50, 51, 52,
-                                           53, 54, 61, 62, 63, 64, 65, 71, 81, 82};
+// The first two digits of a mainland address code: provinces, autonomous regions and
+// municipalities of the table of regions (GB/T 2260).
+constexpr std::array<int, 31> MAINLAND = {11, 12, 13, 14, 15, 21, 22, 23, 31, 32, 33,
+                                          34, 35, 36, 37, 41, 42, 43, 44, 45, 46, 50,
+                                          51, 52, 53, 54, 61, 62, 63, 64, 65};
+// The whole address code of the residence permits of Hong Kong, Macao and Taiwan residents.
+constexpr std::array<std::string_view, 3> RESIDENCE_PERMITS = {"810000", "820000", "830000"};
 
 // Decodes one UTF-8 code point at `i`; false on an invalid sequence.
 bool NextCodePoint(std::string_view s, size_t& i, char32_t& cp) {
@@ -90,6 +95,17 @@ char IdCardCheckCharacter(std::string_view digits) {
   return CHECK[sum % 11];
 }
 
+bool IsIdCardRegion(std::string_view code) {
+  if (code.size() != 6 || code.find_first_not_of("0123456789") != std::string_view::npos)
+    return false;
+  if (std::find(RESIDENCE_PERMITS.begin(), RESIDENCE_PERMITS.end(), code) !=
+      RESIDENCE_PERMITS.end())
+    return true;
+  const int province = (code[0] - '0') * 10 + (code[1] - '0');
+  return std::find(MAINLAND.begin(), MAINLAND.end(), province) != MAINLAND.end() &&
+         code.substr(2) != "0000";
+}
+
 std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std::string* problem) {
   auto fail = [&](const char* why) -> std::optional<IdCard> {
     if (problem) *problem = why;
@@ -105,9 +121,8 @@ std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std:
   const char last = card.number[17];
   if ((last < '0' || last > '9') && last != 'X')
     return fail("the check character must be a digit or X");
-  const int province = (card.number[0] - '0') * 10 + (card.number[1] - '0');
-  if (std::find(PROVINCES.begin(), PROVINCES.end(), province) == PROVINCES.end())
-    return fail("no such province code");
+  if (!IsIdCardRegion(std::string_view(card.number).substr(0, 6)))
+    return fail("no such region code");
   auto number = [&](size_t from, size_t count) {
     int v = 0;
     for (size_t i = from; i < from + count; ++i) v = v * 10 + (card.number[i] - '0');
@@ -124,32 +139,92 @@ std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today, std:
 
 namespace {
 
-// Counts the characters of a text meant for people; nullopt when it is not valid UTF-8, holds
-// a control character, or (unless `spacesAlone`) is only spaces.
-std::optional<size_t> PrintableLength(std::string_view text, bool spacesAlone = false) {
-  size_t count = 0;
-  bool anyVisible = false;
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    if (!NextCodePoint(text, i, cp)) return std::nullopt;
-    if (cp < 0x20 || (cp >= 0x7f && cp < 0xa0) || cp == 0x2028 || cp == 0x2029) return std::nullopt;
-    if (cp != ' ' && cp != 0x3000) anyVisible = true;
-    ++count;
+// The characters that only join or dress the ones around them: the zero-width joiner and the
+// variation selectors (an emoji's "❤️", a family "👨‍👩‍👧").
+bool JoinsOthers(UChar32 c) {
+  return c == 0x200d || (c >= 0xfe00 && c <= 0xfe0f) || (c >= 0xe0100 && c <= 0xe01ef);
+}
+
+// Control, format (zero-width spaces, direction marks, embeddings, overrides and isolates,
+// the soft hyphen), separators of lines and paragraphs, private-use and unassigned
+// characters, and the other characters meant to show nothing (fillers).
+bool Unseen(UChar32 c) {
+  switch (u_charType(c)) {
+    case U_CONTROL_CHAR:
+    case U_FORMAT_CHAR:
+    case U_LINE_SEPARATOR:
+    case U_PARAGRAPH_SEPARATOR:
+    case U_PRIVATE_USE_CHAR:
+    case U_SURROGATE:
+    case U_UNASSIGNED:
+      return true;
+    default:
+      return u_hasBinaryProperty(c, UCHAR_DEFAULT_IGNORABLE_CODE_POINT);
   }
-  if (!anyVisible && !spacesAlone) return std::nullopt;
-  return count;
 }
 
 }  // namespace
 
-bool IsValidRealName(std::string_view name) {
-  const auto length = PrintableLength(name);
-  return length && *length >= 2 && *length <= 20;
+std::optional<std::string> PeoplesName(std::string_view name, size_t minCharacters,
+                                       size_t maxCharacters, bool spacesAlone) {
+  // Valid UTF-8 first, by our own strict reading (no overlong forms, no surrogates).
+  for (size_t i = 0; i < name.size();) {
+    char32_t cp = 0;
+    if (!NextCodePoint(name, i, cp)) return std::nullopt;
+  }
+  if (name.size() > maxCharacters * 4 * 4) return std::nullopt;  // a bound before ICU's work
+  UErrorCode status = U_ZERO_ERROR;
+  std::u16string utf16(name.size() + 1, u'\0');
+  int32_t length = 0;
+  u_strFromUTF8(reinterpret_cast<UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()), &length,
+                name.data(), static_cast<int32_t>(name.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  utf16.resize(static_cast<size_t>(length));
+  const UNormalizer2* nfc = unorm2_getNFCInstance(&status);
+  if (U_FAILURE(status)) return std::nullopt;
+  std::u16string normal(utf16.size() * 3 + 1, u'\0');
+  length = unorm2_normalize(
+      nfc, reinterpret_cast<const UChar*>(utf16.data()), static_cast<int32_t>(utf16.size()),
+      reinterpret_cast<UChar*>(normal.data()), static_cast<int32_t>(normal.size()), &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  normal.resize(static_cast<size_t>(length));
+
+  size_t characters = 0;
+  bool visible = false;
+  bool joinable = false;  // the character before can be joined or dressed
+  UChar32 last = 0;
+  for (size_t i = 0; i < normal.size();) {
+    const char16_t unit = normal[i++];
+    UChar32 c = unit;
+    if (unit >= 0xd800 && unit <= 0xdbff && i < normal.size() && normal[i] >= 0xdc00 &&
+        normal[i] <= 0xdfff)
+      c = 0x10000 + ((unit - 0xd800) << 10) + (normal[i++] - 0xdc00);
+    ++characters;
+    last = c;
+    if (JoinsOthers(c)) {
+      if (!joinable) return std::nullopt;
+      continue;
+    }
+    if (Unseen(c)) return std::nullopt;
+    joinable = true;
+    if (!u_isUWhiteSpace(c)) visible = true;
+  }
+  if (characters < minCharacters || characters > maxCharacters) return std::nullopt;
+  if (!visible && !spacesAlone) return std::nullopt;
+  if (last == 0x200d) return std::nullopt;  // nor may a joiner end the name
+  std::string out(static_cast<size_t>(length) * 3 + 1, '\0');
+  int32_t bytes = 0;
+  u_strToUTF8(out.data(), static_cast<int32_t>(out.size()), &bytes,
+              reinterpret_cast<const UChar*>(normal.data()), length, &status);
+  if (U_FAILURE(status)) return std::nullopt;
+  out.resize(static_cast<size_t>(bytes));
+  return out;
 }
 
-bool IsValidDisplayName(std::string_view name, size_t maxCharacters) {
-  const auto length = PrintableLength(name, true);
-  return length && *length >= 1 && *length <= maxCharacters;
+bool IsValidRealName(std::string_view name) { return PeoplesName(name, 2, 20, false).has_value(); }
+
+std::optional<std::string> DisplayName(std::string_view name, size_t maxCharacters) {
+  return PeoplesName(name, 1, maxCharacters, true);
 }
 
 bool MinorsMayPlay(TimePoint t) {

@@ -42,9 +42,17 @@ struct IdCard {
   Date birth;
 };
 
-/// Checks an 18-character mainland identity card number (GB 11643): 17 digits and a check
-/// character (digit or X), a province code that exists, a real birth date between 1900-01-01
-/// and `today`, and the ISO 7064 MOD 11-2 check character. nullopt with `problem` set when it
+/// Whether `code`, the six digits an identity card number starts with, is an address such a
+/// number can have: a prefecture or county of a mainland province, region or municipality
+/// (11 to 15, 21 to 23, 31 to 37, 41 to 46, 50 to 54, 61 to 65; its last four digits not all
+/// 0), or exactly 810000, 820000 or 830000, the residence permits of Hong Kong, Macao and
+/// Taiwan residents, which have the same form. (71, Taiwan's code in the table of regions, is
+/// on no card.)
+bool IsIdCardRegion(std::string_view code);
+
+/// Checks an 18-character identity card number (GB 11643): 17 digits and a check character
+/// (digit or X), an address of IsIdCardRegion, a real birth date between 1900-01-01 and
+/// `today`, and the ISO 7064 MOD 11-2 check character. nullopt with `problem` set when it
 /// fails.
 std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today,
                                   std::string* problem = nullptr);
@@ -52,13 +60,21 @@ std::optional<IdCard> ParseIdCard(std::string_view text, const Date& today,
 /// The ISO 7064 MOD 11-2 check character of the first 17 digits of `digits`.
 char IdCardCheckCharacter(std::string_view digits);
 
-/// Whether `name` can be a real name: valid UTF-8 of 2 to 20 characters (code points), no
-/// control characters, not only spaces.
+/// A name as people read it: its NFC form, when it is valid UTF-8 of `minCharacters` to
+/// `maxCharacters` characters (code points, counted after normalisation) free of control
+/// characters, of characters that show nothing or turn the text's direction (zero-width
+/// spaces, direction marks and overrides, fillers, private-use and unassigned ones); the
+/// joiner and the variation selectors that emoji are made of may stand between other
+/// characters. A name of spaces alone is one only when `spacesAlone`. nullopt otherwise.
+std::optional<std::string> PeoplesName(std::string_view name, size_t minCharacters,
+                                       size_t maxCharacters, bool spacesAlone);
+
+/// Whether `name` can be a real name: a PeoplesName of 2 to 20 characters, not only spaces.
 bool IsValidRealName(std::string_view name);
 
-/// Whether `name` can be shown on the leaderboard: valid UTF-8 of 1 to `maxCharacters`
-/// characters, no control characters. A name of spaces alone is a name: the game takes it.
-bool IsValidDisplayName(std::string_view name, size_t maxCharacters = 20);
+/// The name the leaderboard shows for `name`: a PeoplesName of 1 to `maxCharacters`
+/// characters. A name of spaces alone is a name: the game takes it.
+std::optional<std::string> DisplayName(std::string_view name, size_t maxCharacters = 20);
 
 /// Whether a player under 18 may play at `t`: Friday, Saturday and Sunday from 20:00 to
 /// 21:00 (end excluded), Beijing time.

@@ -4,7 +4,9 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "account/connection_gate.h"
 #include "account/platform_service.h"
 #include "account/player_db.h"
 
@@ -12,10 +14,21 @@ namespace account {
 
 struct ServerOptions {
   std::string host = "127.0.0.1";
-  int port = 0;                    ///< 0: a free port, see PlatformServer::Port()
+  int port = 0;  ///< 0: a free port, see PlatformServer::Port()
+  /// Non-empty: listen on this Unix socket instead of host and port (behind a proxy on the
+  /// same machine). It is made readable and writable by its owner and group.
+  std::filesystem::path unixSocket;
   std::filesystem::path certFile;  ///< PEM certificate (chain) of the server
   std::filesystem::path keyFile;   ///< PEM private key
-  int threads = 8;                 ///< requests handled at once
+  /// Requests handled at once (each may wait for the database).
+  int threads = 8;
+  /// Threads holding the connections while they shake hands, idle or send (TLS work).
+  int ioThreads = 1;
+  ConnectionLimits limits;
+  /// Peers that speak for their clients (nginx in front): their requests count against the
+  /// address their X-Real-IP header names, and they are beyond the per-address connection
+  /// limit. "local" stands for peers of the Unix socket.
+  std::vector<std::string> trustedProxies;
   /// Logs one line per request: method, path (never the query, which holds the sign and, in a
   /// verification, the player's name and identity card number) and status.
   bool logRequests = false;
@@ -28,7 +41,9 @@ struct ServerOptions {
 
 /// The stand-in publisher platform over HTTPS: the endpoints of PlatformService (GET only),
 /// the privacy policy at /privacy and the user agreement at /agreement. Any other method gets
-/// 405, any other path 404, both with a JSON refusal; a failing handler gets 500, never a crash.
+/// 405, any other path 404, a request too large 413 or 431, a login or new account over its
+/// address's limit 429 with Retry-After, all with a JSON refusal; a failing handler gets 500,
+/// never a crash. TLS 1.3, or 1.2 with AEAD suites only.
 class PlatformServer {
  public:
   /// Binds, then serves from threads of its own until stopped. nullptr with `error` set when
@@ -41,9 +56,11 @@ class PlatformServer {
   PlatformServer& operator=(const PlatformServer&) = delete;
 
   int Port() const;
-  /// "https://host:port".
+  /// "https://host:port" ("https://localhost" on a Unix socket).
   std::string Origin() const;
   PlatformService& Service();
+  /// Connections open now.
+  int OpenConnections() const;
   /// Stops serving and joins the threads; requests in progress finish first.
   void Stop();
 

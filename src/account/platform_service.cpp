@@ -1,13 +1,13 @@
 #include "account/platform_service.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
 
-#include <openssl/evp.h>
-#include <openssl/hmac.h>
 #include <openssl/rand.h>
 #include <openssl/sha.h>
 
+#include "platform/util/hex.h"
 #include "platform/util/json.h"
 
 namespace account {
@@ -20,24 +20,7 @@ constexpr const char* MSG_OK = "ok";
 constexpr int64_t MAX_RANK_PAGE_SIZE = 50;
 constexpr size_t TOKEN_BYTES = 32;
 
-std::string Hex(const unsigned char* data, size_t size) {
-  static constexpr char DIGITS[] = "0123456789abcdef";
-  std::string out(size * 2, '0');
-  for (size_t i = 0; i < size; ++i) {
-    out[2 * i] = DIGITS[data[i] >> 4];
-    out[2 * i + 1] = DIGITS[data[i] & 0x0f];
-  }
-  return out;
-}
-
-std::string HmacSha256(std::string_view key, std::string_view data) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (!HMAC(EVP_sha256(), key.data(), static_cast<int>(key.size()),
-            reinterpret_cast<const unsigned char*>(data.data()), data.size(), digest, &length))
-    std::abort();  // SHA-256 missing from OpenSSL's default provider: a broken install
-  return std::string(reinterpret_cast<const char*>(digest), length);
-}
+using platform::Hex;
 
 std::string Dump(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
@@ -94,16 +77,13 @@ struct PlatformService::Signed {
 };
 
 PlatformService::PlatformService(ServiceOptions options, PlayerDb& db)
-    : options_(std::move(options)), db_(db) {
-  // The identity card numbers' hashes have a key of their own, derived from the secret: a copy
-  // of the database alone does not let anyone test numbers against it.
-  hashKey_ = HmacSha256(options_.secret, "floorbound-platform id card hash");
-}
+    : options_(std::move(options)),
+      db_(db),
+      idKey_(options_.idKey ? *options_.idKey : IdHashKey::Random()),
+      logins_(options_.loginsPerAddress),
+      accounts_(options_.accountsPerAddress) {}
 
-std::string PlatformService::IdHash(std::string_view number) const {
-  const std::string mac = HmacSha256(hashKey_, number);
-  return Hex(reinterpret_cast<const unsigned char*>(mac.data()), mac.size());
-}
+std::string PlatformService::IdHash(std::string_view number) const { return idKey_.Hash(number); }
 
 std::string PlatformService::TokenHash(std::string_view token) {
   unsigned char digest[SHA256_DIGEST_LENGTH];
@@ -137,13 +117,31 @@ bool PlatformService::CheckSigned(const Params& params, Signed& out, Reply& repl
   return true;
 }
 
-bool PlatformService::CheckPlayer(const Params& params, Right right, Signed& s,
-                                  PlayerRecord& player, Reply& reply) {
-  if (!CheckSigned(params, s, reply)) return false;
-  if (std::llabs(s.time - LocalTimeStamp(s.now)) > options_.timeWindowSeconds) {
+bool PlatformService::CheckFresh(const Params& params, Signed& out, Reply& reply) const {
+  if (!CheckSigned(params, out, reply)) return false;
+  if (std::llabs(out.time - LocalTimeStamp(out.now)) > options_.timeWindowSeconds) {
     reply = Refuse("请求时间与服务器时间相差过大，请校准设备时间");
     return false;
   }
+  return true;
+}
+
+std::optional<std::string> PlatformService::KeptOut(const PlayerRecord& player,
+                                                    TimePoint now) const {
+  if (!player.verified) {
+    if (options_.requireRealName) return MSG_NOT_VERIFIED;
+    return std::nullopt;
+  }
+  // Only the birth year is kept: who turns 18 this year counts as a minor only while the
+  // login has not asked for the number again.
+  if (!player.adult && ToBeijing(now).date.year - player.birthYear < 18 && !MinorsMayPlay(now))
+    return MSG_MINOR_HOURS;
+  return std::nullopt;
+}
+
+bool PlatformService::CheckPlayer(const Params& params, Right right, Signed& s,
+                                  PlayerRecord& player, Reply& reply) {
+  if (!CheckFresh(params, s, reply)) return false;
   std::vector<std::string> v;
   if (!Require(params, {"user_id"}, v, reply)) return false;
   const auto id = ParseDecimal(v[0]);
@@ -162,27 +160,77 @@ bool PlatformService::CheckPlayer(const Params& params, Right right, Signed& s,
     reply = Refuse(MSG_BAD_TOKEN);
     return false;
   }
+  // A token outlives the hours a minor may play, and an account can lose its verification.
+  if (const auto out = KeptOut(player, s.now)) {
+    reply = Refuse(*out);
+    return false;
+  }
   return true;
 }
 
-Reply PlatformService::Login(const Params& params, const std::string& origin) {
+std::optional<std::string> PlatformService::OpenSession(int64_t id, int64_t nowUnix) {
+  unsigned char random[TOKEN_BYTES];
+  if (RAND_bytes(random, sizeof random) != 1) return std::nullopt;
+  std::string token = Hex(random, sizeof random);
+  if (!db_.AddSession(id, TokenHash(token), nowUnix, nowUnix + options_.tokenSeconds,
+                      options_.tokensPerPlayer))
+    return std::nullopt;
+  return token;
+}
+
+std::optional<Reply> PlatformService::Limited(RateLimiter& limiter, const Caller& caller,
+                                              TimePoint now) {
+  const double seconds = std::chrono::duration<double>(now.time_since_epoch()).count();
+  const int wait = limiter.Take(caller.address, seconds);
+  if (wait == 0) return std::nullopt;
+  Reply reply = Refuse(MSG_TOO_MANY, 429);
+  reply.retryAfter = wait;
+  return reply;
+}
+
+Reply PlatformService::Login(const Params& params, const Caller& caller) {
+  if (auto limited = Limited(logins_, caller, Now())) return *limited;
   Signed s;
   Reply reply;
-  if (!CheckSigned(params, s, reply)) return reply;
-  if (std::llabs(s.time - LocalTimeStamp(s.now)) > options_.timeWindowSeconds)
-    return Refuse("请求时间与服务器时间相差过大，请校准设备时间");
+  if (!CheckFresh(params, s, reply)) return reply;
   bool repeated = false;
   const auto userId = Param(params, "user_id", repeated);
   if (repeated) return Refuse("参数重复：user_id", 400);
+  const int64_t nowUnix = UnixSeconds(s.now);
 
-  // A stored id the platform does not know (its database was reset, or the id is damaged)
-  // gets a new account, as a first start would: refusing it would lock the player out.
+  // The id names the account; only its credential proves the login is its player's. Without
+  // it the login is a new player's, as when the id is unknown (the platform's database was
+  // reset, the id is damaged): refusing would lock out a player whose game lost its
+  // credential, and telling would show which ids exist.
   std::optional<PlayerRecord> player;
   if (userId)
     if (auto id = ParseDecimal(*userId)) player = db_.Find(*id);
-  const int64_t nowUnix = UnixSeconds(s.now);
+  std::string credential;
+  auto newCredential = [&] {
+    unsigned char random[TOKEN_BYTES];
+    if (RAND_bytes(random, sizeof random) != 1) return false;
+    credential = Hex(random, sizeof random);
+    return true;
+  };
+  if (player) {
+    if (player->credentialHash.empty()) {
+      // An account from before credentials: nothing proves whose it is, so only a platform
+      // whose callers are all its player lets the next login claim it.
+      if (!options_.claimOldAccounts) {
+        player.reset();
+      } else {
+        if (!newCredential()) return Refuse("服务器繁忙，请稍后重试", 500);
+        if (!db_.ClaimCredential(player->id, TokenHash(credential))) player.reset();
+      }
+    } else if (caller.credential.empty() ||
+               !ConstantTimeEquals(TokenHash(caller.credential), player->credentialHash)) {
+      player.reset();
+    }
+  }
   if (!player) {
-    const int64_t id = db_.Create(nowUnix);
+    if (auto limited = Limited(accounts_, caller, s.now)) return *limited;
+    if (!newCredential()) return Refuse("服务器繁忙，请稍后重试", 500);
+    const int64_t id = db_.Create(nowUnix, TokenHash(credential));
     if (id == 0 || !(player = db_.Find(id))) return Refuse("服务器繁忙，请稍后重试", 500);
   }
   if (!db_.RecordLogin(player->id, s.time, nowUnix)) return Refuse("服务器繁忙，请稍后重试", 500);
@@ -201,20 +249,21 @@ Reply PlatformService::Login(const Params& params, const std::string& origin) {
       needRealName = true;
     }
   }
-  unsigned char random[TOKEN_BYTES];
-  if (RAND_bytes(random, sizeof random) != 1) return Refuse("服务器繁忙，请稍后重试", 500);
-  const std::string token = Hex(random, sizeof random);
-  if (!db_.AddSession(player->id, TokenHash(token), nowUnix, nowUnix + options_.tokenSeconds,
-                      options_.tokensPerPlayer))
-    return Refuse("服务器繁忙，请稍后重试", 500);
-  return Answer({{"need_real_name", needRealName ? 1 : 0},
-                 {"user_id", player->id},
-                 {"token", token},
-                 {"privacy_url", origin + "/privacy"},
-                 {"protocol_url", origin + "/agreement"}});
+  Json data = {{"need_real_name", needRealName ? 1 : 0},
+               {"user_id", player->id},
+               {"privacy_url", options_.publicOrigin + "/privacy"},
+               {"protocol_url", options_.publicOrigin + "/agreement"}};
+  if (!credential.empty()) data["credential"] = credential;
+  // A session only for who may play now; who must pass the form first gets it from there.
+  if (!needRealName) {
+    const auto token = OpenSession(player->id, nowUnix);
+    if (!token) return Refuse("服务器繁忙，请稍后重试", 500);
+    data["token"] = *token;
+  }
+  return Answer(data);
 }
 
-Reply PlatformService::SetIdCard(const Params& params) {
+Reply PlatformService::SetIdCard(const Params& params, const Caller& caller) {
   Signed s;
   Reply reply;
   if (!CheckSigned(params, s, reply)) return reply;
@@ -224,8 +273,13 @@ Reply PlatformService::SetIdCard(const Params& params) {
   const auto id = ParseDecimal(v[0]);
   auto player = id ? db_.Find(*id) : std::nullopt;
   if (!player) return Refuse("用户不存在");
-  // The form may stay open for a while: the request carries its login's time and sign, and
-  // counts as long as that login is recent.
+  // The form belongs to the login that showed it: the same install's credential, and the
+  // login's time and sign, which count as long as that login is recent, however long the form
+  // stays open.
+  if (!player->credentialHash.empty() &&
+      (caller.credential.empty() ||
+       !ConstantTimeEquals(TokenHash(caller.credential), player->credentialHash)))
+    return Refuse(MSG_BAD_TOKEN);
   if (player->loginStamp != s.time || UnixSeconds(s.now) - player->loginAt < 0 ||
       UnixSeconds(s.now) - player->loginAt > options_.sessionSeconds)
     return Refuse("登录已过期，请重新启动游戏");
@@ -238,16 +292,18 @@ Reply PlatformService::SetIdCard(const Params& params) {
   if (player->verified && player->idHash != hash)
     return Refuse("该账号已完成实名认证，不能更换身份证号码");
   const bool adult = AgeOn(card->birth, today.date) >= 18;
-  switch (db_.SetVerified(player->id, hash, card->birth.year, adult)) {
-    case PlayerDb::Bind::Ok:
-      break;
-    case PlayerDb::Bind::HashTaken:
-      return Refuse("该身份证号码已绑定其他账号");
-    case PlayerDb::Bind::Failed:
-      return Refuse("服务器繁忙，请稍后重试", 500);
-  }
+  // One number verifies one account: an account that held it before is left unverified (its
+  // player lost the game's credential and started anew, or lent the number).
+  if (db_.SetVerified(player->id, hash, card->birth.year, adult) == PlayerDb::Bind::Failed)
+    return Refuse("服务器繁忙，请稍后重试", 500);
   const bool entry = adult || MinorsMayPlay(s.now);
-  return Answer({{"can_entry_game", entry ? 1 : 0}, {"msg", entry ? "认证成功" : MSG_MINOR_HOURS}});
+  Json data = {{"can_entry_game", entry ? 1 : 0}, {"msg", entry ? "认证成功" : MSG_MINOR_HOURS}};
+  if (entry) {
+    const auto token = OpenSession(player->id, UnixSeconds(s.now));
+    if (!token) return Refuse("服务器繁忙，请稍后重试", 500);
+    data["token"] = *token;
+  }
+  return Answer(data);
 }
 
 Reply PlatformService::SetInfo(const Params& params) {
@@ -258,10 +314,14 @@ Reply PlatformService::SetInfo(const Params& params) {
   std::vector<std::string> v;
   if (!Require(params, {"name", "country"}, v, reply)) return reply;
   // The game takes any name but the empty one, spaces alone too; no country is a choice.
-  if (!IsValidDisplayName(v[0])) return Refuse("名字应为1至20个字");
-  if (!v[1].empty() && !IsValidDisplayName(v[1], 60)) return Refuse("国家或地区无效");
-  if (!db_.SetProfile(player.id, v[0], v[1])) return Refuse("服务器繁忙，请稍后重试", 500);
-  return Answer({{"name", v[0]}, {"country", v[1]}});
+  const auto name = DisplayName(v[0]);
+  if (!name) return Refuse("名字应为1至20个字，不含控制字符或不可见字符");
+  const std::string& country = v[1];
+  const auto& countries = options_.content.countries;
+  if (!country.empty() && std::find(countries.begin(), countries.end(), country) == countries.end())
+    return Refuse("国家或地区无效");
+  if (!db_.SetProfile(player.id, *name, country)) return Refuse("服务器繁忙，请稍后重试", 500);
+  return Answer({{"name", *name}, {"country", country}});
 }
 
 Reply PlatformService::UpdateRank(const Params& params) {
@@ -271,8 +331,10 @@ Reply PlatformService::UpdateRank(const Params& params) {
   if (!CheckPlayer(params, Right::Owner, s, player, reply)) return reply;
   std::vector<std::string> v;
   if (!Require(params, {"level"}, v, reply)) return reply;
+  // A level the game has: nobody reaches level 1,000,000 of a game of a hundred.
   const auto level = ParseDecimal(v[0]);
-  if (!level || *level < 0 || *level > 1'000'000) return Refuse("参数 level 无效", 400);
+  if (!level || *level < 1 || *level > options_.content.levelCount)
+    return Refuse("参数 level 无效", 400);
   if (!db_.SetLevel(player.id, static_cast<int>(*level), UnixSeconds(s.now)))
     return Refuse("服务器繁忙，请稍后重试", 500);
   return Answer({{"level", std::max<int64_t>(*level, player.level)}});
@@ -288,7 +350,8 @@ Reply PlatformService::RankList(const Params& params) {
   if (!Require(params, {"scope", "page"}, v, reply)) return reply;
   if (v[0] != "world" && v[0] != "local") return Refuse("参数 scope 应为 world 或 local", 400);
   const auto page = ParseDecimal(v[1]);
-  if (!page || *page < 0 || *page > 100'000) return Refuse("参数 page 无效", 400);
+  // Pages reach as deep as ten million players can fill (a player far down turns to their own).
+  if (!page || *page < 0 || *page > 10'000'000) return Refuse("参数 page 无效", 400);
   // The game asks for as many rows as its page shows.
   bool repeated = false;
   const auto sizeText = Param(params, "size", repeated);

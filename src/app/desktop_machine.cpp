@@ -18,6 +18,7 @@
 #include "platform/log/log.h"
 #include "platform/net/lockstep_http_client.h"
 #include "platform/text/language.h"
+#include "profile/platform_account.h"
 
 namespace app {
 
@@ -39,7 +40,9 @@ std::unique_ptr<DesktopMachine> DesktopMachine::Open(const DesktopOptions& optio
   std::future<std::optional<std::string>> assetsChecked = std::async(std::launch::async, [&] {
     std::optional<std::string> problem =
         CheckAssets(options.assetsRoot, &platform::DocumentShelf::Global());
-    if (!problem) m->platformLink_ = std::make_unique<PlatformLink>(settings, options.dataDir);
+    if (!problem)
+      m->platformLink_ =
+          std::make_unique<PlatformLink>(settings, options.dataDir, options.assetsRoot);
     return problem;
   });
   // (Whichever way this returns, the future waits for the check as it goes.)
@@ -112,6 +115,11 @@ bool DesktopMachine::SaveScreenshot(const std::filesystem::path& file) const {
 }
 
 int PrintStore(const std::filesystem::path& file, const std::string& key, std::ostream& out) {
+  if (key == game::PlatformAccount::CREDENTIAL_KEY) {
+    // The proof of the player's account is never shown: whoever has it logs in as them.
+    platform::log::ErrorF("\"{}\" is the account's secret: it is never shown", key);
+    return 1;
+  }
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     platform::log::ErrorF("No saved game at {}: the file does not exist", file.string());

@@ -80,6 +80,7 @@ class DesktopMachine {
 /// returns 0; otherwise logs why not (no store there, no such key, a store that cannot be
 /// read) and returns 1. A look from outside, maybe while the game runs: it opens the file for
 /// reading only, so it never creates, moves or repairs anything, and reads a read-only store.
+/// The account's install credential is never shown.
 int PrintStore(const std::filesystem::path& file, const std::string& key, std::ostream& out);
 
 }  // namespace app

@@ -17,10 +17,13 @@ namespace app {
 /// trusted through `platform.caFile` (or the system's CAs). Without it, the stand-in platform
 /// started inside this process on a free loopback port, with its players in the data folder
 /// and a self-signed certificate made there on first start, which is then the only certificate
-/// trusted: so the game logs in over real TLS with no network and nothing to set up.
+/// trusted: so the game logs in over real TLS with no network and nothing to set up. Its
+/// identity key is platform-id.key there; it checks levels and countries against the game's
+/// assets in `assets` (the build's when empty).
 class PlatformLink {
  public:
-  PlatformLink(const Settings& settings, const std::filesystem::path& dataDir);
+  PlatformLink(const Settings& settings, const std::filesystem::path& dataDir,
+               const std::filesystem::path& assets = {});
   ~PlatformLink();
   PlatformLink(const PlatformLink&) = delete;
   PlatformLink& operator=(const PlatformLink&) = delete;

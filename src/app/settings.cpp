@@ -125,9 +125,13 @@ std::optional<std::string> LanguageProblem(const std::string& tag) {
 
 // What an outside service's setting must be, or nullopt when `value` is that. Checked for
 // the file's members and the environment's variables alike, so a deployment's mistake is
-// named at start rather than met as a failed login.
+// named at start rather than met as a failed login. The platform's origin must be https: the
+// game sends the sign, the player's id, tokens and the install credential there.
 std::optional<std::string> OriginProblem(const std::string& value) {
-  if (value.empty() || (value.starts_with("https://") && value.size() > 8)) return std::nullopt;
+  const std::string_view host = std::string_view(value).substr(std::min<size_t>(8, value.size()));
+  if (value.empty() || (value.starts_with("https://") && !host.empty() && host.front() != '/' &&
+                        host.find_first_of(" \t") == std::string_view::npos))
+    return std::nullopt;
   return fmt::format("must be an https:// address, not \"{}\"", value);
 }
 
@@ -261,6 +265,17 @@ std::optional<Settings> LoadSettings(const std::filesystem::path& file, std::str
       if (error) *error = fmt::format("{} {}", c.variable, *problem);
       return std::nullopt;
     }
+  }
+  // The development secret is the embedded platform's alone: a platform of the deployment's
+  // own has a secret of its own, and signing for it with one that ships in the open would
+  // prove nothing.
+  if (!s->platformOrigin.empty() && s->appSecret == DEVELOPMENT_APP_SECRET) {
+    if (error)
+      *error =
+          "settings: \"platform.origin\" (or FLOORBOUND_PLATFORM_ORIGIN) is set without "
+          "\"platform.appSecret\" (or FLOORBOUND_APP_SECRET): the platform's own secret is "
+          "needed";
+    return std::nullopt;
   }
   s->adsdk.ApplyEnvironment(getenvFn);
   return s;

@@ -84,14 +84,17 @@ Task LoadScene::Login() {
   packageId = PlatformAccount::PACKAGE_ID;
   time = UtilHelper::NowTimeStamp();
   sign = PlatformAccount::Sign(time);
-  redacted_ = {Platform().appSecret};
+  ResetRedacted();
 
   // 2. The request; "user_id" only once the platform gave us one.
   KeyValueStore& store = GetEngine().Store();
   PlatformAccount::Params query = PlatformAccount::SignedQuery(time);
   if (store.Has(PlatformAccount::UID_KEY))
     query.emplace_back("user_id", store.Get(PlatformAccount::UID_KEY).value_or(""));
-  const HttpRequest request = PlatformAccount::Request(PlatformAccount::Url(LOGIN_PATH, query));
+  // The proof that the account the store names is this install's, when the platform gave one:
+  // in a header, so the query stays the login's own.
+  const HttpRequest request =
+      PlatformAccount::ProvenRequest(store, PlatformAccount::Url(LOGIN_PATH, query));
 
   HttpClient* http = GetEngine().Http();
   if (!http) {
@@ -106,13 +109,19 @@ Task LoadScene::Login() {
     LoginFailed();
     co_return;
   }
-  // Read before it is logged: the session token of an accepted login is cut out of the line.
+  // Read before it is logged: the session token and the credential of an accepted login are
+  // cut out of the line.
   const PlatformAnswer answer = ReadPlatformAnswer(response.body);
   std::optional<std::string> token;
-  if (answer.outcome == PlatformAnswer::Outcome::Accepted) token = AnswerText(answer.data, "token");
+  std::optional<std::string> credential;
+  if (answer.outcome == PlatformAnswer::Outcome::Accepted) {
+    token = AnswerText(answer.data, "token");
+    credential = AnswerText(answer.data, "credential");
+  }
   token_ = token.value_or("");
   AddRedacted(token_);
-  log::Info("Received: " + Redact(response.body));
+  AddRedacted(credential.value_or(""));
+  LogReceived(response.body);
 
   // 5., 6.
   Problem problem;
@@ -141,7 +150,15 @@ Task LoadScene::Login() {
   privacyUrl = *privacyLink;
   protocolUrl = *protocolLink;
   // Stored before the branch: the id is kept even if the player never finishes the form. A
-  // write the store refuses is logged there; this session goes on with the id it holds.
+  // write the store refuses is logged there; this session goes on with the id it holds. A new
+  // account's credential goes in first; the credential of an account the platform did not
+  // keep goes with it.
+  const std::optional<std::string> storedUid = store.Get(PlatformAccount::UID_KEY);
+  if (credential && !credential->empty()) {
+    (void)store.Set(PlatformAccount::CREDENTIAL_KEY, *credential);
+  } else if (storedUid != uid) {
+    store.Remove(PlatformAccount::CREDENTIAL_KEY);
+  }
   (void)store.Set(PlatformAccount::UID_KEY, uid);
   // The token only in memory: the name and ranking requests carry it; without one (a
   // platform that gives none) they are not sent.
@@ -198,7 +215,7 @@ void LoadScene::Submit() {
   PlatformAccount::Params query = PlatformAccount::SignedQuery(time);
   query.insert(query.end(), {{"user_id", uid}, {"id_card", idText}, {"true_name", nameText}});
   // What the player typed never reaches the log, in whatever form an answer repeats it.
-  redacted_ = {Platform().appSecret};
+  ResetRedacted();
   for (const std::string& hidden : {idText, nameText, token_}) AddRedacted(hidden);
   StartTask(Verify(PlatformAccount::Url(VERIFY_PATH, query)));
 }
@@ -211,21 +228,25 @@ Task LoadScene::Verify(std::string url) {
     co_return;
   }
   // The address carries the name and the identity card number: it is never logged.
-  const HttpRequest request = PlatformAccount::Request(std::move(url));
+  const HttpRequest request = PlatformAccount::ProvenRequest(GetEngine().Store(), std::move(url));
   const HttpResponse response = co_await HttpGet(*http, request);
   if (response.networkError) {
     log::Info("Error: " + Redact(response.error));
     VerifyFailed();
     co_return;
   }
-  log::Info("Received: " + Redact(response.body));
+  // An answer that lets the player in brings the session the login held back.
+  const PlatformAnswer answer = ReadPlatformAnswer(response.body);
+  std::optional<std::string> token;
+  if (answer.outcome == PlatformAnswer::Outcome::Accepted) token = AnswerText(answer.data, "token");
+  AddRedacted(token.value_or(""));
+  LogReceived(response.body);
 
   Problem problem;
   auto fail = [&] {
     log::Error("Verify: " + problem.what);
     VerifyFailed();
   };
-  const PlatformAnswer answer = ReadPlatformAnswer(response.body);
   if (answer.outcome == PlatformAnswer::Outcome::Failed) {
     problem.what = answer.message;
     co_return fail();
@@ -240,6 +261,10 @@ Task LoadScene::Verify(std::string url) {
   const auto entry = NeedInteger(*canEntry, "can_entry_game", problem);
   if (!entry) co_return fail();
   if (*entry == 1) {
+    if (token && !token->empty()) {
+      token_ = *token;
+      PlatformAccount::SetToken(token_);
+    }
     if (alert) {
       alert->SetText(platform::Tr(TEXT_VERIFIED));
       alert->color = verifiedColor;
@@ -357,6 +382,11 @@ Task LoadScene::Load() {
   op->SetAllowActivation(true);
 }
 
+void LoadScene::ResetRedacted() {
+  redacted_ = {Platform().appSecret};
+  AddRedacted(GetEngine().Store().Get(PlatformAccount::CREDENTIAL_KEY).value_or(""));
+}
+
 void LoadScene::AddRedacted(const std::string& hidden) {
   if (hidden.empty()) return;
   // As it is, as a URL carries it, and as an answer's JSON may spell it.
@@ -364,6 +394,17 @@ void LoadScene::AddRedacted(const std::string& hidden) {
   redacted_.push_back(UrlEscape(hidden));
   const std::string ascii = Json(hidden).dump(-1, ' ', true, Json::error_handler_t::replace);
   redacted_.push_back(ascii.substr(1, ascii.size() - 2));
+}
+
+void LoadScene::LogReceived(const std::string& body) const {
+  // An answer of ours is short; a long one is cut in the log, which never holds one whole.
+  constexpr size_t SHOWN = 2048;
+  if (body.size() <= SHOWN) {
+    log::Info("Received: " + Redact(body));
+    return;
+  }
+  log::Info("Received: " + Redact(body.substr(0, SHOWN)) + "... (" + std::to_string(body.size()) +
+            " bytes)");
 }
 
 std::string LoadScene::Redact(std::string text) const {

@@ -117,9 +117,13 @@ class LoadScene : public platform::Component {
   /// A refusal or failure of the form: `message` in `alert`, the form usable again.
   void FormRefused(const std::string& message);
   void SetStatus(const std::string& text);
-  /// `text` with the secret, the session token and what the player typed into the form cut
-  /// out.
+  /// Logs "Received: " and the body, redacted, cut after its first 2 KiB.
+  void LogReceived(const std::string& body) const;
+  /// `text` with the secret, the session token, the credential and what the player typed
+  /// into the form cut out.
   std::string Redact(std::string text) const;
+  /// Redacts the secret and the stored credential, and nothing else yet.
+  void ResetRedacted();
   /// Cuts `hidden` out of what Redact passes on.
   void AddRedacted(const std::string& hidden);
   void SetUsable(platform::Button* button, bool usable);

@@ -54,6 +54,16 @@ HttpRequest PlatformAccount::Request(std::string url) {
   request.url = std::move(url);
   request.connectTimeoutMs = Current().connectTimeoutMs;
   request.timeoutMs = Current().timeoutMs;
+  request.maxBodyBytes = MAX_ANSWER_BYTES;
+  return request;
+}
+
+HttpRequest PlatformAccount::ProvenRequest(KeyValueStore& store, std::string url) {
+  HttpRequest request = Request(std::move(url));
+  const std::optional<std::string> uid = store.Get(UID_KEY);
+  const std::optional<std::string> credential = store.Get(CREDENTIAL_KEY);
+  if (uid && !uid->empty() && credential && !credential->empty())
+    request.headers = {{CREDENTIAL_HEADER, *credential}};
   return request;
 }
 

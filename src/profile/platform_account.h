@@ -24,6 +24,14 @@ class PlatformAccount {
   /// The key under which the login keeps the player id.
   static constexpr const char* UID_KEY = "uid";
   using Params = std::vector<std::pair<std::string, std::string>>;
+  /// The key under which the login keeps the install credential of the player's account: the
+  /// platform's proof that a later login naming the id is this install's. Never logged, never
+  /// shown (not even by --print-store).
+  static constexpr const char* CREDENTIAL_KEY = "uid_credential";
+  /// The request header that carries it, to the login and the verification only.
+  static constexpr const char* CREDENTIAL_HEADER = "X-Install-Credential";
+  /// A platform's answer is refused beyond this many bytes: none of ours comes near.
+  static constexpr size_t MAX_ANSWER_BYTES = 64 * 1024;
 
   /// New settings end the session: its token belongs to the platform that gave it.
   static void SetSettings(PlatformSettings settings);
@@ -43,8 +51,12 @@ class PlatformAccount {
   /// The address of `path` with `query`: ApiUrl(), the path, "?" and the parameters in order,
   /// every value escaped.
   static std::string Url(const std::string& path, const Params& query);
-  /// A GET of `url` with the platform's timeouts.
+  /// A GET of `url` with the platform's timeouts, its answer refused past MAX_ANSWER_BYTES.
   static platform::HttpRequest Request(std::string url);
+  /// Request(url) that also proves the account `store` names is this install's: the
+  /// credential in its header when the store holds both the id and a credential. A platform
+  /// that gave none gets the request as it always was; the query is never changed.
+  static platform::HttpRequest ProvenRequest(platform::KeyValueStore& store, std::string url);
   /// A GET of `path` with package_id, time (now), sign, user_id (from `store`), token, then
   /// `params`, every value escaped. nullopt, with `problem` saying why, while there is no
   /// platform, no player id or no session token yet. The address carries the token: it is

@@ -1,7 +1,9 @@
 #include "profile/rank_helper.h"
 
+#include <algorithm>
 #include <string>
 
+#include "content/config.h"
 #include "platform/core/engine.h"
 #include "platform/log/log.h"
 #include "profile/platform_account.h"
@@ -15,7 +17,11 @@ void RankHelper::UpdateRank() {
   Engine* engine = Engine::CurrentOrNull();
   HttpClient* http = engine ? engine->Http() : nullptr;
   if (!http) return;
-  const int32_t level = Player::Instance().CurLevelIndex();
+  // Past the last shipped level the game plays levels again; the ranking counts the shipped
+  // ones, which the platform checks.
+  int32_t level = Player::Instance().CurLevelIndex();
+  if (const Config* config = Config::Instance(); config && !config->levels.empty())
+    level = std::min(level, static_cast<int32_t>(config->levels.size()));
   std::string problem;
   const auto request = PlatformAccount::SignedRequest(engine->Store(), UPDATE_PATH,
                                                       {{"level", std::to_string(level)}}, &problem);

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/country_table.h"
 #include "platform/core/resources.h"
 #include "platform/log/log.h"
 #include "platform/util/json.h"
-#include "screens/country_table.h"
 
 namespace game {
 

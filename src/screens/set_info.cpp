@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "content/country_table.h"
 #include "panels/panel_frame.h"
 #include "panels/panel_helpers.h"
 #include "platform/core/element.h"
@@ -17,7 +18,6 @@
 #include "profile/util_helper.h"
 #include "screens/audio_helper.h"
 #include "screens/country_list.h"
-#include "screens/country_table.h"
 #include "screens/leaderboard.h"
 
 namespace game {

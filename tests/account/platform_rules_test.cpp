@@ -1,6 +1,7 @@
 #include "account/platform_rules.h"
 
 #include <chrono>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -40,7 +41,15 @@ TEST(IdCardTest, ChecksFormatProvinceBirthDateAndCheckCharacter) {
       {"1101051990030A123X", "the first 17 characters must be digits"},
       {"ABCDEFGHIJKLMNOPQR", "the first 17 characters must be digits"},
       {valid.substr(0, 17) + "Y", "the check character must be a digit or X"},
-      {MakeIdCard("990105", "19900307"), "no such province code"},
+      // The address: a prefecture or county of the mainland, or a residence permit's.
+      {MakeIdCard("990105", "19900307"), "no such region code"},
+      {MakeIdCard("110000", "19900307"), "no such region code"},  // a province, no county
+      {MakeIdCard("650100", "19900307"), nullptr},                // a prefecture
+      {MakeIdCard("710101", "19900307"), "no such region code"},  // Taiwan's code, on no card
+      {MakeIdCard("810000", "19900307"), nullptr},  // Hong Kong residents' residence permit
+      {MakeIdCard("820000", "19900307"), nullptr},  // Macao's
+      {MakeIdCard("830000", "19900307"), nullptr},  // Taiwan's
+      {MakeIdCard("810101", "19900307"), "no such region code"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
@@ -78,10 +87,38 @@ TEST(RealNameTest, TwoToTwentyPrintableCharacters) {
       {"\xff\xfe", false},          // not UTF-8
       {"\xe5\xbc", false},          // a cut-off character
       {"\xc0\xaf\xc0\xaf", false},  // overlong forms
+      {"张\u200b三", false},        // a zero-width space
+      {"\u202e三张", false},        // turned right to left
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsValidRealName(c.name), c.valid);
+  }
+}
+
+TEST(DisplayNameTest, IsKeptInItsComposedFormWithoutInvisibleCharacters) {
+  struct Case {
+    std::string name;
+    std::optional<std::string> shown;
+  };
+  const Case cases[] = {
+      {"Mo & Li", "Mo & Li"},
+      {"   ", "   "},                    // spaces alone: the game takes them
+      {"Jose\u0301", "Jos\u00e9"},       // composed
+      {"\u1112\u1161\u11ab", "\ud55c"},  // Hangul typed as jamo: one syllable
+      {std::string(19, 'x') + "e\u0301", std::string(19, 'x') + "\u00e9"},  // 20 once composed
+      {"👍🏽", "👍🏽"},           // a skin tone is a character of its own
+      {"❤️", "❤️"},               // a variation selector after a heart
+      {"\ufe0f", std::nullopt},           // a variation selector of nothing
+      {"a\u200d", std::nullopt},          // a joiner at the end
+      {"\u2066Ann\u2069", std::nullopt},  // an isolate
+      {"\ue000", std::nullopt},           // private use
+      {"\U000e0041", std::nullopt},       // a tag character
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DisplayName(c.name), c.shown);
   }
 }
 

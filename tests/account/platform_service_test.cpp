@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "boot/platform_fixture.h"
@@ -26,16 +27,22 @@ const sys_seconds FRIDAY_EIGHT_PM = sys_days{year{2025} / March / 7} + hours{12}
 const std::string ADULT_ID = MakeIdCard("110105", "19900307");
 const std::string MINOR_ID = MakeIdCard("310104", "20120501");
 
-class PlatformServiceTest : public ::testing::Test {
+// The platform's rules on each engine of its database: SQLite (a file of the test's own) and
+// PostgreSQL (a schema of the test's own in the deployment's server).
+class PlatformServiceTest : public ::testing::TestWithParam<const char*> {
  protected:
-  PlatformServiceTest() {
+  void SetUp() override {
+    const auto where = boot_test::TestDatabase(GetParam(), dir);
+    if (!where) GTEST_SKIP() << "no PostgreSQL: ctest starts one (scripts/deployment)";
     std::string error;
-    db = PlayerDb::Open(dir / "players.sqlite3", &error);
-    EXPECT_NE(db, nullptr) << error;
+    db = PlayerDb::Open(*where, &error);
+    ASSERT_NE(db, nullptr) << error;
     options.secret = SECRET;
+    options.publicOrigin = "https://platform.test";
     options.clock = [this] { return now; };
     service = std::make_unique<PlatformService>(options, *db);
   }
+  bool OnPostgres() const { return std::string_view(GetParam()) == "postgres"; }
 
   /// package_id, time and sign of a request made at `at` (now by default).
   Params SignedAt(std::optional<sys_seconds> at = std::nullopt,
@@ -53,28 +60,52 @@ class PlatformServiceTest : public ::testing::Test {
     return p;
   }
 
-  /// Logs in (a new player without `userId`); the answer's data, or fails the test.
-  Json LoginData(const std::string& userId = "") {
+  /// Who asks: a client address of its own, and the credential of `userId`'s account as its
+  /// game keeps it.
+  Caller From(const std::string& userId = "") {
+    return {"203.0.113.7", userId.empty() ? "" : credentials[userId]};
+  }
+  /// A login (of a new player without `userId`) as that player's game sends it.
+  Json LoginReply(const std::string& userId = "") {
     Params p = SignedAt();
     lastLogin = p;
     if (!userId.empty()) p.emplace_back("user_id", userId);
-    const Json reply = Parse(service->Login(p, "https://platform.test"));
+    const Json reply = Parse(service->Login(p, From(userId)));
+    if (reply["errno"] == 1) {
+      const std::string id = std::to_string(reply["data"]["user_id"].get<int64_t>());
+      if (reply["data"].contains("token")) tokens[id] = reply["data"]["token"];
+      if (reply["data"].contains("credential")) credentials[id] = reply["data"]["credential"];
+    }
+    return reply;
+  }
+  /// The answer's data, or fails the test.
+  Json LoginData(const std::string& userId = "") {
+    const Json reply = LoginReply(userId);
     EXPECT_EQ(reply["errno"], 1) << reply.dump();
-    if (reply["data"].contains("user_id"))
-      tokens[std::to_string(reply["data"]["user_id"].get<int64_t>())] =
-          reply["data"].value("token", "");
     return reply["data"];
   }
   /// The player and the token of the player's last login.
   Params Owner(const std::string& userId) {
     return {{"user_id", userId}, {"token", tokens[userId]}};
   }
+  /// A new player, logged in, not yet through the real-name form.
   std::string NewPlayer() { return std::to_string(LoginData()["user_id"].get<int64_t>()); }
-  /// A verification with the time and sign of the last login.
+  /// A new player the platform lets in: verified as an adult of a number of its own.
+  std::string NewAdmittedPlayer() {
+    const std::string id = NewPlayer();
+    const std::string card =
+        MakeIdCard("110105", "19900307", fmt::format("{:03}", ++admitted % 1000));
+    EXPECT_EQ(Verify(id, card)["data"]["can_entry_game"], 1);
+    return id;
+  }
+  /// A verification with the time and sign of the last login, from the player's game.
   Json Verify(const std::string& userId, const std::string& idCard,
               const std::string& name = "张三") {
-    return Parse(service->SetIdCard(
-        With(lastLogin, {{"user_id", userId}, {"id_card", idCard}, {"true_name", name}})));
+    const Json reply = Parse(service->SetIdCard(
+        With(lastLogin, {{"user_id", userId}, {"id_card", idCard}, {"true_name", name}}),
+        From(userId)));
+    if (reply["data"].contains("token")) tokens[userId] = reply["data"]["token"];
+    return reply;
   }
 
   boot_test::fs::path dir = boot_test::ScratchDir("platform_service_test");
@@ -83,10 +114,12 @@ class PlatformServiceTest : public ::testing::Test {
   std::unique_ptr<PlayerDb> db;
   std::unique_ptr<PlatformService> service;
   Params lastLogin;
-  std::map<std::string, std::string> tokens;  ///< by player id
+  std::map<std::string, std::string> tokens;       ///< by player id
+  std::map<std::string, std::string> credentials;  ///< by player id
+  int admitted = 0;
 };
 
-TEST_F(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
+TEST_P(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
   Params twiceTimed = SignedAt();
   twiceTimed.push_back(twiceTimed[1]);
   Params badTime = SignedAt();
@@ -118,7 +151,7 @@ TEST_F(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Reply reply = service->Login(c.params, "https://platform.test");
+    const Reply reply = service->Login(c.params, From());
     EXPECT_EQ(reply.status, c.status);
     const Json j = Parse(reply);
     EXPECT_EQ(j["errno"], c.errnoValue);
@@ -127,13 +160,13 @@ TEST_F(PlatformServiceTest, SignAndTimeDecideWhetherALoginIsAccepted) {
   }
 }
 
-TEST_F(PlatformServiceTest, ANewPlayerGetsANewIdAndKeepsItAtTheNextLogin) {
+TEST_P(PlatformServiceTest, ANewPlayerGetsANewIdAndKeepsItAtTheNextLogin) {
   const Json first = LoginData();
   EXPECT_EQ(first["need_real_name"], 1);
   EXPECT_EQ(first["privacy_url"], "https://platform.test/privacy");
   EXPECT_EQ(first["protocol_url"], "https://platform.test/agreement");
   const std::string id = std::to_string(first["user_id"].get<int64_t>());
-  EXPECT_EQ(id.size(), 10u);
+  EXPECT_EQ(id.size(), 16u);
   const std::string other = NewPlayer();
   EXPECT_NE(other, id);
   EXPECT_EQ(LoginData(id)["user_id"], first["user_id"]);
@@ -141,12 +174,12 @@ TEST_F(PlatformServiceTest, ANewPlayerGetsANewIdAndKeepsItAtTheNextLogin) {
   for (const char* unknown : {"1000000000", "", "abc"}) {
     SCOPED_TRACE(unknown);
     Params p = With(SignedAt(), {{"user_id", unknown}});
-    const Json data = Parse(service->Login(p, "https://platform.test"))["data"];
+    const Json data = Parse(service->Login(p, From()))["data"];
     EXPECT_NE(std::to_string(data["user_id"].get<int64_t>()), id);
   }
 }
 
-TEST_F(PlatformServiceTest, AVerifiedAdultEntersAndIsNotAskedAgain) {
+TEST_P(PlatformServiceTest, AVerifiedAdultEntersAndIsNotAskedAgain) {
   const std::string id = NewPlayer();
   const Json reply = Verify(id, ADULT_ID);
   EXPECT_EQ(reply["errno"], 1);
@@ -155,7 +188,7 @@ TEST_F(PlatformServiceTest, AVerifiedAdultEntersAndIsNotAskedAgain) {
   EXPECT_EQ(LoginData(id)["need_real_name"], 0);
 }
 
-TEST_F(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
+TEST_P(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
   const std::string id = NewPlayer();
   Json reply = Verify(id, MINOR_ID);
   EXPECT_EQ(reply["errno"], 1) << "verified";
@@ -179,13 +212,14 @@ TEST_F(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.when);
     now = c.at;
-    Params p = With(SignedAt(), {{"user_id", id}});
-    const Json login = Parse(service->Login(p, "https://platform.test"));
+    const Json login = LoginReply(id);
     EXPECT_EQ(login["errno"], c.errnoValue);
     if (c.errnoValue == 0) {
       EXPECT_EQ(login["msg"], PlatformService::MSG_MINOR_HOURS);
     } else {
       EXPECT_EQ(login["data"]["need_real_name"], 0);
+      EXPECT_EQ(login["data"]["user_id"], std::stoll(id));
+      EXPECT_TRUE(login["data"].contains("token")) << "let in: a session";
     }
   }
 
@@ -196,7 +230,7 @@ TEST_F(PlatformServiceTest, MinorsEnterOnlyInTheirHours) {
   EXPECT_EQ(reply["data"]["can_entry_game"], 1);
 }
 
-TEST_F(PlatformServiceTest, WhoTurnsEighteenThisYearIsCheckedByTheDate) {
+TEST_P(PlatformServiceTest, WhoTurnsEighteenThisYearIsCheckedByTheDate) {
   // Born 2007-06-01: a minor on 2025-03-05, an adult from 2025-06-01.
   const std::string card = MakeIdCard("440305", "20070601");
   const std::string id = NewPlayer();
@@ -209,25 +243,38 @@ TEST_F(PlatformServiceTest, WhoTurnsEighteenThisYearIsCheckedByTheDate) {
   EXPECT_EQ(LoginData(id)["need_real_name"], 0);
 }
 
-TEST_F(PlatformServiceTest, OneIdCardVerifiesOneAccount) {
+TEST_P(PlatformServiceTest, OneIdCardVerifiesOneAccountTheOneThatVerifiedLast) {
   const std::string first = NewPlayer();
   EXPECT_EQ(Verify(first, ADULT_ID)["errno"], 1);
+  const std::string firstToken = tokens[first];
+  // A player whose game lost its credential starts as a new player; the same number verifies
+  // the new account, and the old one is no longer verified.
   const std::string second = NewPlayer();
   Json reply = Verify(second, ADULT_ID);
-  EXPECT_EQ(reply["errno"], 0);
-  EXPECT_EQ(reply["msg"], "该身份证号码已绑定其他账号");
+  EXPECT_EQ(reply["errno"], 1) << reply.dump();
+  EXPECT_EQ(reply["data"]["can_entry_game"], 1);
+  EXPECT_TRUE(db->Find(std::stoll(second))->verified);
+  EXPECT_FALSE(db->Find(std::stoll(first))->verified);
+  EXPECT_EQ(LoginData(first)["need_real_name"], 1);
+  EXPECT_EQ(Parse(service->UpdateRank(With(
+                SignedAt(), {{"user_id", first}, {"token", firstToken}, {"level", "3"}})))["msg"],
+            PlatformService::MSG_NOT_VERIFIED)
+      << "its old session no longer changes anything";
   // The same number with a lowercase check character is the same number.
-  reply = Verify(second, "11010519491231002x");
-  EXPECT_EQ(reply["errno"], 1);
-  EXPECT_EQ(Verify(NewPlayer(), "11010519491231002X")["msg"], "该身份证号码已绑定其他账号");
-  // The first account may send its own number again, not another one.
-  LoginData(first);
-  EXPECT_EQ(Verify(first, ADULT_ID)["errno"], 1);
-  EXPECT_EQ(Verify(first, MakeIdCard("110105", "19850101"))["msg"],
+  const std::string lower = MakeIdCard("110105", "19491231", "002");
+  std::string lowerX = lower;
+  lowerX.back() = lowerX.back() == 'X' ? 'x' : lowerX.back();
+  const std::string third = NewPlayer();
+  EXPECT_EQ(Verify(third, lowerX)["errno"], 1);
+  EXPECT_EQ(db->Find(std::stoll(third))->idHash, service->IdHash(lower));
+  // A verified account may send its own number again, not another one.
+  LoginData(second);
+  EXPECT_EQ(Verify(second, ADULT_ID)["errno"], 1);
+  EXPECT_EQ(Verify(second, MakeIdCard("110105", "19850101"))["msg"],
             "该账号已完成实名认证，不能更换身份证号码");
 }
 
-TEST_F(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
+TEST_P(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
   const std::string id = NewPlayer();
   struct Case {
     const char* what;
@@ -247,19 +294,22 @@ TEST_F(PlatformServiceTest, AVerificationCountsWhileItsLoginIsRecent) {
     now += c.later;
     Params p = c.ownLogin ? lastLogin : SignedAt(loggedIn - seconds{5});
     const Json reply = Parse(service->SetIdCard(
-        With(p, {{"user_id", id}, {"id_card", ADULT_ID}, {"true_name", "张三"}})));
+        With(p, {{"user_id", id}, {"id_card", ADULT_ID}, {"true_name", "张三"}}), From(id)));
     const bool accepted = c.msg == std::string("认证成功");
     EXPECT_EQ(reply["errno"], accepted ? 1 : 0);
     EXPECT_EQ(accepted ? reply["data"].value("msg", "") : reply.value("msg", ""), c.msg);
   }
 }
 
-TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTheClear) {
+TEST_P(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTheClear) {
+  if (OnPostgres()) GTEST_SKIP() << "reads the SQLite file's bytes";
   const std::string name = "欧阳娜娜";
   const std::string id = NewPlayer();
+  const std::string credential = credentials[id];
+  ASSERT_EQ(credential.size(), 64u);
+  ASSERT_EQ(Verify(id, ADULT_ID, name)["errno"], 1);
   const std::string token = tokens[id];
   ASSERT_EQ(token.size(), 64u);
-  ASSERT_EQ(Verify(id, ADULT_ID, name)["errno"], 1);
   ASSERT_EQ(Verify(NewPlayer(), MINOR_ID, "李小明")["errno"], 1);
   db.reset();  // everything on disk
   std::string bytes;
@@ -272,14 +322,17 @@ TEST_F(PlatformServiceTest, TheDatabaseHoldsNoIdCardNumberNameOrSessionTokenInTh
   ASSERT_FALSE(bytes.empty());
   for (const std::string& secret :
        {ADULT_ID, ADULT_ID.substr(0, 17), MINOR_ID, name, std::string("李小明"),
-        std::string("19900307"), token, token.substr(0, 32), token.substr(32)})
+        std::string("19900307"), token, token.substr(0, 32), token.substr(32), credential,
+        credential.substr(0, 32), credential.substr(32)})
     EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
   EXPECT_NE(bytes.find(service->IdHash(ADULT_ID)), std::string::npos) << "the keyed hash is kept";
   EXPECT_NE(bytes.find(PlatformService::TokenHash(token)), std::string::npos)
       << "the token's hash is kept";
+  EXPECT_NE(bytes.find(PlatformService::TokenHash(credential)), std::string::npos)
+      << "the credential's hash is kept";
 }
 
-TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
+TEST_P(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
   options.rankPageSize = 2;
   service = std::make_unique<PlatformService>(options, *db);
   struct P {
@@ -293,7 +346,7 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
                  {"Cai", "China", 30, ""},
                  {"Dee", "China", 5, ""}};
   for (P& p : players) {
-    p.id = NewPlayer();
+    p.id = NewAdmittedPlayer();
     now += seconds{1};  // Bo reaches 30 before Cai
     EXPECT_EQ(Parse(service->SetInfo(With(With(SignedAt(), Owner(p.id)),
                                           {{"name", p.name}, {"country", p.country}})))["errno"],
@@ -331,7 +384,7 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
   };
   const Bad bad[] = {
       {With(With(SignedAt(), Owner(players[0].id)), {{"name", ""}, {"country", "China"}}),
-       "名字应为1至20个字"},
+       "名字应为1至20个字，不含控制字符或不可见字符"},
       {With(SignedAt(), {{"user_id", "42"}, {"name", "X"}, {"country", "China"}}), "用户不存在"},
       {With(SignedAt(now - seconds{400}),
             {{"user_id", players[0].id}, {"name", "X"}, {"country", "China"}}),
@@ -346,8 +399,10 @@ TEST_F(PlatformServiceTest, TheLeaderboardRanksNamedPlayersByLevel) {
   EXPECT_EQ(list(players[0].id, "galaxy", 0)["errno"], 0);
 }
 
-TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
-  const std::string id = NewPlayer();
+constexpr const char* BAD_NAME = "名字应为1至20个字，不含控制字符或不可见字符";
+
+TEST_P(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
+  const std::string id = NewAdmittedPlayer();
   using Call = Reply (PlatformService::*)(const Params&);
   struct Endpoint {
     const char* path;
@@ -412,15 +467,30 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
   const Value values[] = {
       {&PlatformService::SetInfo, {{"name", "   "}, {"country", ""}}, nullptr},
       {&PlatformService::SetInfo, {{"name", "王 & 小明"}, {"country", "Viet Nam"}}, nullptr},
-      {&PlatformService::SetInfo, {{"name", ""}, {"country", "China"}}, "名字应为1至20个字"},
       {&PlatformService::SetInfo,
-       {{"name", std::string(21, 'x')}, {"country", "China"}},
-       "名字应为1至20个字"},
-      {&PlatformService::SetInfo, {{"name", "a\nb"}, {"country", "China"}}, "名字应为1至20个字"},
-      {&PlatformService::SetInfo, {{"name", "\xff"}, {"country", "China"}}, "名字应为1至20个字"},
+       {{"name", "👨‍👩‍👧 ❤️"}, {"country", ""}},
+       nullptr},
+      {&PlatformService::SetInfo, {{"name", ""}, {"country", "China"}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", std::string(21, 'x')}, {"country", "China"}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "a\nb"}, {"country", "China"}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "\xff"}, {"country", "China"}}, BAD_NAME},
+      // Invisible, or turning the text around: a zero-width space, a right-to-left override,
+      // a direction mark, a Hangul filler, a soft hyphen, a joiner with nothing to join.
+      {&PlatformService::SetInfo, {{"name", "Ann\u200b"}, {"country", ""}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "\u202eAnn"}, {"country", ""}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "A\u200fnn"}, {"country", ""}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "\u3164"}, {"country", ""}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "An\u00adn"}, {"country", ""}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "\u200dAnn"}, {"country", ""}}, BAD_NAME},
+      {&PlatformService::SetInfo, {{"name", "Ann"}, {"country", "Narnia"}}, "国家或地区无效"},
+      {&PlatformService::SetInfo, {{"name", "Ann"}, {"country", "china"}}, "国家或地区无效"},
       {&PlatformService::SetInfo,
        {{"name", "Ann"}, {"country", std::string(61, 'x')}},
        "国家或地区无效"},
+      {&PlatformService::UpdateRank, {{"level", "0"}}, "参数 level 无效"},
+      {&PlatformService::UpdateRank, {{"level", "101"}}, "参数 level 无效"},
+      {&PlatformService::UpdateRank, {{"level", "1000000"}}, "参数 level 无效"},
+      {&PlatformService::UpdateRank, {{"level", "100"}}, nullptr},
       {&PlatformService::UpdateRank, {{"level", "-1"}}, "参数 level 无效"},
       {&PlatformService::UpdateRank, {{"level", "x"}}, "参数 level 无效"},
       {&PlatformService::RankList,
@@ -443,13 +513,13 @@ TEST_F(PlatformServiceTest, TheNameAndRankingRequestsCheckSignTimeAndPlayer) {
       EXPECT_EQ(j["msg"], v.msg);
     }
   }
-  EXPECT_EQ(db->Find(std::stoll(id))->displayName, "王 & 小明");
-  EXPECT_EQ(db->Find(std::stoll(id))->country, "Viet Nam");
+  EXPECT_EQ(db->Find(std::stoll(id))->displayName, "👨‍👩‍👧 ❤️");
+  EXPECT_EQ(db->Find(std::stoll(id))->level, 100);
 }
 
-TEST_F(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin) {
-  const std::string id = NewPlayer();
-  const std::string other = NewPlayer();
+TEST_P(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin) {
+  const std::string id = NewAdmittedPlayer();
+  const std::string other = NewAdmittedPlayer();
   const sys_seconds loggedIn = now;
   using Call = Reply (PlatformService::*)(const Params&);
   struct Endpoint {
@@ -530,10 +600,10 @@ TEST_F(PlatformServiceTest, ChangesToAPlayerTakeALiveTokenOfThatPlayersOwnLogin)
   EXPECT_EQ(list["data"]["self"]["rank"], 1);
 }
 
-TEST_F(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
+TEST_P(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
   options.tokensPerPlayer = 3;
   service = std::make_unique<PlatformService>(options, *db);
-  const std::string id = NewPlayer();
+  const std::string id = NewAdmittedPlayer();
   std::vector<std::string> issued = {tokens[id]};
   for (int i = 0; i < 3; ++i) {
     now += seconds{i % 2};  // two logins within one second are told apart too
@@ -553,6 +623,151 @@ TEST_F(PlatformServiceTest, EachLoginAddsATokenAndTheOldestBeyondTheLimitGoes) {
     SCOPED_TRACE(i);
     EXPECT_EQ(accepted(issued[i]), i + 3 >= issued.size());
   }
+}
+
+TEST_P(PlatformServiceTest, ALoginNamingAnAccountWithoutItsCredentialGetsAnAccountOfItsOwn) {
+  const std::string victim = NewAdmittedPlayer();
+  const std::string victimToken = tokens[victim];
+  const std::string other = NewPlayer();
+  struct Case {
+    const char* what;
+    std::string credential;
+  };
+  const Case cases[] = {
+      {"no credential", ""},
+      {"a forged one", std::string(64, 'a')},
+      {"its hash", PlatformService::TokenHash(credentials[victim])},
+      {"another player's", credentials[other]},
+      {"its session token", victimToken},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Json reply = Parse(
+        service->Login(With(SignedAt(), {{"user_id", victim}}), {"198.51.100.9", c.credential}));
+    ASSERT_EQ(reply["errno"], 1) << reply.dump();
+    const Json& data = reply["data"];
+    EXPECT_NE(std::to_string(data["user_id"].get<int64_t>()), victim);
+    EXPECT_EQ(data["need_real_name"], 1) << "a new account, not the victim's verified one";
+    EXPECT_FALSE(data.contains("token"));
+    EXPECT_EQ(data["credential"].get<std::string>().size(), 64u);
+    EXPECT_NE(data["credential"], credentials[victim]);
+  }
+  // The victim's own game still logs in as the victim, and the victim's session still counts.
+  EXPECT_EQ(LoginData(victim)["user_id"], std::stoll(victim));
+  EXPECT_FALSE(LoginData(victim).contains("credential")) << "given once, at the first login";
+  EXPECT_EQ(
+      Parse(service->UpdateRank(With(
+          SignedAt(), {{"user_id", victim}, {"token", victimToken}, {"level", "4"}})))["errno"],
+      1);
+  // Nor does a verification for the victim's account count without its credential.
+  const Json forged = Parse(service->SetIdCard(
+      With(lastLogin, {{"user_id", victim}, {"id_card", MINOR_ID}, {"true_name", "张三"}}),
+      {"198.51.100.9", ""}));
+  EXPECT_EQ(forged["msg"], PlatformService::MSG_BAD_TOKEN);
+  EXPECT_TRUE(db->Find(std::stoll(victim))->adult);
+}
+
+TEST_P(PlatformServiceTest, AnAccountFromBeforeCredentialsIsClaimedOnlyWhereItsPlayerIsAlone) {
+  // A public platform: nothing proves whose the old account is, so naming it gets nothing of
+  // it, and it stays for nobody to claim.
+  const int64_t old = db->Create(1'700'000'000);
+  const std::string id = std::to_string(old);
+  const Json named = LoginData(id);
+  EXPECT_NE(named["user_id"], old);
+  EXPECT_EQ(db->Find(old)->credentialHash, "");
+
+  // The game's embedded platform: the next login claims it, and from then on it takes the
+  // credential like any other.
+  options.claimOldAccounts = true;
+  service = std::make_unique<PlatformService>(options, *db);
+  const Json first = LoginData(id);
+  EXPECT_EQ(first["user_id"], old);
+  ASSERT_TRUE(first.contains("credential"));
+  EXPECT_EQ(db->Find(old)->credentialHash,
+            PlatformService::TokenHash(first["credential"].get<std::string>()));
+  const Json without = Parse(service->Login(With(SignedAt(), {{"user_id", id}}), From()));
+  EXPECT_NE(without["data"]["user_id"], old);
+  EXPECT_EQ(LoginData(id)["user_id"], old);
+}
+
+TEST_P(PlatformServiceTest, OnlyPlayersThePlatformLetsInGetASession) {
+  // Before the real-name form: a credential, no session; the form's success brings one.
+  const Json login = LoginData();
+  const std::string id = std::to_string(login["user_id"].get<int64_t>());
+  EXPECT_EQ(login["need_real_name"], 1);
+  EXPECT_FALSE(login.contains("token"));
+  const Json verified = Verify(id, ADULT_ID);
+  EXPECT_EQ(verified["data"]["can_entry_game"], 1);
+  EXPECT_EQ(verified["data"]["token"].get<std::string>().size(), 64u);
+  EXPECT_EQ(
+      Parse(service->UpdateRank(With(With(SignedAt(), Owner(id)), {{"level", "2"}})))["errno"], 1);
+  // A minor verified outside the hours: no session; inside them, one, which counts only then.
+  const std::string minor = NewPlayer();
+  EXPECT_FALSE(Verify(minor, MINOR_ID)["data"].contains("token"));
+  now = FRIDAY_EIGHT_PM + minutes{10};
+  ASSERT_TRUE(LoginData(minor).contains("token"));
+  EXPECT_EQ(
+      Parse(service->UpdateRank(With(With(SignedAt(), Owner(minor)), {{"level", "2"}})))["errno"],
+      1);
+  now = FRIDAY_EIGHT_PM + hours{2};
+  EXPECT_EQ(
+      Parse(service->UpdateRank(With(With(SignedAt(), Owner(minor)), {{"level", "3"}})))["msg"],
+      PlatformService::MSG_MINOR_HOURS);
+  // A platform that asks no real names lets everyone in.
+  options.requireRealName = false;
+  service = std::make_unique<PlatformService>(options, *db);
+  EXPECT_TRUE(LoginData().contains("token"));
+}
+
+TEST_P(PlatformServiceTest, LoginsAndNewAccountsAreLimitedPerAddress) {
+  options.loginsPerAddress = {4, 2};    // 4 at once, then 2 a minute
+  options.accountsPerAddress = {2, 1};  // 2 at once, then 1 a minute
+  service = std::make_unique<PlatformService>(options, *db);
+  auto login = [&](const std::string& address, const std::string& id = "") {
+    Params p = SignedAt();
+    if (!id.empty()) p.emplace_back("user_id", id);
+    const Reply reply = service->Login(p, {address, id.empty() ? "" : credentials[id]});
+    const Json j = Parse(reply);
+    if (j["errno"] == 1 && j["data"].contains("credential"))
+      credentials[std::to_string(j["data"]["user_id"].get<int64_t>())] = j["data"]["credential"];
+    return reply;
+  };
+  const std::string a = "192.0.2.1";
+  const std::string id = std::to_string(Parse(login(a))["data"]["user_id"].get<int64_t>());
+  EXPECT_EQ(login(a).status, 200);
+  Reply third = login(a);  // a third new account at once
+  EXPECT_EQ(third.status, 429);
+  EXPECT_EQ(Parse(third)["msg"], PlatformService::MSG_TOO_MANY);
+  EXPECT_EQ(third.retryAfter, 60);
+  EXPECT_EQ(login(a, id).status, 200) << "a returning player is no new account";
+  const Reply fifth = login(a, id);  // the fifth login at once
+  EXPECT_EQ(fifth.status, 429);
+  EXPECT_EQ(fifth.retryAfter, 30);
+  EXPECT_EQ(login("192.0.2.2").status, 200) << "another address has limits of its own";
+  now += seconds{30};
+  EXPECT_EQ(login(a, id).status, 200) << "the bucket fills again";
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, PlatformServiceTest, ::testing::Values("sqlite", "postgres"),
+                         [](const auto& p) { return std::string(p.param); });
+
+TEST(RateLimiterTest, ABucketRefillsAtItsRateUpToItsBurstAndForgetsQuietAddresses) {
+  RateLimiter limiter({3, 60}, 2);  // 3 at once, one a second; two addresses remembered
+  EXPECT_EQ(limiter.Take("a", 0), 0);
+  EXPECT_EQ(limiter.Take("a", 0), 0);
+  EXPECT_EQ(limiter.Take("a", 0), 0);
+  EXPECT_EQ(limiter.Take("a", 0), 1);
+  EXPECT_EQ(limiter.Take("a", 0.5), 1);
+  EXPECT_EQ(limiter.Take("a", 1.0), 0);
+  EXPECT_EQ(limiter.Take("a", 100), 0);
+  EXPECT_EQ(limiter.Take("a", 100), 0);
+  EXPECT_EQ(limiter.Take("a", 100), 0);
+  EXPECT_EQ(limiter.Take("a", 100), 1) << "never more than the burst";
+  EXPECT_EQ(limiter.Take("b", 100), 0);
+  EXPECT_EQ(limiter.Take("c", 101), 0) << "a third address makes room";
+  EXPECT_EQ(limiter.Take("a", 101), 0);
+  EXPECT_EQ(limiter.Take("a", 101), 1) << "the busy one was kept, the full one forgotten";
+  EXPECT_EQ(RateLimiter({0, 0}).Take("x", 0), 0) << "no burst, no limit";
 }
 
 }  // namespace

@@ -131,6 +131,11 @@ TEST_F(StaticFilesTest, ThePlatformServesTheFolderBesideItsApi) {
   auto api = client.Get("/v1/user/login");
   ASSERT_TRUE(api);
   EXPECT_EQ(api->status, 400);  // the API still answers its own paths
+  // Nothing of the platform's own is compressed: its answers carry tokens and credentials.
+  auto page = client.Get("/privacy", {{"Accept-Encoding", "gzip, br"}});
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->get_header_value("Content-Encoding"), "");
+  EXPECT_NE(page->body.find("<html"), std::string::npos);
   server->Stop();
 }
 

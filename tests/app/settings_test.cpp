@@ -126,5 +126,75 @@ TEST(SettingsTest, AFileThatCannotBeReadOrAVariableOutOfRangeIsNamed) {
                            "Ignoring FLOORBOUND_AD_FILL=7: must be from 0 to 1, not 7"));
 }
 
+TEST(SettingsTest, APlatformOfTheDeploymentNeedsHttpsAndASecretOfItsOwn) {
+  const std::string secret = "0123456789abcdef0123456789abcdef";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::vector<std::pair<const char*, std::string>> env;
+    const char* error;  // part of the message; nullptr: accepted
+  };
+  const Case cases[] = {
+      {"https with a secret",
+       R"({"platform": {"origin": "https://accounts.example.com", "appSecret": ")" + secret +
+           R"("}})",
+       {},
+       nullptr},
+      {"the secret from the environment",
+       R"({"platform": {"origin": "https://a.example"}})",
+       {{"FLOORBOUND_APP_SECRET", secret}},
+       nullptr},
+      {"no platform at all: the embedded one and its development secret", "{}", {}, nullptr},
+      {"http",
+       R"({"platform": {"origin": "http://a.example", "appSecret": ")" + secret + R"("}})",
+       {},
+       "\"platform.origin\" must be an https:// address, not \"http://a.example\""},
+      {"no host",
+       R"({"platform": {"origin": "https://", "appSecret": ")" + secret + R"("}})",
+       {},
+       "\"platform.origin\" must be an https:// address"},
+      {"http in the environment",
+       "{}",
+       {{"FLOORBOUND_PLATFORM_ORIGIN", "http://a.example"}, {"FLOORBOUND_APP_SECRET", secret}},
+       "FLOORBOUND_PLATFORM_ORIGIN must be an https:// address"},
+      {"a secret of the wrong form",
+       R"({"platform": {"appSecret": "ABCDEF"}})",
+       {},
+       "\"platform.appSecret\" must be 32 lowercase hex digits"},
+      {"a secret of the wrong form in the environment",
+       "{}",
+       {{"FLOORBOUND_APP_SECRET", "0123456789ABCDEF0123456789ABCDEF"}},
+       "FLOORBOUND_APP_SECRET must be 32 lowercase hex digits"},
+      {"an origin without a secret",
+       R"({"platform": {"origin": "https://a.example"}})",
+       {},
+       "\"platform.origin\" (or FLOORBOUND_PLATFORM_ORIGIN) is set without "
+       "\"platform.appSecret\""},
+      {"an origin from the environment without a secret",
+       "{}",
+       {{"FLOORBOUND_PLATFORM_ORIGIN", "https://a.example"}},
+       "is set without \"platform.appSecret\""},
+  };
+  const harness::ScratchDir dir("settings");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto file = dir.Write("deploy.json", c.file);
+    auto env = [&](const char* name) -> const char* {
+      for (const auto& [n, v] : c.env)
+        if (std::string_view(n) == name) return v.c_str();
+      return nullptr;
+    };
+    std::string error;
+    const auto s = LoadSettings(file, &error, env);
+    if (!c.error) {
+      EXPECT_TRUE(s) << error;
+      continue;
+    }
+    EXPECT_FALSE(s);
+    EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    EXPECT_EQ(error.find(secret), std::string::npos) << "a secret is never repeated";
+  }
+}
+
 }  // namespace
 }  // namespace app

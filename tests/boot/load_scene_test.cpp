@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
@@ -530,6 +531,134 @@ TEST(GetMD5Test, HashesTheUtf8BytesAsLowercaseHex) {
   EXPECT_EQ(LoadScene::GetMD5("The quick brown fox jumps over the lazy dog"),
             "9e107d9d372bb6826bd81d3542a419d6");
   EXPECT_EQ(LoadScene::GetMD5("勇者登塔"), "6fb4d7faba85d6222c517850c17b03af");
+}
+
+// What a canned platform saw of one request.
+struct Seen {
+  std::string target;
+  std::string credential;  ///< the credential header, "" when absent
+  bool hasCredential = false;
+};
+
+TEST_F(LoadSceneTest, ANewAccountsCredentialProvesItsLaterLoginsInAHeaderAndIsNeverShown) {
+  const std::string credential = "c0ffee" + std::string(58, '7');
+  const std::string id = "1234567890123456";
+  std::vector<Seen> seen;
+  std::mutex mutex;
+  Canned([&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    seen.push_back({req.target, req.get_header_value(PlatformAccount::CREDENTIAL_HEADER),
+                    req.has_header(PlatformAccount::CREDENTIAL_HEADER)});
+    const bool first = !req.has_param("user_id");
+    if (req.path == "/v1/user/setidcard") {
+      res.set_content(R"({"errno":1,"msg":"ok","data":{"can_entry_game":0,"msg":"未满18岁"}})",
+                      "application/json");
+      return;
+    }
+    res.set_content(R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":")" + id +
+                        R"(","privacy_url":"https://p.test/privacy",)"
+                        R"("protocol_url":"https://p.test/agreement")" +
+                        (first ? R"(,"credential":")" + credential + "\"" : std::string()) + "}}",
+                    "application/json");
+  });
+  LogCapture log;
+  LoadScene* scene = Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  EXPECT_EQ(h.Stored(PlatformAccount::CREDENTIAL_KEY), credential);
+  clock.Advance(1min);
+  scene = Boot();
+  ASSERT_TRUE(RunUntil([&] {
+    std::lock_guard lock(mutex);
+    return seen.size() == 2 && h.Visible(PANEL);
+  }));
+  FillForm("张三", MINOR_ID);
+  h.Click(SUBMIT);
+  ASSERT_TRUE(RunUntil([&] { return Alert() == "未满18岁"; }));
+  std::lock_guard lock(mutex);
+  ASSERT_EQ(seen.size(), 3u);
+  EXPECT_FALSE(seen[0].hasCredential) << "a first start has none to prove";
+  // The query stays the login's own; the proof goes beside it.
+  const int64_t later = scene->LoginTime();
+  EXPECT_EQ(seen[1].target, fmt::format("/v1/user/login?package_id=20&time={}&sign={}&user_id={}",
+                                        later, ExpectedSign(later), id));
+  EXPECT_EQ(seen[1].credential, credential);
+  EXPECT_TRUE(seen[2].target.starts_with("/v1/user/setidcard?package_id=20&time="));
+  EXPECT_EQ(seen[2].credential, credential) << "the form belongs to the account";
+  for (const auto& line : log.Lines())
+    EXPECT_EQ(line.text.find(credential.substr(0, 16)), std::string::npos)
+        << "logged: " << line.text;
+}
+
+TEST_F(LoadSceneTest, APlatformThatGivesNoCredentialGetsEveryLoginAsItAlwaysWas) {
+  std::string id = "77";
+  std::vector<Seen> seen;
+  std::mutex mutex;
+  Canned([&](const httplib::Request& req, httplib::Response& res) {
+    std::lock_guard lock(mutex);
+    seen.push_back({req.target, "", req.has_header(PlatformAccount::CREDENTIAL_HEADER)});
+    res.set_content(R"({"errno":1,"msg":"ok","data":{"need_real_name":1,"user_id":")" + id +
+                        R"(","privacy_url":"https://p/","protocol_url":"https://a/"}})",
+                    "application/json");
+  });
+  auto boot = [&](size_t requests) {
+    Boot();
+    return RunUntil([&] {
+      std::lock_guard lock(mutex);
+      return seen.size() == requests && h.Visible(PANEL);
+    });
+  };
+  ASSERT_TRUE(boot(1));
+  ASSERT_TRUE(boot(2));
+  EXPECT_NE(seen[1].target.find("&user_id=77"), std::string::npos);
+  EXPECT_FALSE(seen[0].hasCredential);
+  EXPECT_FALSE(seen[1].hasCredential);
+  EXPECT_FALSE(h.Stored(PlatformAccount::CREDENTIAL_KEY));
+  // A credential kept for an account the platform no longer gives goes with it.
+  ASSERT_TRUE(h.store.Set(PlatformAccount::CREDENTIAL_KEY, std::string(64, 'e')));
+  ASSERT_TRUE(boot(3));
+  EXPECT_TRUE(seen[2].hasCredential) << "the stored one was offered";
+  EXPECT_TRUE(h.Stored(PlatformAccount::CREDENTIAL_KEY)) << "the same account: kept";
+  id = "78";
+  ASSERT_TRUE(boot(4));
+  EXPECT_EQ(h.Stored("uid"), "78");
+  EXPECT_FALSE(h.Stored(PlatformAccount::CREDENTIAL_KEY));
+}
+
+TEST_F(LoadSceneTest, TheVerificationThatLetsThePlayerInBringsTheSession) {
+  StartPlatform();
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
+  EXPECT_FALSE(PlatformAccount::HasToken()) << "no session before the form";
+  EXPECT_TRUE(h.Stored(PlatformAccount::CREDENTIAL_KEY));
+  FillForm("张三", ADULT_ID);
+  h.Click(SUBMIT);
+  ASSERT_TRUE(RunUntil([&] { return Status() == loading; }));
+  EXPECT_TRUE(PlatformAccount::HasToken());
+}
+
+TEST_F(LoadSceneTest, AnAnswerPastItsLimitIsRefusedAndALongOneIsLoggedInPart) {
+  std::string body;
+  Canned([&](const auto&, httplib::Response& res) { res.set_content(body, "application/json"); });
+  struct Case {
+    const char* what;
+    std::string body;
+    std::string logged;  // part of a line
+  };
+  const std::string refusal = R"({"errno":0,"msg":")" + std::string(20000, 'y') + "\"}";
+  const Case cases[] = {
+      {"past the limit", std::string(PlatformAccount::MAX_ANSWER_BYTES + 1, 'x'),
+       "Error: the answer is larger than 65536 bytes"},
+      {"long", refusal, fmt::format("... ({} bytes)", refusal.size())},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    body = c.body;
+    LogCapture log;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return Status() != loggingIn; }));
+    EXPECT_TRUE(log.Contains(Level::Info, c.logged));
+    for (const auto& line : log.Lines()) EXPECT_LT(line.text.size(), 2200u);
+  }
 }
 
 }  // namespace

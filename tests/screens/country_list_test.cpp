@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "screens/country_table.h"
+#include "content/country_table.h"
 #include "support/scratch_dir.h"
 
 namespace game {

@@ -46,6 +46,9 @@ class RankingTest : public test::PanelTest {
     platform = std::make_unique<TestPlatform>(dir, service);
     Connect(platform->Origin(), platform->CaFile());
     uid = Join("", "", 0);
+    // Through the real-name form, so that the platform lets the player in.
+    EXPECT_NE(platform->Db().SetVerified(uid, "id-hash-" + std::to_string(uid), 1990, true),
+              account::PlayerDb::Bind::Failed);
     EXPECT_TRUE(h.engine().Store().Set(PlatformAccount::UID_KEY, std::to_string(uid)));
     // The session token the player's login would have brought, each player's own.
     token = std::to_string(uid);

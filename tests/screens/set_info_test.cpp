@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "content/country_table.h"
 #include "platform/core/resources.h"
 #include "platform/render/renderer.h"
 #include "platform/text/texts.h"
 #include "profile/platform_account.h"
-#include "screens/country_table.h"
 #include "screens/panel_fixture.h"
 
 namespace game {

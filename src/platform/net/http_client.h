@@ -19,6 +19,8 @@ struct HttpRequest {
   /// Connecting (name resolution and TLS handshake included) must finish within this; 0 leaves
   /// it to the total timeout.
   long connectTimeoutMs = 0;
+  /// An answer whose body grows past this many bytes is cut off as a network error.
+  size_t maxBodyBytes = 4 * 1024 * 1024;
 };
 
 /// The outcome of a request. Either networkError is set (no usable HTTP answer: DNS, refused

@@ -5,6 +5,8 @@
 
 #include <curl/curl.h>
 
+#include "platform/net/tls_policy.h"
+
 namespace platform {
 
 namespace {
@@ -14,11 +16,6 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendBody(char* data, size_t size, size_t count, void* body) {
-  static_cast<std::string*>(body)->append(data, size * count);
-  return size * count;
-}
-
 }  // namespace
 
 struct CurlHttpClient::Transfer {
@@ -26,6 +23,8 @@ struct CurlHttpClient::Transfer {
   curl_slist* headers = nullptr;
   Callback callback;
   std::string body;
+  size_t maxBody = 0;
+  bool tooLarge = false;
   char errorText[CURL_ERROR_SIZE] = {};
   // Finished (or failed to start); its response waits for the next delivery in Poll. A
   // finished transfer is no longer in the multi handle.
@@ -41,6 +40,17 @@ struct CurlHttpClient::Transfer {
     done = true;
     response.networkError = true;
     response.error = std::move(error);
+  }
+
+  // An answer past its limit stops coming in: nothing holds (or logs) it whole.
+  static size_t Append(char* data, size_t size, size_t count, void* self) {
+    auto& t = *static_cast<Transfer*>(self);
+    if (t.body.size() + size * count > t.maxBody) {
+      t.tooLarge = true;
+      return 0;
+    }
+    t.body.append(data, size * count);
+    return size * count;
   }
 };
 
@@ -74,8 +84,10 @@ uint64_t CurlHttpClient::Get(HttpRequest request, Callback callback) {
   CURL* easy = t.easy;
   curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
   curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &AppendBody);
-  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t.body);
+  t.maxBody = request.maxBodyBytes;
+  curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::Append);
+  curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+  curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.maxBody));
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, t.errorText);
   curl_easy_setopt(easy, CURLOPT_PRIVATE, &t);
   // Signals cannot be used to time out name resolution in a process with other threads.
@@ -85,6 +97,8 @@ uint64_t CurlHttpClient::Get(HttpRequest request, Callback callback) {
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, options_.verifyPeer ? 1L : 0L);
   curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, options_.verifyPeer ? 2L : 0L);
+  curl_easy_setopt(easy, CURLOPT_SSLVERSION, CURL_SSLVERSION_TLSv1_2);
+  curl_easy_setopt(easy, CURLOPT_SSL_CIPHER_LIST, TLS12_CIPHERS);
   if (!options_.caFile.empty()) curl_easy_setopt(easy, CURLOPT_CAINFO, options_.caFile.c_str());
   for (const auto& [name, value] : request.headers) {
     // "Name:" alone would remove a header curl adds by default; "Name;" sends it empty.
@@ -123,6 +137,9 @@ void CurlHttpClient::Poll() {
       if (result == CURLE_OK) {
         curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &t->response.status);
         t->response.body = std::move(t->body);
+      } else if (t->tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
+        t->body.clear();
+        t->Fail("the answer is larger than " + std::to_string(t->maxBody) + " bytes");
       } else {
         t->Fail(t->errorText[0] ? t->errorText : curl_easy_strerror(result));
       }

@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include "platform/log/log.h"
+#include "platform/util/private_file.h"
 
 namespace platform {
 
@@ -238,6 +239,8 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const std::filesystem::path& file
     return db;
   };
 
+  // The profile holds the player's id and install credential: the owner's alone.
+  KeepDatabasePrivate(file);
   sqlite3* db = openConnection(OPEN_FLAGS | SQLITE_OPEN_CREATE);
   if (!db) return fail(failure);
 

@@ -28,12 +28,14 @@ uint64_t FetchHttpClient::Get(HttpRequest request, Callback callback) {
   Json headers = Json::object();
   for (const auto& [name, value] : request.headers) headers[name] = value;
   callbacks_.emplace(id, std::move(callback));
+  maxBodies_.emplace(id, request.maxBodyBytes);
   fb_http_get(static_cast<double>(id), request.url.c_str(), headers.dump().c_str(),
               static_cast<double>(request.timeoutMs > 0 ? request.timeoutMs : 10000));
   return id;
 }
 
 void FetchHttpClient::Cancel(uint64_t id) {
+  maxBodies_.erase(id);
   if (callbacks_.erase(id) > 0) fb_http_cancel(static_cast<double>(id));
 }
 
@@ -57,6 +59,14 @@ void FetchHttpClient::Poll() {
     if (it == callbacks_.end()) continue;
     Callback callback = std::move(it->second);
     callbacks_.erase(it);
+    // An answer past its limit is no answer: nothing holds (or logs) it whole.
+    const size_t limit = maxBodies_[id];
+    maxBodies_.erase(id);
+    if (!response.networkError && response.body.size() > limit) {
+      response = HttpResponse{};
+      response.networkError = true;
+      response.error = "the answer is larger than " + std::to_string(limit) + " bytes";
+    }
     callback(std::move(response));
   }
 }

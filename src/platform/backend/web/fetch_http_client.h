@@ -27,6 +27,7 @@ class FetchHttpClient final : public HttpClient {
 
  private:
   std::map<uint64_t, Callback> callbacks_;
+  std::map<uint64_t, size_t> maxBodies_;  ///< each request's HttpRequest::maxBodyBytes
   uint64_t next_ = 1;
 };
 

@@ -15,6 +15,7 @@
 #include <httplib.h>
 #include <openssl/evp.h>
 #include <openssl/pem.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
@@ -41,6 +42,20 @@ class TestServer {
     });
     server_->Get("/echo-header", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content(req.get_header_value("X-Floorbound"), "text/plain");
+    });
+    // 200 KB, once with its length and once in chunks without one.
+    server_->Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(200'000, 'b'), "text/plain");
+    });
+    server_->Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [](size_t offset, httplib::DataSink& sink) {
+        if (offset >= 200'000) {
+          sink.done();
+          return true;
+        }
+        const std::string chunk(10'000, 'c');
+        return sink.write(chunk.data(), chunk.size());
+      });
     });
     // Answers only when the test ends, to stand for a server that hangs.
     server_->Get("/slow", [this](const httplib::Request&, httplib::Response& res) {
@@ -280,6 +295,66 @@ TEST(CurlHttpClientTest, VerifiesTheServerCertificate) {
     } else {
       EXPECT_FALSE(response->error.empty());
     }
+  }
+}
+
+TEST(CurlHttpClientTest, AnAnswerPastItsLimitIsCutOffAsANetworkError) {
+  TestServer server(std::make_unique<httplib::Server>());
+  ASSERT_TRUE(server.Ok());
+  for (const char* path : {"/big", "/big-chunked"}) {
+    SCOPED_TRACE(path);
+    CurlHttpClient http;
+    std::optional<HttpResponse> limited, whole;
+    HttpRequest small{server.Url("http", "127.0.0.1", path), 5000};
+    small.maxBodyBytes = 1000;
+    http.Get(small, [&](HttpResponse r) { limited = r; });
+    http.Get({server.Url("http", "127.0.0.1", path), 5000}, [&](HttpResponse r) { whole = r; });
+    PollUntil(http, [&] { return limited && whole; });
+    ASSERT_TRUE(limited && whole);
+    EXPECT_TRUE(limited->networkError);
+    EXPECT_EQ(limited->error, "the answer is larger than 1000 bytes");
+    EXPECT_TRUE(limited->body.empty());
+    EXPECT_FALSE(whole->networkError) << whole->error;
+    EXPECT_EQ(whole->body.size(), 200'000u);
+  }
+}
+
+TEST(CurlHttpClientTest, SpeaksTls13OrTls12WithAeadSuitesOnly) {
+  SelfSignedCertificate certificate;
+  ASSERT_TRUE(certificate.Ok());
+  struct Case {
+    const char* what;
+    const char* ciphers;  // the server's TLS 1.2 suites
+    int maxVersion;       // the server's highest version
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"TLS 1.3", "DEFAULT", 0, true},
+      {"TLS 1.2 with AES-GCM", "ECDHE-ECDSA-AES128-GCM-SHA256", TLS1_2_VERSION, true},
+      {"TLS 1.2 with CBC only", "ECDHE-ECDSA-AES128-SHA:ECDHE-ECDSA-AES256-SHA", TLS1_2_VERSION,
+       false},
+      {"TLS 1.1 at most", "DEFAULT:@SECLEVEL=0", TLS1_1_VERSION, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto tls = std::make_unique<httplib::SSLServer>([&](SSL_CTX& ctx) {
+      SSL_CTX_set_min_proto_version(&ctx, TLS1_VERSION);
+      if (c.maxVersion) SSL_CTX_set_max_proto_version(&ctx, c.maxVersion);
+      SSL_CTX_set_cipher_list(&ctx, c.ciphers);
+      return SSL_CTX_use_certificate_file(&ctx, certificate.CertFile().c_str(), SSL_FILETYPE_PEM) ==
+                 1 &&
+             SSL_CTX_use_PrivateKey_file(&ctx, certificate.KeyFile().c_str(), SSL_FILETYPE_PEM) ==
+                 1;
+    });
+    TestServer server(std::move(tls));
+    ASSERT_TRUE(server.Ok());
+    CurlHttpClient http({certificate.CertFile()});
+    std::optional<HttpResponse> response;
+    http.Get({server.Url("https", "127.0.0.1", "/hello"), 5000},
+             [&](HttpResponse r) { response = r; });
+    PollUntil(http, [&] { return response.has_value(); });
+    ASSERT_TRUE(response);
+    EXPECT_EQ(!response->networkError, c.accepted) << response->error;
   }
 }
 

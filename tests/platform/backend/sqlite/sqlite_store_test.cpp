@@ -248,5 +248,34 @@ TEST(SqliteStoreTest, SurvivesBeingKilledWhileWriting) {
   }
 }
 
+TEST(SqliteStoreTest, TheFilesAreTheirOwnersAlone) {
+  TempDir dir;
+  const fs::path made = dir.Path() / "prefs.sqlite3";
+  const fs::path earlier = dir.Path() / "earlier.sqlite3";
+  {
+    auto store = SqliteStore::Open(earlier);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set("uid", "1"));
+  }
+  // A file of an earlier version, made with the umask's mode.
+  std::error_code ec;
+  for (const char* suffix : {"", "-wal", "-shm"})
+    fs::permissions(earlier.string() + suffix,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    ec);
+  for (const fs::path& file : {made, earlier}) {
+    SCOPED_TRACE(file.filename().string());
+    auto store = SqliteStore::Open(file);
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(store->Set("uid", "2"));
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      SCOPED_TRACE(suffix);
+      EXPECT_EQ(fs::status(file.string() + suffix).permissions() & fs::perms::all,
+                fs::perms::owner_read | fs::perms::owner_write);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace platform

@@ -1,4 +1,4 @@
-#include "screens/country_table.h"
+#include "content/country_table.h"
 
 namespace game {
 
