@@ -189,12 +189,15 @@ TEST_F(LoadSceneTest, VerificationCarriesTheLoginsTimeAndSignAndTheNameAsOneValu
   clock.Advance(20min);
   const std::string name = "张 三&李";
   FillForm(name, ADULT_ID);
+  // Held, so that what the form shows meanwhile is seen however fast the answer would come.
+  platform->Hold("/v1/user/setidcard");
   h.Click(SUBMIT);
   EXPECT_FALSE(Usable(SUBMIT)) << "unusable while the platform answers";
   EXPECT_EQ(Status(), Text(LoadScene::TEXT_VERIFYING));
   // Sent, the number shows no more than its end, and the fields wait for the answer.
   EXPECT_EQ(h.LabelText("UI/VerifyPanel/Id/Text"), std::string(14, '*') + ADULT_ID.substr(14));
   EXPECT_FALSE(h.Find(ID_INPUT)->GetComponent<platform::TextInput>()->interactable);
+  platform->Release();
   ASSERT_TRUE(RunUntil([&] { return Status() == loading; }));
   EXPECT_EQ(Alert(), "认证成功");
   ASSERT_EQ(platform->Targets().size(), 2u);
@@ -417,9 +420,11 @@ TEST_F(LoadSceneTest, ANetworkFailureOffersARetryThatLogsInAfresh) {
   const int64_t firstTime = scene->LoginTime();
   clock.Advance(10min);
   Connect(platform->Origin(), platform->CaFile());
+  platform->Hold("/v1/user/login");
   h.Click("UI/Retry");
   EXPECT_FALSE(h.Visible("UI/Retry"));
   EXPECT_EQ(Status(), loggingIn);
+  platform->Release();
   ASSERT_TRUE(RunUntil([&] { return h.Visible(PANEL); }));
   EXPECT_EQ(scene->LoginTime(), firstTime + 600);
   EXPECT_TRUE(h.Stored("uid"));
